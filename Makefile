@@ -1,0 +1,45 @@
+# The two everyday commands: `make run` and `make test`. Each installs what is
+# missing first, so both work on a fresh Debian 12 machine.
+
+JOBS ?= 2
+BUILD_DIR ?= build
+TEST_DIR ?= build-test
+BENCH_DIR ?= build-bench
+RUNTIME_DIR := $(CURDIR)/$(TEST_DIR)/runtime
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD_DIR)/build.ninja: | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAVELYNTH_TESTS=OFF
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/app/gravelynth
+
+$(TEST_DIR)/build.ninja: | deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRAVELYNTH_SANITIZE=ON
+
+test: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	mkdir -p -m 0700 $(RUNTIME_DIR)
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(RUNTIME_DIR) \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+		ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+$(BENCH_DIR)/build.ninja: | deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRAVELYNTH_TESTS=OFF -DGRAVELYNTH_BENCH=ON
+
+bench: deps $(BENCH_DIR)/build.ninja
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target gravelynth_bench
+	$(BENCH_DIR)/bench/gravelynth_bench
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)

@@ -1,0 +1,52 @@
+#pragma once
+// Fixed-point arithmetic and texts: every quantity is an unsigned 32-bit integer with a
+// fixed count of implied decimals (odometer 1, fuel 3, cost 2, price 3, ...). All
+// arithmetic is integer arithmetic; a computed 0 means "no value".
+
+#include "calc/Date.h"
+
+#include <QString>
+#include <cstdint>
+
+// value / divisor with the result in resultDecimals, each dropped digit rounded half up
+// on its own. 0 when value or divisor is 0.
+uint32_t DivideFixed(uint32_t value, int valueDecimals, uint32_t divisor, int divisorDecimals,
+                     int resultDecimals);
+// a * b with droppedDigits decimal digits removed, each rounded on its own; the low 32 bits.
+uint32_t MultiplyFixed(uint32_t a, uint32_t b, int droppedDigits);
+
+// Locale text of value / 10^decimals with shownDigits after the separator (-1: decimals),
+// grouped by thousands, rounded half up.
+QString FormatFixed(uint32_t value, int decimals, int shownDigits);
+// "-" followed by FormatFixed of the magnitude.
+QString FormatNegativeFixed(uint32_t value, int decimals, int shownDigits);
+
+// Typed text to a value with the given decimals; extra fraction digits are truncated,
+// text that is no number gives 0.
+int32_t ParseFixed(const QString& text, int decimals);
+struct ParsedDigits {
+    int32_t value = 0;
+    int digits = 0; // fraction digits taken, 0 to 10
+};
+ParsedDigits ParseFixedDigits(const QString& text);
+
+// The separators of the user's locale, read once per run.
+struct LocaleSeparatorTexts {
+    QString decimal;
+    QString thousands;
+};
+const LocaleSeparatorTexts& LocaleSeparators();
+// Forgets the cached separators so the next call reads QLocale() again (tests only).
+void ResetLocaleSeparators();
+
+// Changes the date in place by months >= 0, lowering the day until it is valid.
+void AddMonths(CDate& date, int months);
+// The date in the user's short date format, year widened to four digits; "" when invalid.
+QString FormatDate(CDate date);
+// Reads a date typed or written in FormatDate's form, or in the locale's own short form
+// (two-digit years go to 1950-2049). Invalid when the text is no existing date.
+CDate ParseDate(const QString& text);
+// The short date format of the user's locale with a two-digit year widened to four.
+QString ShortDateFormat();
+// "major.minor.patch" of this build.
+QString FormatVersion();

@@ -1,0 +1,183 @@
+#pragma once
+// CRecordStore: the volume of record databases that holds every car, on one SQLite file.
+// A database has a name (at most 31 characters), a 32-bit type and one declared sort order
+// of up to three properties; a record is a list of typed properties under a stable 32-bit id.
+// Callers rely on five behaviours: reads come in ascending order of the sort keys; every read
+// advances (when the handle was opened with auto-advance); moving by -1 reaches the previous
+// record and moving before the first fails; the equality seek also works on a property that
+// is not a sort key; record ids stay valid until the record is deleted.
+//
+// The open databases' records are kept in memory in sort order (shared by every handle of a
+// database and updated by every write), so walking costs no query per record; SQLite is the
+// durable copy. Every write is committed before it returns, unless a transaction is open.
+// Owned by its creator; handles must not outlive the store.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using CeOid = uint32_t; // 0 = none
+
+enum class CePropType : uint16_t { UInt16 = 18, UInt32 = 19, Text = 31, Blob = 65 };
+
+constexpr uint32_t MakePropId(uint16_t number, CePropType type) {
+    return (uint32_t(number) << 16) | uint32_t(type);
+}
+constexpr CePropType PropTypeOf(uint32_t propId) { return CePropType(propId & 0xFFFF); }
+
+// One typed property. Numbers live in `number` (UInt16 values are kept in its low 16 bits),
+// texts in `text`, blobs in `blob`.
+struct CeProperty {
+    uint32_t id = 0;
+    uint32_t number = 0;
+    QString text;
+    QByteArray blob;
+    bool remove = false; // on write: delete this property from the record
+
+    static CeProperty UInt16(uint16_t propNumber, uint16_t value);
+    static CeProperty UInt32(uint16_t propNumber, uint32_t value);
+    static CeProperty Text(uint16_t propNumber, const QString& value);
+    static CeProperty Blob(uint16_t propNumber, const QByteArray& value);
+    // Marks the property for removal on write.
+    static CeProperty Remove(uint32_t propId);
+};
+using CePropertyList = std::vector<CeProperty>;
+
+// Property ids of a sort order, all ascending; empty means "no sort order requested".
+using CeSortOrder = std::vector<uint32_t>;
+
+inline constexpr uint32_t kErrorInvalidParameter = 87; // the database does not declare that sort order
+inline constexpr uint32_t kErrorNotFound = 2;
+inline constexpr uint32_t kErrorAlreadyExists = 183;
+inline constexpr uint32_t kErrorFailed = 1;
+
+struct CeDatabaseInfo {
+    QString name;
+    uint32_t type = 0;
+    CeSortOrder sortOrder;
+    uint32_t recordCount = 0;
+};
+
+class CRecordStore;
+struct CeDatabaseCache; // the in-memory, sorted copy of one database's records
+
+// An open database with its own cursor. Closing is destroying.
+class CDatabaseHandle final {
+public:
+    ~CDatabaseHandle();
+    CDatabaseHandle(const CDatabaseHandle&) = delete;
+    CDatabaseHandle& operator=(const CDatabaseHandle&) = delete;
+
+    CeOid DatabaseId() const { return m_dbId; }
+
+    // Cursor moves; each answers false (cursor unchanged) when the target does not exist.
+    bool SeekBeginning(uint32_t skip);                   // skip n records from the first
+    bool SeekRecord(CeOid recordId);                     // go to that record
+    bool SeekCurrent(int32_t delta);                     // move n from the current record
+    bool SeekFirstEqual(const CeProperty& value);        // first record whose property equals (texts ignore case)
+    // First record whose sort keys are >= keys (compared key by key, missing trailing keys
+    // count as the smallest); keys are the values of the declared sort order's properties.
+    bool SeekSortKeysAtLeast(const std::vector<uint32_t>& keys);
+
+    // Reads the record at the cursor into props; its id, or 0 when there is none there.
+    // The cursor advances when the handle was opened with auto-advance.
+    CeOid ReadRecord(CePropertyList& props);
+    // Writes a new record (recordId 0) or merges props into an existing one: properties not
+    // passed stay, properties marked remove are deleted. The record's id, 0 on failure.
+    // The cursor keeps pointing at the record it pointed at before.
+    CeOid WriteRecord(CeOid recordId, const CePropertyList& props);
+    bool DeleteRecord(CeOid recordId);
+    uint32_t RecordCount() const;
+
+private:
+    friend class CRecordStore;
+    CDatabaseHandle(CRecordStore* store, CeOid dbId, std::shared_ptr<CeDatabaseCache> cache, bool autoAdvance);
+    CRecordStore* m_store;
+    CeOid m_dbId;
+    std::shared_ptr<CeDatabaseCache> m_cache;
+    bool m_autoAdvance;
+    size_t m_pos = 0; // index into the cache's sorted records
+    friend struct CeDatabaseCache;
+};
+
+// A snapshot of the databases of one type, in creation order.
+class CDatabaseEnumerator final {
+public:
+    CDatabaseEnumerator() = default;
+    explicit CDatabaseEnumerator(std::vector<CeOid> ids) : m_ids(std::move(ids)) {}
+    bool IsValid() const { return m_valid; }
+    // The next database id, 0 at the end.
+    CeOid Next() { return m_next < m_ids.size() ? m_ids[m_next++] : 0; }
+
+private:
+    std::vector<CeOid> m_ids;
+    size_t m_next = 0;
+    bool m_valid = true;
+};
+
+class CRecordStore final {
+public:
+    // The file is created when missing; its folder must exist.
+    explicit CRecordStore(const QString& filePath);
+    ~CRecordStore();
+    CRecordStore(const CRecordStore&) = delete;
+    CRecordStore& operator=(const CRecordStore&) = delete;
+
+    // False when the file could not be opened or created; every operation then fails.
+    bool IsOpen() const;
+    QString LastError() const;
+    QString FilePath() const { return m_path; }
+
+    // type 0 enumerates every database.
+    CDatabaseEnumerator FindFirstDatabase(uint32_t type);
+    // The new database's id; 0 when the name is taken, empty, longer than 31 characters, or
+    // the write failed.
+    CeOid CreateDatabase(const QString& name, uint32_t type, const CeSortOrder& sortOrder);
+    // Null on failure with *error set: kErrorNotFound for an unknown id or name,
+    // kErrorInvalidParameter when a sort order is requested that the database does not declare.
+    std::unique_ptr<CDatabaseHandle> OpenDatabase(CeOid dbId, const CeSortOrder& sortOrder, bool autoAdvance,
+                                                  uint32_t* error = nullptr);
+    std::unique_ptr<CDatabaseHandle> OpenDatabase(const QString& name, const CeSortOrder& sortOrder,
+                                                  bool autoAdvance, uint32_t* error = nullptr);
+    // Replaces the database's declared sort order.
+    bool SetDatabaseSortOrder(CeOid dbId, const CeSortOrder& sortOrder);
+    // Removes the database with all its records.
+    bool DeleteDatabase(CeOid dbId);
+    bool DatabaseInfo(CeOid dbId, CeDatabaseInfo* info);
+
+    // Bulk work: writes between Begin and Commit land together or not at all. Nested calls
+    // count; only the outermost commits. Rollback reloads the in-memory copies.
+    bool BeginTransaction();
+    bool CommitTransaction();
+    void RollbackTransaction();
+
+private:
+    friend class CDatabaseHandle;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString m_path;
+};
+
+// Commits on Commit(), rolls back when destroyed without it.
+class CStoreTransaction final {
+public:
+    explicit CStoreTransaction(CRecordStore& store) : m_store(store), m_active(store.BeginTransaction()) {}
+    ~CStoreTransaction() {
+        if (m_active)
+            m_store.RollbackTransaction();
+    }
+    CStoreTransaction(const CStoreTransaction&) = delete;
+    CStoreTransaction& operator=(const CStoreTransaction&) = delete;
+    bool Commit() {
+        if (!m_active)
+            return false;
+        m_active = false;
+        return m_store.CommitTransaction();
+    }
+
+private:
+    CRecordStore& m_store;
+    bool m_active;
+};
