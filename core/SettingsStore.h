@@ -1,0 +1,22 @@
+#pragma once
+// The per-user settings store: named sections of named integer or text values, kept in
+// an INI file (QSettings) with one group per section ("Options", "Currencies"). Every call
+// opens the file, does its one read or write and closes it again, so a failed write never
+// leaves half a state in memory.
+
+#include <QString>
+#include <cstdint>
+
+// Where the settings file lives; by default AppConfigLocation/Gravelynth.conf.
+void SetSettingsFilePath(const QString& path);
+QString SettingsFilePath();
+
+// The key path of a section as the handheld edition named it ("Software\\\\\\Options").
+QString SettingsKeyPath(const QString& section);
+
+// The stored value, or the default when it is missing or not a number.
+int32_t ReadSettingInt(const QString& section, const QString& name, int32_t defaultValue);
+// The stored text, or the default when it is missing or 1,000 code units or longer.
+QString ReadSettingString(const QString& section, const QString& name, const QString& defaultValue);
+bool WriteSettingInt(const QString& section, const QString& name, int32_t value);
+bool WriteSettingString(const QString& section, const QString& name, const QString& value);
