@@ -18,9 +18,14 @@ constexpr StringEntry kStrings[] = {
     {3, QT_TRANSLATE_NOOP("Gravelynth", "gal")},
     {4, QT_TRANSLATE_NOOP("Gravelynth", "km")},
     {5, QT_TRANSLATE_NOOP("Gravelynth", "mi")},
+    {32776, QT_TRANSLATE_NOOP("Gravelynth", "New")},
+    {32783, QT_TRANSLATE_NOOP("Gravelynth", "All Categories")},
     {32833, QT_TRANSLATE_NOOP("Gravelynth", "Fuel")},
     {32835, QT_TRANSLATE_NOOP("Gravelynth", "Maintenance")},
+    {32836, QT_TRANSLATE_NOOP("Gravelynth", "Edit Categories...")},
     {32861, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth")},
+    {32874, QT_TRANSLATE_NOOP("Gravelynth", "Comma Separated (*.csv)|*.csv|")},
+    {32875, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth Palm (*.pdb)|*.pdb|")},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -7,14 +7,19 @@
 // The text of string id, translated; "" for an unknown id.
 QString LoadStringRes(int id);
 
-// Numbers of the strings the model itself uses.
+// Numbers of the strings the model and the dialogs use.
 namespace Str {
 inline constexpr int MyCar = 1;
 inline constexpr int Litres = 2;
 inline constexpr int Gallons = 3;
 inline constexpr int Kilometres = 4;
 inline constexpr int Miles = 5;
+inline constexpr int New = 32776;
+inline constexpr int AllCategories = 32783;
 inline constexpr int Fuel = 32833;
 inline constexpr int Maintenance = 32835;
+inline constexpr int EditCategories = 32836;
 inline constexpr int ProgramName = 32861;
+inline constexpr int CsvFilter = 32874;
+inline constexpr int PalmFilter = 32875;
 } // namespace Str

@@ -1,0 +1,80 @@
+#include "ui/AboutDlg.h"
+
+#include "calc/FixedPoint.h"
+#include "core/StringTable.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Gravelynth", text);
+}
+
+// The SVG drawn at the screen's density, so the picture stays sharp on dense screens.
+QPixmap RenderPicture(const QString& path, int size, qreal ratio) {
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(path);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    return pixmap;
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
+    setWindowTitle(Tr("About Gravelyne"));
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(RenderPicture(QStringLiteral(":/gravelynth/about.svg"), 72, devicePixelRatioF()));
+    picture->setFixedSize(72, 72);
+
+    auto* name = new QLabel(LoadStringRes(Str::ProgramName), this);
+    QFont nameFont = name->font();
+    nameFont.setBold(true);
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);
+    name->setFont(nameFont);
+
+    m_versionText = FormatVersion();
+    m_dateText = FileDateText(QCoreApplication::applicationFilePath());
+
+    auto* version = new QLabel(m_versionText, this);
+    SetControlNumber(version, kVersionText);
+    auto* date = new QLabel(m_dateText, this);
+    SetControlNumber(date, kDateText);
+
+    auto* ok = new QPushButton(Tr("OK"), this);
+    SetControlNumber(ok, kOk);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CAboutDlg::accept);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setHorizontalSpacing(16);
+    grid->addWidget(picture, 0, 0, 4, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(name, 0, 1);
+    grid->addWidget(version, 1, 1);
+    grid->addWidget(date, 2, 1);
+    grid->setRowStretch(3, 1);
+    grid->addWidget(ok, 4, 0, 1, 2, Qt::AlignRight);
+}
+
+QString CAboutDlg::FileDateText(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QString();
+    const QDateTime modified = info.lastModified();
+    if (!modified.isValid())
+        return QString();
+    return FormatDate(CDate::FromQDate(modified.date()));
+}

@@ -1,0 +1,72 @@
+#include "ui/FileDialog.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace {
+
+CFileDialog::Chooser& ScriptedChooser() {
+    static CFileDialog::Chooser chooser;
+    return chooser;
+}
+
+QString Choose(QWidget* parent, const CFileDialog::Request& request) {
+    if (ScriptedChooser())
+        return ScriptedChooser()(request);
+
+    QFileDialog dialog(parent);
+    dialog.setNameFilters(request.filters);
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (request.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(request.defaultExtension);
+        dialog.selectFile(request.proposedName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
+} // namespace
+
+QStringList CFileDialog::QtFilters(const QString& filterText) {
+    const QStringList parts = filterText.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString name = parts.at(i).trimmed();
+        const QString pattern = parts.at(i + 1).trimmed();
+        if (name.isEmpty() || pattern.isEmpty())
+            break; // the final "|" ends the list
+        // Qt takes the patterns from the parentheses of the name.
+        const QString qtPatterns = QString(pattern).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (name.contains(QLatin1Char('(') + qtPatterns + QLatin1Char(')')))
+            filters << name;
+        else
+            filters << name + QLatin1String(" (") + qtPatterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QString CFileDialog::OpenFileName(QWidget* parent, const QString& filterText) {
+    Request request;
+    request.filters = QtFilters(filterText);
+    return Choose(parent, request);
+}
+
+QString CFileDialog::SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,
+                                  const QString& proposedName) {
+    Request request;
+    request.save = true;
+    request.filters = QtFilters(filterText);
+    request.defaultExtension = defaultExtension;
+    request.proposedName = proposedName;
+    return Choose(parent, request);
+}
+
+void CFileDialog::SetChooser(Chooser chooser) {
+    ScriptedChooser() = std::move(chooser);
+}

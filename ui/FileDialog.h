@@ -1,0 +1,36 @@
+#pragma once
+// CFileDialog: the open and save dialogs of import and export. Filters come as the
+// program's filter texts, name and pattern pairs each followed by "|" and a final "|"
+// ("Comma Separated (*.csv)|*.csv|Gravelynth Palm (*.pdb)|*.pdb||"). Tests replace the
+// dialog with a scripted chooser.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+class CFileDialog final {
+public:
+    struct Request {
+        bool save = false;
+        QStringList filters; // Qt form: "Comma Separated (*.csv)"
+        QString defaultExtension;
+        QString proposedName;
+    };
+    // Answers the chosen path, "" for Cancel.
+    using Chooser = std::function<QString(const Request&)>;
+
+    // An existing file; "" when cancelled.
+    static QString OpenFileName(QWidget* parent, const QString& filterText);
+    // A path to write; the dialog adds the default extension to a bare name and asks before
+    // replacing an existing file. "" when cancelled.
+    static QString SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,
+                                const QString& proposedName);
+
+    // The filter text as Qt filters; pairs without a pattern are dropped.
+    static QStringList QtFilters(const QString& filterText);
+
+    // Replaces the dialogs (tests); an empty chooser brings them back.
+    static void SetChooser(Chooser chooser);
+};

@@ -1,0 +1,384 @@
+#include "ui/MainDlg.h"
+
+#include "calc/FixedPoint.h"
+#include "core/Options.h"
+#include "core/StringTable.h"
+#include "ui/AboutDlg.h"
+#include "ui/Clipboard.h"
+#include "ui/DropDownLabel.h"
+#include "ui/MenuListCtrl.h"
+#include "ui/MenuTable.h"
+#include "ui/MessagePrompt.h"
+#include "ui/TopBar.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Gravelynth", text);
+}
+
+// Commands whose dialogs are not part of the program yet: shown, but disabled.
+const std::set<int>& UnbuiltCommands() {
+    static const std::set<int> commands = {
+        CMainDlg::kNew,      CMainDlg::kEnterCredit,    CMainDlg::kLog,
+        CMainDlg::kCharts,   CMainDlg::kRecurringCosts, CMainDlg::kReminders,
+        CMainDlg::kSettings, CMainDlg::kCurrencies,     CMainDlg::kImport,
+        CMainDlg::kExport,   CMainDlg::kEditCategories, CMainDlg::kEditCars,
+    };
+    return commands;
+}
+
+bool IsBuilt(int command) {
+    return UnbuiltCommands().count(command) == 0;
+}
+
+void DisableIfUnbuilt(QAction* action) {
+    if (action && !IsBuilt(CMenuTable::CommandOf(action)))
+        action->setEnabled(false);
+}
+
+} // namespace
+
+CMainDlg::Layout CMainDlg::LayoutFor(const QSize& client) {
+    const int w = client.width();
+    const int h = client.height();
+    Layout layout;
+    layout.carLabel = QRect(0, 0, w, 22);
+    layout.categoryLabel = QRect(0, 22, w / 2, 22);
+    layout.spanLabel = QRect(w / 2, 22, w / 2, 22);
+    layout.summaryList = QRect(0, 44, w, std::max(h - 44, 0));
+    return layout;
+}
+
+std::pair<CDate, CDate> CMainDlg::FixedSpan(int command, CDate today) {
+    const int year = today.Year();
+    const int month = today.Month();
+    switch (command) {
+    case kThisQuarter:
+        return {CDate::FromYmd(year, (month - 1) / 3 * 3 + 1, 1), today};
+    case kThisYear:
+        return {CDate::FromYmd(year, 1, 1), today};
+    case kLastYear:
+        return {CDate::FromYmd(year - 1, 1, 1), CDate::FromYmd(year - 1, 12, 31)};
+    case kLastQuarter: {
+        const int endYear = month <= 3 ? year - 1 : year;
+        const int endMonth = month <= 3 ? 12 : (month - 1) / 3 * 3;
+        CDate end;
+        for (int day = 31; day > 0; --day) {
+            end = CDate::FromYmd(endYear, endMonth, day);
+            if (end.IsValid())
+                break;
+        }
+        return {CDate::FromYmd(endYear, endMonth - 2, 1), end};
+    }
+    default:
+        return {CDate::Invalid(), CDate::Invalid()};
+    }
+}
+
+std::pair<int, int> CMainDlg::ColumnWidths(int listWidth, int valueWidth, int scrollBarWidth) {
+    return {std::max(listWidth - valueWidth - 2 - scrollBarWidth, 0), valueWidth};
+}
+
+CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
+    : CPlainDialog(kTemplate, parent), m_store(store), m_options(options), m_statistics(&store) {
+    setWindowTitle(LoadStringRes(Str::ProgramName));
+    // The program's own window, with the minimise button a dialog would lack.
+    setWindowFlags(Qt::Window);
+    setWindowIcon(QIcon(QStringLiteral(":/gravelynth/gravelynth.svg")));
+    resize(480, 640);
+
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    frame->setMenuBar(m_menuBar);
+    m_client = new QWidget(this);
+    frame->addWidget(m_client);
+    m_client->installEventFilter(this);
+
+    const Layout layout = LayoutFor(QSize(480, 640));
+    m_carLabel = new CDropDownLabel(m_client, layout.carLabel, kCarLabel);
+    m_carLabel->SetPrompt(Tr("Select Car"));
+    m_carMenu = new QMenu(this);
+    m_carLabel->SetMenu(m_carMenu);
+
+    m_categoryLabel = new CDropDownLabel(m_client, layout.categoryLabel, kCategoryLabel);
+    m_categoryLabel->SetPrompt(Tr("Show Category"));
+    m_categoryMenu = new QMenu(this);
+    m_categoryLabel->SetMenu(m_categoryMenu);
+
+    m_spanLabel = new CDropDownLabel(m_client, layout.spanLabel, kSpanLabel);
+    m_spanLabel->SetPrompt(Tr("Show Time Span"));
+    m_spanMenu = CMenuTable::LoadPopup(CMenuTable::kTimeSpans, this);
+    m_spanLabel->SetMenu(m_spanMenu);
+    m_spanLabel->SetLeftAligned(false);
+    for (CDropDownLabel* label : {m_carLabel, m_categoryLabel, m_spanLabel})
+        connect(label, &CDropDownLabel::Command, this, &CMainDlg::OnCommand);
+
+    SpanToAllEntries();
+
+    CMenuTable::LoadMenuBar(CMenuTable::kMainMenuBar, m_menuBar);
+    CMenuTable::InsertButtonFirst(m_menuBar, kNew, LoadStringRes(Str::New));
+    for (QAction* action : m_menuBar->actions()) {
+        DisableIfUnbuilt(action);
+        if (QMenu* menu = action->menu())
+            for (QAction* item : menu->actions())
+                DisableIfUnbuilt(item);
+    }
+    connect(m_menuBar, &QMenuBar::triggered, this, [this](QAction* action) {
+        if (const int command = CMenuTable::CommandOf(action))
+            OnCommand(command);
+    });
+
+    m_list = new CMenuListCtrl(m_client);
+    SetControlNumber(m_list, kSummaryList);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setGeometry(layout.summaryList);
+    m_list->SetOneClickActivation(true);
+    m_list->SetMenuId(CMenuTable::kSummaryRowMenu);
+    connect(m_list, &CMenuListCtrl::Command, this, &CMainDlg::OnCommand);
+
+    m_noData = new QLabel(Tr("No data. Please enter some items."), m_client);
+    SetControlNumber(m_noData, kNoDataText);
+    m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_noData->setWordWrap(true);
+    m_noData->hide();
+
+    if (m_options.startwithinput)
+        QTimer::singleShot(0, this, [this] { OnCommand(kNew); });
+
+    RebuildCars();
+    RebuildCategories();
+    Refresh();
+    ApplyLayout();
+}
+
+CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::showEvent(QShowEvent* event) {
+    CPlainDialog::showEvent(event);
+    if (!m_startChecksDone) {
+        m_startChecksDone = true;
+        // After the window is on screen, so the reminders appear over it.
+        QTimer::singleShot(0, this, &CMainDlg::RunStartChecks);
+    }
+}
+
+void CMainDlg::RunStartChecks() {
+    const auto shower = m_showDueReminder
+                            ? m_showDueReminder
+                            : CCarStore::ShowDueReminder([this](int p) { return ShowDueReminderBox(p); });
+    if (m_store.CheckDueRemindersAllCars(shower)) {
+        RebuildCategories();
+        Refresh();
+    }
+}
+
+int CMainDlg::ShowDueReminderBox(int position) {
+    const CReminder* reminder = m_store.ReminderAt(position);
+    if (!reminder)
+        return kCancel;
+    CMessagePrompt::Show(this, m_store.CurrentCarName() + QLatin1String("\n\n") + reminder->DueText(),
+                         CPrompt::Buttons::Ok, CPrompt::Icon::Information);
+    // "Remind Again": the reminder stays as it is and the check moves on.
+    return kCancel;
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    // This window is the program: a stray Escape must not end it.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    CPlainDialog::keyPressEvent(event);
+}
+
+bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_client && event->type() == QEvent::Resize)
+        ApplyLayout();
+    return CPlainDialog::eventFilter(watched, event);
+}
+
+void CMainDlg::changeEvent(QEvent* event) {
+    CPlainDialog::changeEvent(event);
+    if ((event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) &&
+        isMinimized())
+        m_options.SaveOptions();
+}
+
+void CMainDlg::ApplyLayout() {
+    if (!m_client)
+        return;
+    const Layout layout = LayoutFor(m_client->size());
+    if (m_carLabel)
+        m_carLabel->setGeometry(layout.carLabel);
+    if (m_categoryLabel)
+        m_categoryLabel->setGeometry(layout.categoryLabel);
+    if (m_spanLabel)
+        m_spanLabel->setGeometry(layout.spanLabel);
+    if (m_list) {
+        m_list->setGeometry(layout.summaryList);
+        ApplyColumnWidths();
+    }
+    if (m_noData)
+        m_noData->setGeometry(layout.summaryList.adjusted(8, 12, -8, 0));
+}
+
+void CMainDlg::ApplyColumnWidths() {
+    if (m_list->ColumnCount() < 2)
+        return;
+    const int scrollBar = m_list->HasMoreRowsThanPage()
+                              ? m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list)
+                              : 0;
+    const auto [title, value] = ColumnWidths(m_list->width(), m_list->ContentWidth(1), scrollBar);
+    m_list->SetColumnWidth(0, title);
+    m_list->SetColumnWidth(1, value);
+}
+
+void CMainDlg::RebuildCars() {
+    m_carMenu->clear();
+    int command = kFirstCar;
+    for (QString name = m_store.FirstCarName(); !name.isEmpty(); name = m_store.NextCarName()) {
+        // Commands beyond the last car number could not be told apart; the rest stay off the menu.
+        if (command <= kLastCar)
+            CMenuTable::AddCommand(m_carMenu, command++, name);
+    }
+    m_carLabel->SetValue(m_store.CurrentCarName());
+    m_options.curcar = m_store.CurrentCarName();
+    m_carMenu->addSeparator();
+    DisableIfUnbuilt(CMenuTable::AddCommand(m_carMenu, kEditCars, Tr("Edit Cars...")));
+}
+
+void CMainDlg::RebuildCategories() {
+    m_categoryMenu->clear();
+    CMenuTable::AddCommand(m_categoryMenu, kAllCategories, LoadStringRes(Str::AllCategories));
+    m_categoryMenu->addSeparator();
+    bool found = false;
+    int command = kFirstCategory;
+    for (QString name = m_store.FirstCategory(); !name.isEmpty(); name = m_store.NextCategory()) {
+        if (command <= kLastCategory)
+            CMenuTable::AddCommand(m_categoryMenu, command++, name);
+        if (!found && name.compare(m_options.curcat, Qt::CaseInsensitive) == 0) {
+            m_categoryLabel->SetValue(name);
+            found = true;
+        }
+    }
+    if (!found) {
+        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
+        m_options.curcat.clear();
+    }
+    m_categoryMenu->addSeparator();
+    DisableIfUnbuilt(
+        CMenuTable::AddCommand(m_categoryMenu, kEditCategories, LoadStringRes(Str::EditCategories)));
+}
+
+void CMainDlg::SpanToAllEntries() {
+    m_spanStart = m_store.FirstEntryDate();
+    m_spanEnd = m_store.LastEntryDate();
+    m_spanLabel->SetValueFromMenu(kAllEntries);
+    m_allEntries = true;
+}
+
+void CMainDlg::Refresh() {
+    if (!m_store.HasEntries()) {
+        m_list->hide();
+        m_noData->show();
+        return;
+    }
+    m_noData->hide();
+    m_list->show();
+    m_list->SetRedraw(false);
+    m_list->DeleteAllItems();
+    m_list->DeleteAllColumns();
+    m_list->InsertColumn(0, QString(), Qt::AlignLeft);
+    m_list->InsertColumn(1, QString(), Qt::AlignRight);
+    for (const CSummaryRow& row : m_statistics.SummaryRows(m_spanStart, m_spanEnd, m_options.curcat)) {
+        const int index = m_list->InsertItem(m_list->ItemCount(), row.title);
+        m_list->SetItemText(index, 1, row.value);
+    }
+    ApplyColumnWidths();
+    m_list->SetRedraw(true);
+}
+
+void CMainDlg::CategorySelected() {
+    if (m_allEntries)
+        SpanToAllEntries();
+    Refresh();
+}
+
+void CMainDlg::CarSelected() {
+    m_store.OpenCar(m_options.curcar);
+    RebuildCategories();
+    SpanToAllEntries();
+    Refresh();
+}
+
+void CMainDlg::OnCommand(int command) {
+    if (!IsBuilt(command))
+        return;
+    switch (command) {
+    case kAbout: {
+        CAboutDlg about(this);
+        about.exec();
+        return;
+    }
+    case kCopy: {
+        const int row = m_list->TappedRow();
+        if (row >= 0)
+            CClipboard::SetText(m_list->ItemText(row, 1));
+        return;
+    }
+    case kAllEntries:
+        SpanToAllEntries();
+        Refresh();
+        return;
+    case kThisQuarter:
+    case kLastQuarter:
+    case kThisYear:
+    case kLastYear: {
+        const auto [start, end] = FixedSpan(command, TodayDate());
+        m_spanStart = start;
+        m_spanEnd = end;
+        m_spanLabel->SetValueFromMenu(command);
+        m_allEntries = false;
+        Refresh();
+        return;
+    }
+    case kAllCategories:
+        m_options.curcat.clear();
+        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
+        CategorySelected();
+        return;
+    default:
+        break;
+    }
+    if (command >= kFirstCategory && command <= kLastCategory) {
+        const QString name = CMenuTable::CommandText(m_categoryMenu, command);
+        if (name.isEmpty())
+            return;
+        m_options.curcat = name;
+        m_categoryLabel->SetValue(name);
+        CategorySelected();
+    } else if (command >= kFirstCar && command <= kLastCar) {
+        const QString name = CMenuTable::CommandText(m_carMenu, command);
+        if (name.isEmpty())
+            return;
+        m_options.curcar = name;
+        m_carLabel->SetValue(name);
+        CarSelected();
+    }
+}

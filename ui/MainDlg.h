@@ -1,0 +1,124 @@
+#pragma once
+// CMainDlg: the program's main window. Shows the summary of the current car for a time span
+// and a category, switches car, category and span through three drop-down labels, and
+// opens every other dialog from its command bar. Built and run modally by CLogbookApp on
+// the car store and the options, which it borrows for its whole life.
+
+#include "calc/Date.h"
+#include "calc/Statistics.h"
+#include "core/CarStore.h"
+#include "ui/PlainDialog.h"
+
+#include <QRect>
+#include <set>
+#include <utility>
+
+class CDropDownLabel;
+class CMenuListCtrl;
+class COptions;
+class QLabel;
+class QMenu;
+class QMenuBar;
+
+class CMainDlg final : public CPlainDialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 102;
+    // Controls.
+    static constexpr int kSummaryList = 1000;
+    static constexpr int kNoDataText = 1055;
+    static constexpr int kCategoryLabel = 6999;
+    static constexpr int kCarLabel = 7999;
+    static constexpr int kSpanLabel = 8499;
+    // Commands.
+    static constexpr int kAbout = 32773;
+    static constexpr int kNew = 32777;
+    static constexpr int kLog = 32782;
+    static constexpr int kCharts = 32784;
+    static constexpr int kImport = 32798;
+    static constexpr int kSettings = 32807;
+    static constexpr int kExport = 32809;
+    static constexpr int kCopy = 32816;
+    static constexpr int kRecurringCosts = 32832;
+    static constexpr int kReminders = 32834;
+    static constexpr int kCurrencies = 32848;
+    static constexpr int kAllEntries = 32856;
+    static constexpr int kEnterCredit = 32857;
+    static constexpr int kThisQuarter = 32860;
+    static constexpr int kLastQuarter = 32864;
+    static constexpr int kThisYear = 32866;
+    static constexpr int kLastYear = 32868;
+    static constexpr int kAllCategories = 7000;
+    static constexpr int kFirstCategory = 7001;
+    static constexpr int kLastCategory = 7099;
+    static constexpr int kEditCategories = 7100;
+    static constexpr int kEditCars = 8000;
+    static constexpr int kFirstCar = 8001;
+    static constexpr int kLastCar = 8100;
+
+    // Where the controls go for a client area of that size (below the command bar).
+    struct Layout {
+        QRect carLabel;
+        QRect categoryLabel;
+        QRect spanLabel;
+        QRect summaryList;
+    };
+    static Layout LayoutFor(const QSize& client);
+    // Span of a fixed time span command seen from today; invalid dates for other commands.
+    static std::pair<CDate, CDate> FixedSpan(int command, CDate today);
+    // Widths of the title and value columns: the value column fits its texts, the title
+    // column takes the rest less 2 pixels and, when the rows overflow, a scroll bar.
+    static std::pair<int, int> ColumnWidths(int listWidth, int valueWidth, int scrollBarWidth);
+
+    CMainDlg(CCarStore& store, COptions& options, QWidget* parent = nullptr);
+    ~CMainDlg() override;
+
+    // Shows one due reminder of the open car by its position and answers the end code.
+    // By default a message box with the reminder's due text.
+    void SetDueReminderShower(CCarStore::ShowDueReminder shower) { m_showDueReminder = std::move(shower); }
+
+    // Handles a command of the command bar, the labels' menus or the summary list's menu.
+    void OnCommand(int command);
+
+    CDate SpanStart() const { return m_spanStart; }
+    CDate SpanEnd() const { return m_spanEnd; }
+    bool IsAllEntries() const { return m_allEntries; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void RebuildCars();
+    void RebuildCategories();
+    void SpanToAllEntries();
+    void Refresh();
+    void ApplyLayout();
+    void ApplyColumnWidths();
+    void CategorySelected();
+    void CarSelected();
+    void RunStartChecks();
+    int ShowDueReminderBox(int position);
+
+    CCarStore& m_store;
+    COptions& m_options;
+    CStatistics m_statistics;
+    CDate m_spanStart;
+    CDate m_spanEnd;
+    bool m_allEntries = true;
+    bool m_startChecksDone = false;
+    CCarStore::ShowDueReminder m_showDueReminder;
+
+    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_client = nullptr;
+    CMenuListCtrl* m_list = nullptr;
+    QLabel* m_noData = nullptr;
+    CDropDownLabel* m_carLabel = nullptr;
+    CDropDownLabel* m_categoryLabel = nullptr;
+    CDropDownLabel* m_spanLabel = nullptr;
+    QMenu* m_carMenu = nullptr;
+    QMenu* m_categoryMenu = nullptr;
+    QMenu* m_spanMenu = nullptr;
+};

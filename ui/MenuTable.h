@@ -1,0 +1,46 @@
+#pragma once
+// CMenuTable: the program's menu resources by number, and the few operations every dialog
+// needs on menus. A command is a QAction whose data() is its command number; menus built
+// at run time (categories from 7000, cars from 8000) use AddCommand the same way. Menus
+// returned here belong to the parent passed in.
+
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+class CMenuTable final {
+public:
+    // Menu resources named by the dialogs.
+    static constexpr int kMainMenuBar = 130;    // File, View, Options of the main dialog
+    static constexpr int kLogColumns = 133;     // value column of the log list
+    static constexpr int kLogRowMenu = 135;     // tap-and-hold menu of the log list
+    static constexpr int kChartTypes = 137;     // chart types of the charts dialog
+    static constexpr int kTimeSpans = 152;      // time span label of the main dialog
+    static constexpr int kSummaryRowMenu = 153; // tap-and-hold menu of the summary list
+    static constexpr int kRemindersFile = 157;  // File menu of the reminders list
+    static constexpr int kRecurringFile = 158;  // File menu of the recurring costs list
+
+    // The first submenu of a menu resource as a popup menu owned by parent; null for an
+    // unknown number.
+    static QMenu* LoadPopup(int menuId, QWidget* parent);
+    // Appends every submenu of a menu resource to the bar; false for an unknown number.
+    static bool LoadMenuBar(int menuId, QMenuBar* bar);
+
+    // Appends an item carrying the command number; the menu owns it.
+    static QAction* AddCommand(QMenu* menu, int command, const QString& text);
+    // A text button on a menu bar (the "New" of the command bar), placed first.
+    static QAction* InsertButtonFirst(QMenuBar* bar, int command, const QString& text);
+
+    // The command number of an item; 0 for separators, submenus and foreign actions.
+    static int CommandOf(const QAction* action);
+    // The item with that command anywhere below root (a menu, a menu bar or a dialog with
+    // its menus); null when there is none.
+    static QAction* FindCommand(const QWidget* root, int command);
+    // The text of the item with that command, at most 256 characters; "" when absent.
+    static QString CommandText(const QMenu* menu, int command);
+    // The text of the item at that position (separators count); "" when there is none.
+    static QString TextAt(const QMenu* menu, int position);
+};

@@ -1,0 +1,67 @@
+#pragma once
+// CStripedListCtrl: a report list (rows of columns) whose rows alternate between two
+// background colours chosen to suit the system's highlight colour; the stripes go on
+// below the last row. Offers the report-list operations the dialogs use, by row and column
+// number. Owned by its dialog, which fills it.
+
+#include <QColor>
+#include <QTreeWidget>
+#include <utility>
+
+class CStripedListCtrl : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit CStripedListCtrl(QWidget* parent = nullptr);
+
+    // Even and odd row colours for a highlight colour.
+    static std::pair<QColor, QColor> StripeColors(const QColor& highlight);
+    QColor EvenColor() const { return StripeColors(palette().color(QPalette::Highlight)).first; }
+    QColor OddColor() const { return StripeColors(palette().color(QPalette::Highlight)).second; }
+
+    // Columns. A list without headings shows no header.
+    int InsertColumn(int column, const QString& heading, Qt::Alignment alignment = Qt::AlignLeft);
+    void DeleteAllColumns();
+    int ColumnCount() const { return columnCount(); }
+    QString ColumnHeading(int column) const;
+    int ColumnWidth(int column) const { return columnWidth(column); }
+    void SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
+    // The width that shows every text of the column, heading included when shown.
+    int ContentWidth(int column) const;
+
+    // Rows.
+    int ItemCount() const { return topLevelItemCount(); }
+    // Inserts a row at position row (clamped to the end) with the text of column 0; its index.
+    int InsertItem(int row, const QString& text);
+    void SetItemText(int row, int column, const QString& text);
+    QString ItemText(int row, int column) const;
+    void SetItemData(int row, quint32 data);
+    quint32 ItemData(int row) const;
+    bool DeleteItem(int row);
+    void DeleteAllItems();
+
+    // Selection and scrolling; -1 for no row.
+    int SelectedRow() const;
+    void SetSelectedRow(int row);
+    void EnsureVisible(int row);
+    // The row under a point of the list's viewport; -1 below the last row.
+    int RowAt(const QPoint& viewportPoint) const;
+    int TopIndex() const;
+    // Rows that fit wholly into the visible area.
+    int CountPerPage() const;
+    bool HasMoreRowsThanPage() const { return ItemCount() > CountPerPage(); }
+    void SetRedraw(bool redraw) { setUpdatesEnabled(redraw); }
+
+    // A click on a row activates it (RowActivated); otherwise a double click or Enter does.
+    void SetOneClickActivation(bool oneClick) { m_oneClick = oneClick; }
+
+signals:
+    void RowActivated(int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int RowHeight() const;
+    bool m_oneClick = false;
+};
