@@ -1,5 +1,7 @@
 #include "core/ByteBuffer.h"
 
+#include "common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
