@@ -1,0 +1,87 @@
+#pragma once
+// Helpers of the dialog tests: controls by number, commands by number, popup menus, and a
+// car store on a temporary data directory.
+
+#include "common/QtPrinters.h"
+#include "common/TempDataDir.h"
+#include "core/CarStore.h"
+#include "core/RecordStore.h"
+#include "core/SettingsStore.h"
+#include "ui/MenuTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+template <typename T = QWidget> T* ControlOf(const QWidget* dialog, int number) {
+    return dialog->findChild<T*>(QString::number(number));
+}
+
+// Triggers the command as a tap on its menu item would; false when it is missing or disabled.
+inline bool TriggerCommand(const QWidget* root, int command) {
+    QAction* action = CMenuTable::FindCommand(root, command);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+// The texts of a menu's items; separators as "-".
+inline QStringList MenuTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+inline QMenu* OpenPopup() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+inline void ClosePopups() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QApplication::processEvents();
+}
+
+inline CDate D(int y, int m, int d) {
+    return CDate::FromYmd(y, m, d);
+}
+
+// A record store and car store on a fresh directory, settings in the same directory.
+class StoreFixture : public ::testing::Test {
+protected:
+    TempDataDir dir;
+    std::unique_ptr<CRecordStore> records;
+    std::unique_ptr<CCarStore> store;
+
+    void SetUp() override {
+        SetSettingsFilePath(dir.SettingsFile());
+        records = std::make_unique<CRecordStore>(dir.StoreFile());
+        store = std::make_unique<CCarStore>(*records);
+    }
+    void TearDown() override {
+        ClosePopups();
+        store.reset();
+        records.reset();
+        SetSettingsFilePath(QString());
+        SetTodayOverride(CDate::Invalid());
+    }
+
+    // Into the open car; the first car found (or "My Car") when none is open.
+    void Add(CDate date, uint32_t odometer, uint32_t fuel = 0, uint32_t cost = 0,
+             const QString& category = "Fuel") {
+        if (!store->IsCarOpen())
+            store->OpenCar(QString());
+        CLogEntry e;
+        e.SetDate(date);
+        e.SetOdometer(odometer);
+        e.SetFuel(fuel);
+        e.SetCost(cost);
+        e.SetCategory(category);
+        ASSERT_TRUE(store->SaveEntry(e));
+    }
+};
