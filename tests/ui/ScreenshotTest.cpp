@@ -1,0 +1,84 @@
+// Pictures of the main window for a person to look at: runs only when
+// GRAVELYNTH_SCREENSHOTS names a folder, and writes PNG files there.
+#include "UiTestSupport.h"
+
+#include "core/Options.h"
+#include "ui/AboutDlg.h"
+#include "ui/DropDownLabel.h"
+#include "ui/MainDlg.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+class Screenshots : public StoreFixture {
+protected:
+    QString folder = qEnvironmentVariable("GRAVELYNTH_SCREENSHOTS");
+    COptions options;
+
+    void SetUp() override {
+        if (folder.isEmpty())
+            GTEST_SKIP() << "set GRAVELYNTH_SCREENSHOTS to a folder to get the pictures";
+        StoreFixture::SetUp();
+        QDir().mkpath(folder);
+        SetTodayOverride(D(2024, 12, 20));
+    }
+    void Shoot(QWidget& window, const QSize& size, const QString& name) {
+        window.resize(size);
+        window.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(window.grab().save(folder + "/" + name + ".png"));
+    }
+    void AddYear() {
+        store->OpenCar("Family Estate");
+        const bool yes = true;
+        store->SetUnits(&yes, &yes, &yes);
+        store->SetDisplayUnits(&yes, &yes);
+        uint32_t odometer = 452310; // 45,231.0 km
+        Add(D(2024, 1, 3), odometer);
+        for (int week = 1; week < 50; week += 2) {
+            odometer += 6100 + (week % 5) * 300;
+            const uint32_t fuel = 41000 + (week % 3) * 2500;
+            Add(D(2024, 1, 3).AddDays(week * 7), odometer, fuel, fuel * 179 / 1000);
+        }
+        Add(D(2024, 4, 12), odometer - 2000, 0, 28950, "Maintenance");
+        Add(D(2024, 10, 2), odometer - 1000, 0, 64000, "Maintenance");
+    }
+};
+
+} // namespace
+
+TEST_F(Screenshots, MainWindow) {
+    {
+        store->OpenCar(QString());
+        CMainDlg dialog(*store, options);
+        dialog.SetDueReminderShower([](int) { return 2; });
+        Shoot(dialog, QSize(480, 640), "main-empty-480x640");
+        Shoot(dialog, QSize(800, 600), "main-empty-800x600");
+    }
+    AddYear();
+    CMainDlg dialog(*store, options);
+    dialog.SetDueReminderShower([](int) { return 2; });
+    Shoot(dialog, QSize(480, 640), "main-year-480x640");
+    Shoot(dialog, QSize(800, 600), "main-year-800x600");
+    TriggerCommand(&dialog, CMainDlg::kThisQuarter);
+    TriggerCommand(&dialog, 7002);
+    Shoot(dialog, QSize(480, 640), "main-quarter-maintenance-480x640");
+
+    // The span label's menu as it opens under the label.
+    auto* span = ControlOf<CDropDownLabel>(&dialog, CMainDlg::kSpanLabel);
+    QTest::mousePress(span, Qt::LeftButton, {}, QPoint(span->ArrowLeft() + 3, 11));
+    ASSERT_NE(OpenPopup(), nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.grab().save(folder + "/main-span-open.png"));
+    ASSERT_TRUE(OpenPopup()->grab().save(folder + "/main-span-menu.png"));
+    ClosePopups();
+}
+
+TEST_F(Screenshots, About) {
+    CAboutDlg about;
+    about.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(about.grab().save(folder + "/about.png"));
+}
