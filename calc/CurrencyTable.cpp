@@ -11,10 +11,16 @@ bool IsBlank(QChar c) {
     return u == u' ' || (u >= u'\t' && u <= u'\r');
 }
 
-bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool IsDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
-QString NameKey(int i) { return QStringLiteral("Name%1").arg(i); }
-QString FactorKey(int i) { return QStringLiteral("Factor%1").arg(i); }
+QString NameKey(int i) {
+    return QStringLiteral("Name%1").arg(i);
+}
+QString FactorKey(int i) {
+    return QStringLiteral("Factor%1").arg(i);
+}
 
 // MultiplyFixed, but a result that needs more than 32 bits is clamped instead of losing
 // its high word.
@@ -127,7 +133,8 @@ uint32_t CCurrencyTable::ParseFactor(const QString& text, FactorFit* fit) {
     while (pos < integerText.size() && IsBlank(integerText.at(pos)))
         ++pos;
     bool negative = false;
-    if (pos < integerText.size() && (integerText.at(pos) == QChar('-') || integerText.at(pos) == QChar('+'))) {
+    if (pos < integerText.size() &&
+        (integerText.at(pos) == QChar('-') || integerText.at(pos) == QChar('+'))) {
         negative = integerText.at(pos) == QChar('-');
         ++pos;
     }
@@ -201,10 +208,12 @@ uint32_t CCurrencyTable::InverseFactor(uint32_t factor, FactorFit* fit) {
         nextDigit();
     while (n <= 7 && q < 10000000)
         nextDigit();
-    // Mantissas above 10^8 leave nothing of the inverse at eight decimals; go on until
-    // some digits show rather than convert everything to 0.
-    while (q == 0 && n < kMaxDecimals)
-        nextDigit();
+    // Mantissas above 10^8 leave nothing of the inverse at eight decimals; go on while the
+    // decimals last rather than convert everything to 0.
+    if (q == 0) {
+        while (q < 10000000 && n < kMaxDecimals)
+            nextDigit();
+    }
     // Small mantissas with decimals (0.3, 0.001, ...) give quotients past 28 bits; in the
     // packed form the excess would spill into the decimals and make a wrong factor.
     while (q > kMaxMantissa && n > 0) {

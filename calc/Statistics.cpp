@@ -11,14 +11,19 @@ namespace {
 // Sums of costs and fuel stop at the largest value rather than start again from 0.
 // Distances are not summed this way: their differences telescope, so a reading that
 // goes backwards is undone by the next one in 32-bit arithmetic.
-void AddSaturated(uint32_t& sum, uint32_t value) { sum = value > UINT32_MAX - sum ? UINT32_MAX : sum + value; }
+void AddSaturated(uint32_t& sum, uint32_t value) {
+    sum = value > UINT32_MAX - sum ? UINT32_MAX : sum + value;
+}
 
-uint32_t Clamp32(uint64_t value) { return value > UINT32_MAX ? UINT32_MAX : uint32_t(value); }
+uint32_t Clamp32(uint64_t value) {
+    return value > UINT32_MAX ? UINT32_MAX : uint32_t(value);
+}
 
 // DivideFixed for a value that may need more than 32 bits (a long distance times 365).
 // Within 32 bits it is DivideFixed itself; beyond, the same steps run in 64 bits (a value
 // that large is never scaled up) and the result is clamped instead of wrapped.
-uint32_t DivideWide(uint64_t value, int valueDecimals, uint32_t divisor, int divisorDecimals, int resultDecimals) {
+uint32_t DivideWide(uint64_t value, int valueDecimals, uint32_t divisor, int divisorDecimals,
+                    int resultDecimals) {
     if (value <= UINT32_MAX)
         return DivideFixed(uint32_t(value), valueDecimals, divisor, divisorDecimals, resultDecimals);
     if (divisor == 0)
@@ -40,7 +45,9 @@ uint32_t MultiplyClamped(uint32_t a, uint32_t b, int droppedDigits) {
     return p > UINT32_MAX ? UINT32_MAX : MultiplyFixed(a, b, droppedDigits);
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("Gravelynth", text); }
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Gravelynth", text);
+}
 
 } // namespace
 
@@ -64,7 +71,9 @@ bool CStatistics::Compute(CDate start, CDate end, const QString& category) {
         return false;
     uint32_t credits = 0;
     bool result = false;
-    const auto addCost = [&](const CLogEntry& e) { AddSaturated(e.IsCredit() ? credits : m_totalCost, e.Cost()); };
+    const auto addCost = [&](const CLogEntry& e) {
+        AddSaturated(e.IsCredit() ? credits : m_totalCost, e.Cost());
+    };
 
     CLogEntry entry;
     if (!m_store->FirstEntry(entry))
@@ -138,7 +147,8 @@ uint32_t CStatistics::ConsumptionText(uint32_t fuel, uint32_t distance, bool eco
         return 0;
     // Fuel has 3 decimals; read with 1 it is 100 times larger, which makes the quotient
     // fuel per 100 distance units.
-    const uint32_t value = economy ? DivideFixed(distance, 1, fuel, 3, 1) : DivideFixed(fuel, 1, distance, 1, 2);
+    const uint32_t value =
+        economy ? DivideFixed(distance, 1, fuel, 3, 1) : DivideFixed(fuel, 1, distance, 1, 2);
     if (text && value != 0 && value < 10000)
         *text = FormatFixed(value, economy ? 1 : 2, -1);
     return value;
@@ -220,30 +230,43 @@ std::vector<CSummaryRow> CStatistics::SummaryRows(CDate start, CDate end, const 
 
     QString number;
     if (ConsumptionText(m_currentFuel, m_currentDistance, economy, &number) != 0)
-        rows.push_back({economy ? Tr(QT_TRANSLATE_NOOP("Gravelynth", "Cur Economy")) : Tr(QT_TRANSLATE_NOOP("Gravelynth", "Cur Consumption")), consumptionValue(number)});
+        rows.push_back({economy ? Tr(QT_TRANSLATE_NOOP("Gravelynth", "Cur Economy"))
+                                : Tr(QT_TRANSLATE_NOOP("Gravelynth", "Cur Consumption")),
+                        consumptionValue(number)});
     const uint32_t average = ConsumptionText(m_totalFuel, m_consumptionDistance, economy, &number);
     if (average != 0)
-        rows.push_back({economy ? Tr(QT_TRANSLATE_NOOP("Gravelynth", "Avg Economy")) : Tr(QT_TRANSLATE_NOOP("Gravelynth", "Avg Consumption")), consumptionValue(number)});
+        rows.push_back({economy ? Tr(QT_TRANSLATE_NOOP("Gravelynth", "Avg Economy"))
+                                : Tr(QT_TRANSLATE_NOOP("Gravelynth", "Avg Consumption")),
+                        consumptionValue(number)});
     if (m_totalCost != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Total Cost")), costText(FormatFixed(m_totalCost, 2, 0))});
+        rows.push_back(
+            {Tr(QT_TRANSLATE_NOOP("Gravelynth", "Total Cost")), costText(FormatFixed(m_totalCost, 2, 0))});
     if (const uint32_t monthly = MonthlyCost(); monthly != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Monthly Cost")), costText(FormatFixed(monthly, 2, 0))});
+        rows.push_back(
+            {Tr(QT_TRANSLATE_NOOP("Gravelynth", "Monthly Cost")), costText(FormatFixed(monthly, 2, 0))});
     if (m_totalDistance != 0 && m_totalCost != 0) {
         if (const uint32_t perUnit = DivideFixed(m_totalCost, 2, m_totalDistance, 1, 3); perUnit != 0)
-            rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Cost per %s")).replace(QStringLiteral("%s"), unit),
-                            costText(FormatFixed(perUnit, 3, -1))});
+            rows.push_back(
+                {Tr(QT_TRANSLATE_NOOP("Gravelynth", "Cost per %s")).replace(QStringLiteral("%s"), unit),
+                 costText(FormatFixed(perUnit, 3, -1))});
     }
     if (m_totalDistance != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Total mileage")), distanceText(FormatFixed(m_totalDistance, 1, 0))});
+        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Total mileage")),
+                        distanceText(FormatFixed(m_totalDistance, 1, 0))});
     if (const uint32_t perMonth = MileagePer(30); perMonth != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Mileage per month")), distanceText(FormatFixed(perMonth, 0, -1))});
+        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Mileage per month")),
+                        distanceText(FormatFixed(perMonth, 0, -1))});
     if (const uint32_t perYear = MileagePer(365); perYear != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Mileage per year")), distanceText(FormatFixed(perYear, 0, -1))});
+        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Mileage per year")),
+                        distanceText(FormatFixed(perYear, 0, -1))});
     if (average != 0 && m_largestRefuel != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Driving Range")), distanceText(FormatFixed(DrivingRange(), 1, 0))});
+        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Driving Range")),
+                        distanceText(FormatFixed(DrivingRange(), 1, 0))});
     if (m_lastRefuelOdometer != 0 && counted) {
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Last Refuel Date")), FormatDate(m_lastRefuelDate)});
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Last Refuel Odometer")), FormatFixed(m_lastRefuelOdometer, 1, 0)});
+        rows.push_back(
+            {Tr(QT_TRANSLATE_NOOP("Gravelynth", "Last Refuel Date")), FormatDate(m_lastRefuelDate)});
+        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Last Refuel Odometer")),
+                        FormatFixed(m_lastRefuelOdometer, 1, 0)});
     }
     if (const uint32_t estimate = EstimatedNextRefuel(); estimate != 0)
         rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Est Next Refuel")), FormatFixed(estimate, 1, 0)});
@@ -251,6 +274,7 @@ std::vector<CSummaryRow> CStatistics::SummaryRows(CDate start, CDate end, const 
     if (rows.empty())
         rows.push_back({LoadStringRes(Str::NoData), QString()});
     else if (start < end)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Date Range")), FormatDate(start) + QStringLiteral(" - ") + FormatDate(end)});
+        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Date Range")),
+                        FormatDate(start) + QStringLiteral(" - ") + FormatDate(end)});
     return rows;
 }

@@ -55,10 +55,10 @@ public:
     uint32_t largestRefuel() const { return m_largestRefuel; }
 
     // Figures the summary rows derive from the results; 0 means no value.
-    uint32_t MonthlyCost() const;                     // 2 decimals
+    uint32_t MonthlyCost() const;                      // 2 decimals
     uint32_t MileagePer(uint32_t daysPerPeriod) const; // whole distance units
-    uint32_t DrivingRange() const;                    // 1 decimal
-    uint32_t EstimatedNextRefuel() const;             // odometer, 1 decimal
+    uint32_t DrivingRange() const;                     // 1 decimal
+    uint32_t EstimatedNextRefuel() const;              // odometer, 1 decimal
 
 private:
     void Reset();

@@ -55,7 +55,8 @@ WideDigits ParseWide(const QString& text) {
     while (pos < integerText.size() && IsBlank(integerText.at(pos)))
         ++pos;
     bool negative = false;
-    if (pos < integerText.size() && (integerText.at(pos) == QChar('-') || integerText.at(pos) == QChar('+'))) {
+    if (pos < integerText.size() &&
+        (integerText.at(pos) == QChar('-') || integerText.at(pos) == QChar('+'))) {
         negative = integerText.at(pos) == QChar('-');
         ++pos;
     }
@@ -77,7 +78,9 @@ WideDigits ParseWide(const QString& text) {
 
 } // namespace
 
-QString InitialScaleFactorText() { return FormatFixed(100, 2, -1); }
+QString InitialScaleFactorText() {
+    return FormatFixed(100, 2, -1);
+}
 
 QString DefaultScaleFactorText(const QString& oldUnit, const QString& newUnit, bool imperialGallons) {
     for (const DefaultFactor& d : kDefaults) {

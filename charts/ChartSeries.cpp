@@ -13,9 +13,13 @@
 namespace {
 
 // Chart sums stop at the largest value instead of wrapping to a small one.
-void AddSaturated(uint32_t& sum, uint32_t value) { sum = value > UINT32_MAX - sum ? UINT32_MAX : sum + value; }
+void AddSaturated(uint32_t& sum, uint32_t value) {
+    sum = value > UINT32_MAX - sum ? UINT32_MAX : sum + value;
+}
 
-uint32_t MonthIndexOf(const QDate& date) { return CChartData::MonthIndex(date.year(), date.month()); }
+uint32_t MonthIndexOf(const QDate& date) {
+    return CChartData::MonthIndex(date.year(), date.month());
+}
 
 void FillConsumption(CCarStore& store, bool economy, CChartData& data) {
     const CStatistics statistics(&store);
@@ -36,8 +40,8 @@ void FillFuelPrice(CCarStore& store, CChartData& data) {
         if (entry.Fuel() == 0 || entry.Cost() == 0)
             continue;
         const QDate date = entry.Date().ToQDate();
-        data.AddPoint(CChartData::DayIndex(date.year(), date.dayOfYear()), DivideFixed(entry.Cost(), 2, entry.Fuel(), 3, 3),
-                      entry.RecordId());
+        data.AddPoint(CChartData::DayIndex(date.year(), date.dayOfYear()),
+                      DivideFixed(entry.Cost(), 2, entry.Fuel(), 3, 3), entry.RecordId());
     }
 }
 
