@@ -1,8 +1,8 @@
 // CDate, the clock of "today" and the date routines: month arithmetic, the short date
 // text and its parser.
 #include "calc/Date.h"
-#include "calc/FixedPoint.h"
 #include "common/ScopedLocale.h"
+#include "calc/FixedPoint.h"
 
 #include <gtest/gtest.h>
 
