@@ -45,6 +45,23 @@ uint32_t MultiplyClamped(uint32_t a, uint32_t b, int droppedDigits) {
     return p > UINT32_MAX ? UINT32_MAX : MultiplyFixed(a, b, droppedDigits);
 }
 
+// Titles of the summary rows, translated in the program's one context.
+constexpr const char* kCurEconomy = QT_TRANSLATE_NOOP("Gravelynth", "Cur Economy");
+constexpr const char* kCurConsumption = QT_TRANSLATE_NOOP("Gravelynth", "Cur Consumption");
+constexpr const char* kAvgEconomy = QT_TRANSLATE_NOOP("Gravelynth", "Avg Economy");
+constexpr const char* kAvgConsumption = QT_TRANSLATE_NOOP("Gravelynth", "Avg Consumption");
+constexpr const char* kTotalCost = QT_TRANSLATE_NOOP("Gravelynth", "Total Cost");
+constexpr const char* kMonthlyCost = QT_TRANSLATE_NOOP("Gravelynth", "Monthly Cost");
+constexpr const char* kCostPerUnit = QT_TRANSLATE_NOOP("Gravelynth", "Cost per %s");
+constexpr const char* kTotalMileage = QT_TRANSLATE_NOOP("Gravelynth", "Total mileage");
+constexpr const char* kMileagePerMonth = QT_TRANSLATE_NOOP("Gravelynth", "Mileage per month");
+constexpr const char* kMileagePerYear = QT_TRANSLATE_NOOP("Gravelynth", "Mileage per year");
+constexpr const char* kDrivingRange = QT_TRANSLATE_NOOP("Gravelynth", "Driving Range");
+constexpr const char* kLastRefuelDate = QT_TRANSLATE_NOOP("Gravelynth", "Last Refuel Date");
+constexpr const char* kLastRefuelOdometer = QT_TRANSLATE_NOOP("Gravelynth", "Last Refuel Odometer");
+constexpr const char* kEstNextRefuel = QT_TRANSLATE_NOOP("Gravelynth", "Est Next Refuel");
+constexpr const char* kDateRange = QT_TRANSLATE_NOOP("Gravelynth", "Date Range");
+
 QString Tr(const char* text) {
     return QCoreApplication::translate("Gravelynth", text);
 }
@@ -230,51 +247,37 @@ std::vector<CSummaryRow> CStatistics::SummaryRows(CDate start, CDate end, const 
 
     QString number;
     if (ConsumptionText(m_currentFuel, m_currentDistance, economy, &number) != 0)
-        rows.push_back({economy ? Tr(QT_TRANSLATE_NOOP("Gravelynth", "Cur Economy"))
-                                : Tr(QT_TRANSLATE_NOOP("Gravelynth", "Cur Consumption")),
-                        consumptionValue(number)});
+        rows.push_back({economy ? Tr(kCurEconomy) : Tr(kCurConsumption), consumptionValue(number)});
     const uint32_t average = ConsumptionText(m_totalFuel, m_consumptionDistance, economy, &number);
     if (average != 0)
-        rows.push_back({economy ? Tr(QT_TRANSLATE_NOOP("Gravelynth", "Avg Economy"))
-                                : Tr(QT_TRANSLATE_NOOP("Gravelynth", "Avg Consumption")),
-                        consumptionValue(number)});
+        rows.push_back({economy ? Tr(kAvgEconomy) : Tr(kAvgConsumption), consumptionValue(number)});
     if (m_totalCost != 0)
-        rows.push_back(
-            {Tr(QT_TRANSLATE_NOOP("Gravelynth", "Total Cost")), costText(FormatFixed(m_totalCost, 2, 0))});
+        rows.push_back({Tr(kTotalCost), costText(FormatFixed(m_totalCost, 2, 0))});
     if (const uint32_t monthly = MonthlyCost(); monthly != 0)
-        rows.push_back(
-            {Tr(QT_TRANSLATE_NOOP("Gravelynth", "Monthly Cost")), costText(FormatFixed(monthly, 2, 0))});
+        rows.push_back({Tr(kMonthlyCost), costText(FormatFixed(monthly, 2, 0))});
     if (m_totalDistance != 0 && m_totalCost != 0) {
         if (const uint32_t perUnit = DivideFixed(m_totalCost, 2, m_totalDistance, 1, 3); perUnit != 0)
             rows.push_back(
-                {Tr(QT_TRANSLATE_NOOP("Gravelynth", "Cost per %s")).replace(QStringLiteral("%s"), unit),
-                 costText(FormatFixed(perUnit, 3, -1))});
+                {Tr(kCostPerUnit).replace(QStringLiteral("%s"), unit), costText(FormatFixed(perUnit, 3, -1))});
     }
     if (m_totalDistance != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Total mileage")),
-                        distanceText(FormatFixed(m_totalDistance, 1, 0))});
+        rows.push_back({Tr(kTotalMileage), distanceText(FormatFixed(m_totalDistance, 1, 0))});
     if (const uint32_t perMonth = MileagePer(30); perMonth != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Mileage per month")),
-                        distanceText(FormatFixed(perMonth, 0, -1))});
+        rows.push_back({Tr(kMileagePerMonth), distanceText(FormatFixed(perMonth, 0, -1))});
     if (const uint32_t perYear = MileagePer(365); perYear != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Mileage per year")),
-                        distanceText(FormatFixed(perYear, 0, -1))});
+        rows.push_back({Tr(kMileagePerYear), distanceText(FormatFixed(perYear, 0, -1))});
     if (average != 0 && m_largestRefuel != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Driving Range")),
-                        distanceText(FormatFixed(DrivingRange(), 1, 0))});
+        rows.push_back({Tr(kDrivingRange), distanceText(FormatFixed(DrivingRange(), 1, 0))});
     if (m_lastRefuelOdometer != 0 && counted) {
-        rows.push_back(
-            {Tr(QT_TRANSLATE_NOOP("Gravelynth", "Last Refuel Date")), FormatDate(m_lastRefuelDate)});
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Last Refuel Odometer")),
-                        FormatFixed(m_lastRefuelOdometer, 1, 0)});
+        rows.push_back({Tr(kLastRefuelDate), FormatDate(m_lastRefuelDate)});
+        rows.push_back({Tr(kLastRefuelOdometer), FormatFixed(m_lastRefuelOdometer, 1, 0)});
     }
     if (const uint32_t estimate = EstimatedNextRefuel(); estimate != 0)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Est Next Refuel")), FormatFixed(estimate, 1, 0)});
+        rows.push_back({Tr(kEstNextRefuel), FormatFixed(estimate, 1, 0)});
 
     if (rows.empty())
         rows.push_back({LoadStringRes(Str::NoData), QString()});
     else if (start < end)
-        rows.push_back({Tr(QT_TRANSLATE_NOOP("Gravelynth", "Date Range")),
-                        FormatDate(start) + QStringLiteral(" - ") + FormatDate(end)});
+        rows.push_back({Tr(kDateRange), FormatDate(start) + QStringLiteral(" - ") + FormatDate(end)});
     return rows;
 }
