@@ -1,0 +1,99 @@
+#pragma once
+// CCarHeader: everything a car has besides its log entries: name, units, calculation mode,
+// currency, and the owned lists of reminders and recurring costs. The first record of the
+// car's database, and the first record of a Palm file in its packed form. The car store
+// keeps the open car's header and writes it after every change.
+
+#include "core/RecordStore.h"
+#include "items/RecurringCost.h"
+#include "items/Reminder.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class CByteBuffer;
+
+class CCarHeader final {
+public:
+    static constexpr uint32_t kPropOdometer = MakePropId(0, CePropType::UInt32);
+    static constexpr uint32_t kPropDate = MakePropId(1, CePropType::UInt32);
+    static constexpr uint32_t kPropFlags = MakePropId(4, CePropType::UInt16);
+    static constexpr uint32_t kPropCurrency = MakePropId(8, CePropType::Text);
+    static constexpr uint32_t kPropCarName = MakePropId(7, CePropType::Text);
+    static constexpr uint32_t kPropExtra = MakePropId(6, CePropType::Text);
+    static constexpr uint32_t kPropReminders = MakePropId(9, CePropType::Blob);
+    static constexpr uint32_t kPropRecurringCosts = MakePropId(10, CePropType::Blob);
+    static constexpr uint32_t kPackedMagic = 0xFEFEFEFE;
+    static constexpr int kPackedReminderSize = 58;
+    static constexpr int kPackedHeaderSize = 44;
+
+    CCarHeader() { Reset(); }
+    CCarHeader(const CCarHeader&) = delete;
+    CCarHeader& operator=(const CCarHeader&) = delete;
+
+    // Lists emptied, texts empty, units and currency from the user's language and locale.
+    void Reset();
+
+    bool ReadRecord(CDatabaseHandle& db);
+    void FromProperties(CeOid id, const CePropertyList& props);
+    CePropertyList ToProperties() const;
+    bool WriteRecord(CDatabaseHandle& db);
+
+    bool Pack(CByteBuffer& buffer) const;
+    // False when the bytes do not start with the header mark or are too short.
+    bool Unpack(const CByteBuffer& buffer);
+
+    CeOid RecordId() const { return m_recordId; }
+    void SetRecordId(CeOid id) { m_recordId = id; }
+    const QString& CarName() const { return m_carName; }
+    void SetCarName(const QString& name) { m_carName = name; }
+    const QString& Currency() const { return m_currency; }
+    void SetCurrency(const QString& currency) { m_currency = currency; }
+    const QString& ExtraText() const { return m_extra; }
+    void SetExtraText(const QString& text) { m_extra = text; }
+    void GetUnits(bool* km, bool* litres, bool* consumption) const;
+    void SetUnits(const bool* km, const bool* litres, const bool* consumption);
+    void GetDisplayUnits(bool* km, bool* litres) const;
+    void SetDisplayUnits(const bool* km, const bool* litres);
+    bool IsKm() const { return m_km; }
+    bool IsLitres() const { return m_litres; }
+    bool IsConsumption() const { return m_consumption; }
+
+    int ReminderCount() const { return int(m_reminders.size()); }
+    CReminder* ReminderAt(int i) const;
+    void AppendReminder(std::unique_ptr<CReminder> item);
+    void RemoveReminder(int i);
+    int RecurringCostCount() const { return int(m_costs.size()); }
+    CRecurringCost* RecurringCostAt(int i) const;
+    void AppendRecurringCost(std::unique_ptr<CRecurringCost> item);
+    void RemoveRecurringCost(int i);
+
+    // Takes name, currency, units, mode and extra text, and appends copies of the other's
+    // items; the display units stay.
+    void CopyFrom(const CCarHeader& other);
+
+    // Flags of the record form (1 miles, 2 gallons, 4 economy, 8/16 display differs).
+    uint16_t Flags() const;
+    void SetFlags(uint16_t flags);
+
+private:
+    std::vector<std::unique_ptr<CReminder>> m_reminders;
+    std::vector<std::unique_ptr<CRecurringCost>> m_costs;
+    QString m_extra;
+    QString m_carName;
+    CeOid m_recordId = 0;
+    bool m_km = true;
+    bool m_litres = true;
+    bool m_displayKm = true;
+    bool m_displayLitres = true;
+    bool m_consumption = true;
+    QString m_currency;
+};
+
+// The list blob of the header record: item count, then each item's length and bytes.
+QByteArray BuildReminderBlob(const std::vector<std::unique_ptr<CReminder>>& items);
+QByteArray BuildRecurringCostBlob(const std::vector<std::unique_ptr<CRecurringCost>>& items);
+// Items whose bytes are refused are left out; reading stops at the blob's end.
+std::vector<std::unique_ptr<CReminder>> ParseReminderBlob(const QByteArray& blob);
+std::vector<std::unique_ptr<CRecurringCost>> ParseRecurringCostBlob(const QByteArray& blob);

@@ -1,0 +1,134 @@
+#pragma once
+// CCarStore: the data manager. Each car is one database of the record store; one car is
+// open at a time, with its header and category list in memory. Every other piece of the
+// program reaches cars, entries, categories, recurring costs and reminders through it.
+// One object for the whole run; it borrows the record store, which must outlive it.
+
+#include "core/CarHeader.h"
+#include "core/CategoryList.h"
+#include "core/LogEntry.h"
+#include "core/RecordStore.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CCarStore final {
+public:
+    static constexpr uint32_t kCarDatabaseType = 0x4D667A56; // "VzfM" little-endian: "ZazU" read backwards
+    static constexpr const char* kDatabasePrefix = "PendraluxGravelynth";
+    static constexpr const char* kLegacyCategoryDatabase = "PendraluxGravelynthCategoryDB";
+
+    // Deletes the legacy category database when the store holds one.
+    explicit CCarStore(CRecordStore& store);
+    ~CCarStore(); // closes the open car
+    CCarStore(const CCarStore&) = delete;
+    CCarStore& operator=(const CCarStore&) = delete;
+
+    CRecordStore& RecordStore() { return m_store; }
+    bool IsCarOpen() const { return m_db != nullptr; }
+    CeOid DatabaseId() const { return m_dbId; }
+    // The open car's header; read-only use outside the store (setters below save it).
+    CCarHeader& Header() { return m_header; }
+
+    // Cars.
+    void OpenCar(const QString& name);   // "" opens the first readable car; unknown names are created
+    void CreateCar(const QString& name); // "" becomes "My Car"
+    QString MakeDatabaseName(const QString& carName); // "" when 100 candidates are taken
+    QString FirstCarName();
+    QString NextCarName(); // "" at the end
+    QString CurrentCarName() const { return m_header.CarName(); }
+    bool RenameCar(const QString& newName); // false when another car has that name
+    bool AddCar(const QString& name);       // false when a car has that name; the open car stays open
+    bool DeleteCurrentCar();                // afterwards no car is open
+    void CloseCar();
+
+    // Car settings; every setter saves the header.
+    void GetUnits(bool* km, bool* litres, bool* consumption) const { m_header.GetUnits(km, litres, consumption); }
+    void SetUnits(const bool* km, const bool* litres, const bool* consumption);
+    void GetDisplayUnits(bool* km, bool* litres) const { m_header.GetDisplayUnits(km, litres); }
+    void SetDisplayUnits(const bool* km, const bool* litres);
+    QString DistanceUnitText() const;
+    QString VolumeUnitText() const;
+    QString Currency() const { return m_header.Currency(); }
+    void SetCurrency(const QString& currency);
+    bool SaveHeader();
+
+    int RecurringCostCount() const { return m_header.RecurringCostCount(); }
+    CRecurringCost* RecurringCostAt(int i) const { return m_header.RecurringCostAt(i); }
+    void AddRecurringCost(std::unique_ptr<CRecurringCost> item);
+    void RemoveRecurringCost(int i);
+    int ReminderCount() const { return m_header.ReminderCount(); }
+    CReminder* ReminderAt(int i) const { return m_header.ReminderAt(i); }
+    void AddReminder(std::unique_ptr<CReminder> item);
+    void RemoveReminder(int i);
+
+    // Log entries. A category filter of "" means every category.
+    bool FirstEntry(CLogEntry& entry, const QString& category = QString(), bool withPlaceholders = false);
+    bool NextEntry(CLogEntry& entry, const QString& category = QString(), bool withPlaceholders = false);
+    bool ReadEntry(CeOid recordId, CLogEntry& entry);
+    // The entry just before the given one; false at the first entry or before a placeholder.
+    bool PreviousEntry(CeOid recordId, CLogEntry& entry);
+    bool LastEntryUpTo(CDate date, CLogEntry& entry);
+    bool EntryAfter(CDate date, CLogEntry& entry);
+    // The zero date when the category has no entry.
+    CDate FirstEntryDate(const QString& category = QString());
+    CDate LastEntryDate(const QString& category = QString());
+    bool HasEntries();
+    bool HasFuelEntries();
+    bool HasCostEntries();
+    uint32_t EntryCount();
+    // Adds the category to the list, then writes a new record (id 0) or over the old one.
+    bool SaveEntry(CLogEntry& entry);
+    bool DeleteEntry(CeOid recordId);
+    // True when an entry with the same odometer, date, fuel, cost, note (exact) and
+    // category (case ignored) exists; flags are not compared.
+    bool FindDuplicate(const CLogEntry& entry);
+    // Every entry whose value is not 0 gets MultiplyFixed(value, factor, digits); each entry
+    // once, all or nothing.
+    bool ScaleCosts(uint32_t factor, int digits);
+    bool ScaleOdometers(uint32_t factor, int digits);
+    bool ScaleFuel(uint32_t factor, int digits);
+
+    // Categories.
+    QString FirstCategory() { return m_categories.FirstCategory(); }
+    QString NextCategory() { return m_categories.NextCategory(); }
+    bool AddCategory(const QString& name) { return m_categories.AddCategory(name); }
+    const CCategoryList& Categories() const { return m_categories; }
+    bool RemoveCategory(const QString& name);
+    void RenameCategoryInEntries(const QString& oldName, const QString& newName);
+    void RebuildCategoryList();
+    void KeepCategories();
+
+    // Shows one due reminder (by its position) and answers the dialog's end code: 1 (OK)
+    // makes the check look at the same position again.
+    using ShowDueReminder = std::function<int(int position)>;
+    // Answers whether any reminder of the open car was due.
+    bool CheckDueReminders(const ShowDueReminder& show);
+    bool CheckDueRemindersAllCars(const ShowDueReminder& show);
+
+private:
+    enum class ScaleField { Cost, Odometer, Fuel };
+    bool Scale(ScaleField field, uint32_t factor, int digits);
+    bool ReadHeaderAt(CDatabaseHandle& db);
+    std::unique_ptr<CDatabaseHandle> OpenCarDatabase(CeOid dbId);
+    bool NextAcceptedEntry(CLogEntry& entry, const QString& category, bool withPlaceholders);
+    // Reads the record at the lookup position without moving it.
+    bool ReadAt(CLogEntry& entry);
+    // Neither a placeholder nor the car header.
+    bool IsEntry(const CLogEntry& entry) const;
+    // Walks the entries (from the first or from the last) until accept answers true.
+    template <typename Accept>
+    bool ScanEntries(bool backwards, CLogEntry& entry, Accept accept);
+    // The ids of the records accept takes, collected before any of them is changed.
+    std::vector<CeOid> EntryIds(const std::function<bool(const CLogEntry&)>& accept, bool withPlaceholders);
+
+    CRecordStore& m_store;
+    CCarHeader m_header;
+    CCategoryList m_categories;
+    std::unique_ptr<CDatabaseHandle> m_db;     // the iteration cursor of First/NextEntry
+    std::unique_ptr<CDatabaseHandle> m_lookup; // random access, so lookups never move the iteration
+    CeOid m_dbId = 0;
+    CDatabaseEnumerator m_enum;
+    CePropertyList m_props; // reused by every read so walking allocates nothing per record
+};

@@ -1,0 +1,39 @@
+#pragma once
+// COptions: the user options kept between runs in the section "Options" of the settings
+// store, plus the currency table in "Currencies". One object, owned by the application,
+// read once at start and written at shutdown, by the settings dialog and when minimised.
+
+#include <QString>
+#include <cstdint>
+
+class CCurrencyTable;
+
+class COptions final {
+public:
+    COptions(); // defaults, including the language-dependent ones
+
+    int32_t currecid = 0;
+    QString curcat;
+    QString curcar;
+    int32_t logviewtype = 0;
+    int32_t chartviewtype = 0;
+    QString inputcat;
+    int32_t presetinput = 0;
+    int32_t startwithinput = 0;
+    int32_t usebigbuttonform = 0;
+    int32_t impgal = 0;
+
+    // The currency table loads and saves with the options; it may be absent.
+    void SetCurrencyTable(CCurrencyTable* table) { m_currencyTable = table; }
+    CCurrencyTable* CurrencyTable() const { return m_currencyTable; }
+
+    // Values found in the store replace the ones in memory; missing ones stay.
+    void LoadOptions();
+    // Failures are ignored.
+    void SaveOptions() const;
+
+    static constexpr const char* kSection = "Options";
+
+private:
+    CCurrencyTable* m_currencyTable = nullptr;
+};
