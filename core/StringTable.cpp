@@ -23,6 +23,7 @@ constexpr StringEntry kStrings[] = {
     {32833, QT_TRANSLATE_NOOP("Gravelynth", "Fuel")},
     {32835, QT_TRANSLATE_NOOP("Gravelynth", "Maintenance")},
     {32836, QT_TRANSLATE_NOOP("Gravelynth", "Edit Categories...")},
+    {32847, QT_TRANSLATE_NOOP("Gravelynth", "No data")},
     {32861, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth")},
     {32874, QT_TRANSLATE_NOOP("Gravelynth", "Comma Separated (*.csv)|*.csv|")},
     {32875, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth Palm (*.pdb)|*.pdb|")},

@@ -19,6 +19,7 @@ inline constexpr int AllCategories = 32783;
 inline constexpr int Fuel = 32833;
 inline constexpr int Maintenance = 32835;
 inline constexpr int EditCategories = 32836;
+inline constexpr int NoData = 32847;
 inline constexpr int ProgramName = 32861;
 inline constexpr int CsvFilter = 32874;
 inline constexpr int PalmFilter = 32875;
