@@ -1,5 +1,7 @@
 #include "ui/FileDialog.h"
 
+#include "core/StringTable.h"
+
 #include <QFileDialog>
 #include <QStandardPaths>
 
@@ -32,6 +34,10 @@ QString Choose(QWidget* parent, const CFileDialog::Request& request) {
 }
 
 } // namespace
+
+QString CFileDialog::LogFileFilter() {
+    return LoadStringRes(Str::CsvFilter) + LoadStringRes(Str::PalmFilter) + QLatin1Char('|');
+}
 
 QStringList CFileDialog::QtFilters(const QString& filterText) {
     const QStringList parts = filterText.split(QLatin1Char('|'));

@@ -28,6 +28,8 @@ public:
     static QString SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,
                                 const QString& proposedName);
 
+    // The filter of log import and export: CSV files and Palm car files.
+    static QString LogFileFilter();
     // The filter text as Qt filters; pairs without a pattern are dropped.
     static QStringList QtFilters(const QString& filterText);
 

@@ -192,8 +192,10 @@ int CMainDlg::ShowDueReminderBox(int position) {
     const CReminder* reminder = m_store.ReminderAt(position);
     if (!reminder)
         return kCancel;
-    CMessagePrompt::Show(this, m_store.CurrentCarName() + QLatin1String("\n\n") + reminder->DueText(),
-                         CPrompt::Buttons::Ok, CPrompt::Icon::Information);
+    // The due text keeps the handheld's line ends; a message box wants plain ones.
+    const QString due = QString(reminder->DueText()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    CMessagePrompt::Show(this, m_store.CurrentCarName() + QLatin1String("\n\n") + due, CPrompt::Buttons::Ok,
+                         CPrompt::Icon::Information);
     // "Remind Again": the reminder stays as it is and the check moves on.
     return kCancel;
 }

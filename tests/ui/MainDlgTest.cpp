@@ -13,8 +13,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -405,4 +408,30 @@ TEST_F(MainDlgTest, AboutOpensModally) {
     });
     ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kAbout));
     EXPECT_EQ(seen, "About Gravelyne");
+}
+
+TEST_F(MainDlgTest, UntilTheReminderDialogExistsADueReminderShowsInAMessageBox) {
+    SetTodayOverride(D(2024, 6, 15));
+    store->OpenCar("Golf");
+    auto reminder = std::make_unique<CReminder>();
+    reminder->SetType(CReminder::kByDate);
+    reminder->SetDueDate(D(2024, 6, 1));
+    reminder->SetTitle("Oil change");
+    store->AddReminder(std::move(reminder));
+
+    store->OpenCar("Golf");
+    CMainDlg dialog(*store, options);
+    QStringList texts;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(5);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
+    EXPECT_EQ(texts, QStringList{"Golf\n\n6/1/2024\nOil change"});
+    EXPECT_EQ(store->ReminderCount(), 1) << "it stays, to be shown again at the next check";
 }

@@ -108,6 +108,7 @@ TEST(FileDialog, FilterTextsBecomeQtFilters) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CFileDialog::QtFilters(c.text), c.filters) << c.text.toStdString();
+    EXPECT_EQ(CFileDialog::LogFileFilter(), "Comma Separated (*.csv)|*.csv|Gravelynth Palm (*.pdb)|*.pdb||");
 }
 
 TEST(FileDialog, ScriptedChooserSeesTheRequest) {
