@@ -62,6 +62,7 @@ TEST_F(Screenshots, MainWindow) {
     dialog.SetDueReminderShower([](int) { return 2; });
     Shoot(dialog, QSize(480, 640), "main-year-480x640");
     Shoot(dialog, QSize(800, 600), "main-year-800x600");
+    Shoot(dialog, QSize(240, 320), "main-year-240x320");
     TriggerCommand(&dialog, CMainDlg::kThisQuarter);
     TriggerCommand(&dialog, 7002);
     Shoot(dialog, QSize(480, 640), "main-quarter-maintenance-480x640");
