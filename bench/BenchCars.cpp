@@ -88,13 +88,15 @@ double FloorScanMs(int entries) {
         sqlite3_bind_int64(stmt, 1, car.store->DatabaseId());
         int64_t sum = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1) + sqlite3_column_int64(stmt, 2);
+            sum +=
+                sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1) + sqlite3_column_int64(stmt, 2);
             sum += sqlite3_column_bytes(stmt, 4);
             benchmark::DoNotOptimize(sqlite3_column_blob(stmt, 4));
         }
         sqlite3_reset(stmt);
         benchmark::DoNotOptimize(sum);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         best = std::min(best, ms);
     }
     sqlite3_finalize(stmt);
