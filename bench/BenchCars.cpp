@@ -53,9 +53,16 @@ void FillCar(CCarStore& store, int entries) {
 }
 } // namespace
 
-BenchCar& GetBenchCar(int entries) {
+namespace {
+// Released at the end of main, while Qt is still there: closing a car reads the locale.
+std::map<int, std::unique_ptr<BenchCar>>& Cars() {
     static std::map<int, std::unique_ptr<BenchCar>> cars;
-    auto& car = cars[entries];
+    return cars;
+}
+} // namespace
+
+BenchCar& GetBenchCar(int entries) {
+    auto& car = Cars()[entries];
     if (!car) {
         car = std::make_unique<BenchCar>();
         car->records = std::make_unique<CRecordStore>(car->dir.filePath("gravelynth.sqlite3"));
@@ -117,5 +124,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Cars().clear();
     return 0;
 }
