@@ -22,7 +22,8 @@ QString FormatFixed(uint32_t value, int decimals, int shownDigits);
 QString FormatNegativeFixed(uint32_t value, int decimals, int shownDigits);
 
 // Typed text to a value with the given decimals; extra fraction digits are truncated,
-// text that is no number gives 0.
+// text that is no number gives 0. A leading "-" negates the fraction too ("-1.5" is -15
+// with one decimal). Digits beyond 32 bits wrap around.
 int32_t ParseFixed(const QString& text, int decimals);
 struct ParsedDigits {
     int32_t value = 0;

@@ -43,6 +43,16 @@ uint32_t SwapBytes32(uint32_t value);
 void PutBigEndian32(uint8_t*& cursor, uint32_t value);
 uint32_t GetBigEndian32(const uint8_t* bytes);
 
+// Little-endian fields and day counts (IEEE doubles) of the item blobs in the car header.
+void PutLittleEndian32(uint8_t* at, uint32_t value);
+uint32_t GetLittleEndian32(const uint8_t* at);
+void PutDayCount(uint8_t* at, CDate date);
+// A stored count that is no day of the calendar gives an invalid date.
+CDate GetDayCount(const uint8_t* at);
+// The two zero-terminated texts (category, title) that end an item blob, each cut at the
+// end of the item when its zero byte is missing.
+void ReadTwoTexts(const uint8_t* text, const uint8_t* end, QString* first, QString* second);
+
 // ((year - 1904) << 9) | (month << 5) | day in 16 bits: only 1904-2031 survive.
 uint16_t PackPalmDate(CDate date);
 // Invalid for month 0, day 0 or a day past the month's end.

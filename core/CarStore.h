@@ -77,7 +77,7 @@ public:
     bool HasEntries();
     bool HasFuelEntries();
     bool HasCostEntries();
-    uint32_t EntryCount() const;
+    uint32_t EntryCount();
     // Adds the category to the list, then writes a new record (id 0) or over the old one.
     bool SaveEntry(CLogEntry& entry);
     bool DeleteEntry(CeOid recordId);
@@ -113,6 +113,15 @@ private:
     bool ReadHeaderAt(CDatabaseHandle& db);
     std::unique_ptr<CDatabaseHandle> OpenCarDatabase(CeOid dbId);
     bool NextAcceptedEntry(CLogEntry& entry, const QString& category, bool withPlaceholders);
+    // Reads the record at the lookup position without moving it.
+    bool ReadAt(CLogEntry& entry);
+    // Neither a placeholder nor the car header.
+    bool IsEntry(const CLogEntry& entry) const;
+    // Walks the entries (from the first or from the last) until accept answers true.
+    template <typename Accept>
+    bool ScanEntries(bool backwards, CLogEntry& entry, Accept accept);
+    // The ids of the records accept takes, collected before any of them is changed.
+    std::vector<CeOid> EntryIds(const std::function<bool(const CLogEntry&)>& accept, bool withPlaceholders);
 
     CRecordStore& m_store;
     CCarHeader m_header;
@@ -121,4 +130,5 @@ private:
     std::unique_ptr<CDatabaseHandle> m_lookup; // random access, so lookups never move the iteration
     CeOid m_dbId = 0;
     CDatabaseEnumerator m_enum;
+    CePropertyList m_props; // reused by every read so walking allocates nothing per record
 };

@@ -28,6 +28,15 @@ public:
     const QString& Title() const { return m_title; }
     void SetTitle(const QString& title) { m_title = title; }
 
+    // The first 30 characters of the title, " ", start "-" end, ":", the whole amount.
+    QString ListText() const;
+    // True when the name is empty or equals the category, letter case ignored.
+    bool MatchesCategory(const QString& name) const;
+    // The amount of every due date from firstDay to lastDay, both included (hundredths).
+    uint32_t AmountInSpan(CDate firstDay, CDate lastDay) const;
+    // AmountInSpan of the calendar month holding the date.
+    uint32_t AmountInMonth(CDate date) const;
+
     // Length of the form inside the car header's list: 34 + category + title characters.
     uint32_t BlobSize() const;
     // Writes BlobSize() bytes to destination.

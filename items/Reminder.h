@@ -33,6 +33,16 @@ public:
     bool IsMileageBased() const { return m_type == kByMileage || m_type == kByDateOrMileage; }
     bool Repeats() const { return m_repeatDays != 0 || m_repeatMileage != 0; }
 
+    // Both true: by date or mileage; one: that kind; neither: the type stays.
+    void SetKind(bool dateBased, bool mileageBased);
+    // Due on or before today by date, or at or above its odometer by mileage.
+    bool IsDue(CDate today, uint32_t odometer) const;
+    // After a confirmation: the next due date counts from today, the next due odometer
+    // from the given odometer.
+    void Reschedule(CDate today, uint32_t odometer);
+    QString ListText() const;
+    QString DueText() const;
+
     // Length inside the car header's list: 34 + category + title, rounded up to 4.
     uint32_t BlobSize() const;
     void WriteBlob(uint8_t* destination) const;

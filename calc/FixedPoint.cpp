@@ -1,0 +1,391 @@
+// Fixed-point arithmetic and the locale texts of numbers and dates. Every step on a
+// quantity is integer arithmetic on its decimal digits: a double would turn 0.155 into
+// 0.15499... and round it the wrong way.
+#include "calc/FixedPoint.h"
+
+#include <QLocale>
+#include <limits>
+#include <vector>
+
+namespace {
+
+LocaleSeparatorTexts g_separators;
+
+// Blanks as the C library's isspace knows them; the leading integer of a typed number
+// may start with them.
+bool IsBlank(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+// The parts of a typed number before the fraction digits are added: the leading integer
+// (its magnitude, wrapping like 32-bit arithmetic) with its sign, and the text after the
+// decimal separator.
+struct NumberText {
+    uint32_t magnitude = 0;
+    bool negative = false;
+    QString fraction;
+};
+
+NumberText SplitNumberText(const QString& text) {
+    const LocaleSeparatorTexts& separators = LocaleSeparators();
+    QString plain = text;
+    if (!separators.thousands.isEmpty())
+        plain.remove(separators.thousands.at(0));
+    QString integerText = plain;
+    NumberText result;
+    if (!separators.decimal.isEmpty()) {
+        const qsizetype at = plain.indexOf(separators.decimal.at(0));
+        if (at >= 0) {
+            integerText = plain.left(at);
+            result.fraction = plain.mid(at + 1);
+        }
+    }
+    qsizetype i = 0;
+    while (i < integerText.size() && IsBlank(integerText.at(i)))
+        ++i;
+    if (i < integerText.size() && (integerText.at(i) == u'-' || integerText.at(i) == u'+')) {
+        result.negative = integerText.at(i) == u'-';
+        ++i;
+    }
+    for (; i < integerText.size(); ++i) {
+        const char16_t c = integerText.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        result.magnitude = result.magnitude * 10u + uint32_t(c - u'0');
+    }
+    return result;
+}
+
+// Fraction characters count as digits without a check, as typed text always held digits
+// there; a stray character only gives an odd value, never a fault.
+uint32_t AppendDigit(uint32_t magnitude, QChar c) {
+    return magnitude * 10u + static_cast<uint32_t>(int(c.unicode()) - int(u'0'));
+}
+
+int32_t ApplySign(uint32_t magnitude, bool negative) {
+    return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+// Adds one to a text of decimal digits, growing it by a digit when the carry runs out.
+void IncrementDigits(QString& digits) {
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits.at(i) != u'9') {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            return;
+        }
+        digits[i] = u'0';
+    }
+    digits.prepend(u'1');
+}
+
+// One piece of a date format: a numeric field (d, dd, M, MM, yy, yyyy) or literal text.
+struct DateFormatToken {
+    char16_t field = 0; // 0 for literal text
+    int count = 0;
+    QString literal;
+};
+
+// Splits a numeric date format into its pieces, reading quotes as Qt does. False when
+// the format holds anything but numeric day, month and year fields (names of months or
+// weekdays, times), which QLocale's own parser then handles.
+bool TokenizeDateFormat(const QString& format, std::vector<DateFormatToken>& tokens) {
+    tokens.clear();
+    auto addLiteral = [&tokens](const QString& text) {
+        if (tokens.empty() || tokens.back().field != 0)
+            tokens.push_back({});
+        tokens.back().literal += text;
+    };
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            if (i + 1 < format.size() && format.at(i + 1) == u'\'') {
+                addLiteral(QStringLiteral("'"));
+                i += 2;
+                continue;
+            }
+            QString quoted;
+            ++i;
+            while (i < format.size()) {
+                if (format.at(i) == u'\'') {
+                    if (i + 1 < format.size() && format.at(i + 1) == u'\'') {
+                        quoted += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                quoted += format.at(i++);
+            }
+            addLiteral(quoted);
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')) {
+            int count = 0;
+            while (i < format.size() && format.at(i) == c) {
+                ++i;
+                ++count;
+            }
+            const bool numeric =
+                ((u == u'd' || u == u'M') && count <= 2) || (u == u'y' && (count == 2 || count == 4));
+            if (!numeric)
+                return false;
+            tokens.push_back({u, count, {}});
+            continue;
+        }
+        addLiteral(QString(c));
+        ++i;
+    }
+    return true;
+}
+
+// Reads text in a numeric date format. Day and month take one or two digits whatever
+// the format says (users type "1.3." as often as "01.03."); the year takes exactly the
+// format's count of digits, so a two-digit year never passes for the year 6 and a
+// four-digit year never for a two-digit one. A blank in the format matches any run of
+// blanks, none included.
+CDate ParseNumericDate(const QString& text, const std::vector<DateFormatToken>& tokens) {
+    int year = -1, month = -1, day = -1;
+    qsizetype pos = 0;
+    for (const DateFormatToken& token : tokens) {
+        if (token.field == 0) {
+            for (const QChar c : token.literal) {
+                if (c.isSpace()) {
+                    while (pos < text.size() && text.at(pos).isSpace())
+                        ++pos;
+                } else if (pos < text.size() && text.at(pos) == c) {
+                    ++pos;
+                } else {
+                    return CDate::Invalid();
+                }
+            }
+            continue;
+        }
+        const int maxDigits = token.field == u'y' ? token.count : 2;
+        int value = 0, digits = 0;
+        while (pos < text.size() && digits < maxDigits && text.at(pos).isDigit()) {
+            value = value * 10 + text.at(pos).digitValue();
+            ++digits;
+            ++pos;
+        }
+        if (digits == 0 || (token.field == u'y' && digits != token.count))
+            return CDate::Invalid();
+        if (token.field == u'd')
+            day = value;
+        else if (token.field == u'M')
+            month = value;
+        else
+            year = token.count == 2 ? (value < 50 ? 2000 + value : 1900 + value) : value;
+    }
+    if (pos != text.size() || year < 0 || month < 0 || day < 0)
+        return CDate::Invalid();
+    return CDate::FromYmd(year, month, day);
+}
+
+CDate ParseDateInFormat(const QString& text, const QString& format) {
+    std::vector<DateFormatToken> tokens;
+    if (TokenizeDateFormat(format, tokens))
+        return ParseNumericDate(text, tokens);
+    QDate date = QLocale().toDate(text, format);
+    // QLocale reads a two-digit year into the 1900s.
+    if (date.isValid() && date.year() < 1950 && !format.contains(QStringLiteral("yyyy")))
+        date = date.addYears(100);
+    return CDate::FromQDate(date);
+}
+
+// Replaces every unquoted run of exactly two 'y' by four.
+QString WidenYear(const QString& format) {
+    QString result;
+    bool quoted = false;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            quoted = !quoted;
+            result += c;
+            ++i;
+            continue;
+        }
+        if (!quoted && c == u'y') {
+            qsizetype end = i;
+            while (end < format.size() && format.at(end) == u'y')
+                ++end;
+            result += end - i == 2 ? QStringLiteral("yyyy") : format.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        result += c;
+        ++i;
+    }
+    return result;
+}
+
+} // namespace
+
+uint32_t DivideFixed(uint32_t value, int valueDecimals, uint32_t divisor, int divisorDecimals,
+                     int resultDecimals) {
+    if (value == 0 || divisor == 0)
+        return 0;
+    int decimals = valueDecimals - divisorDecimals;
+    // Scale the value up to nine digits so the quotient keeps its precision; the
+    // surplus digits are rounded away below.
+    while (value < 100000000u) {
+        value *= 10u;
+        ++decimals;
+    }
+    uint32_t q = value / divisor;
+    // Each surplus digit is rounded on its own, so 14.49 gives 15. Once q is 0 it stays
+    // 0, which keeps absurd decimal counts from spinning.
+    for (int i = decimals; i > resultDecimals && q != 0; --i)
+        q = static_cast<uint32_t>((uint64_t(q) + 5u) / 10u);
+    // Too large a result keeps its low 32 bits, as a 32-bit product would.
+    for (int i = decimals; i < resultDecimals && q != 0; ++i)
+        q *= 10u;
+    return q;
+}
+
+uint32_t MultiplyFixed(uint32_t a, uint32_t b, int droppedDigits) {
+    uint64_t product = uint64_t(a) * b;
+    for (int i = 0; i < droppedDigits && product != 0; ++i) {
+        const uint64_t remainder = product % 10u;
+        product /= 10u;
+        // The rounding carry stays in the low word; only the low word is the result.
+        if (remainder >= 5u)
+            product = (product & 0xFFFFFFFF00000000ull) | uint32_t(uint32_t(product) + 1u);
+    }
+    return static_cast<uint32_t>(product);
+}
+
+QString FormatFixed(uint32_t value, int decimals, int shownDigits) {
+    if (decimals < 0)
+        decimals = 0;
+    if (shownDigits < 0)
+        shownDigits = decimals;
+
+    QString digits = QString::number(value);
+    if (digits.size() <= decimals)
+        digits = QString(decimals + 1 - digits.size(), u'0') + digits;
+    QString integer = digits.left(digits.size() - decimals);
+    QString fraction = digits.right(decimals);
+
+    if (shownDigits < fraction.size()) {
+        const bool roundUp = fraction.at(shownDigits) >= u'5';
+        fraction.truncate(shownDigits);
+        if (roundUp) {
+            QString all = integer + fraction;
+            IncrementDigits(all);
+            integer = all.left(all.size() - shownDigits);
+            fraction = all.right(shownDigits);
+        }
+    } else {
+        fraction += QString(shownDigits - fraction.size(), u'0');
+    }
+
+    const LocaleSeparatorTexts& separators = LocaleSeparators();
+    QString text;
+    for (qsizetype i = 0; i < integer.size(); ++i) {
+        if (i > 0 && (integer.size() - i) % 3 == 0)
+            text += separators.thousands;
+        text += integer.at(i);
+    }
+    if (shownDigits > 0)
+        text += separators.decimal + fraction;
+    return text;
+}
+
+QString FormatNegativeFixed(uint32_t value, int decimals, int shownDigits) {
+    return QStringLiteral("-") + FormatFixed(value, decimals, shownDigits);
+}
+
+int32_t ParseFixed(const QString& text, int decimals) {
+    const NumberText number = SplitNumberText(text);
+    uint32_t magnitude = number.magnitude;
+    qsizetype next = 0;
+    for (int i = 0; i < decimals; ++i) {
+        if (next < number.fraction.size())
+            magnitude = AppendDigit(magnitude, number.fraction.at(next++));
+        else
+            magnitude *= 10u;
+    }
+    return ApplySign(magnitude, number.negative);
+}
+
+ParsedDigits ParseFixedDigits(const QString& text) {
+    const NumberText number = SplitNumberText(text);
+    uint32_t magnitude = number.magnitude;
+    ParsedDigits result;
+    while (result.digits < number.fraction.size() && result.digits < 10)
+        magnitude = AppendDigit(magnitude, number.fraction.at(result.digits++));
+    result.value = ApplySign(magnitude, number.negative);
+    return result;
+}
+
+const LocaleSeparatorTexts& LocaleSeparators() {
+    if (g_separators.decimal.isEmpty()) {
+        const QLocale locale;
+        g_separators.decimal = locale.decimalPoint();
+        g_separators.thousands = locale.groupSeparator();
+    }
+    return g_separators;
+}
+
+void ResetLocaleSeparators() {
+    g_separators = {};
+}
+
+void AddMonths(CDate& date, int months) {
+    if (!date.IsValid())
+        return;
+    // Counting in months from year 0 folds any overflow of the month into the year.
+    const int64_t total = int64_t(date.Year()) * 12 + (date.Month() - 1) + months;
+    const int64_t year = total >= 0 ? total / 12 : (total - 11) / 12;
+    const int month = static_cast<int>(total - year * 12) + 1;
+    if (year < std::numeric_limits<int>::min() || year > std::numeric_limits<int>::max())
+        return;
+    for (int day = date.Day(); day >= 1; --day) {
+        const CDate moved = CDate::FromYmd(static_cast<int>(year), month, day);
+        if (moved.IsValid()) {
+            date = moved;
+            return;
+        }
+    }
+}
+
+QString ShortDateFormat() {
+    return WidenYear(QLocale().dateFormat(QLocale::ShortFormat));
+}
+
+QString FormatDate(CDate date) {
+    if (!date.IsValid())
+        return QString();
+    return QLocale().toString(date.ToQDate(), ShortDateFormat());
+}
+
+CDate ParseDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return CDate::Invalid();
+    const QString widened = ShortDateFormat();
+    const CDate date = ParseDateInFormat(trimmed, widened);
+    if (date.IsValid())
+        return date;
+    const QString own = QLocale().dateFormat(QLocale::ShortFormat);
+    if (own == widened)
+        return CDate::Invalid();
+    return ParseDateInFormat(trimmed, own);
+}
+
+QString FormatVersion() {
+#if defined(GRAVELYNTH_VERSION_MAJOR) && defined(GRAVELYNTH_VERSION_MINOR) &&                                \
+    defined(GRAVELYNTH_VERSION_PATCH)
+    return QStringLiteral("%1.%2.%3")
+        .arg(GRAVELYNTH_VERSION_MAJOR)
+        .arg(GRAVELYNTH_VERSION_MINOR)
+        .arg(GRAVELYNTH_VERSION_PATCH);
+#else
+    return QString();
+#endif
+}

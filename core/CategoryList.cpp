@@ -1,0 +1,87 @@
+#include "core/CategoryList.h"
+
+#include "core/RecordStore.h"
+#include "core/StringTable.h"
+
+#include <algorithm>
+
+int CompareCategoryNames(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = a[i].toLower().unicode();
+        const char16_t cb = b[i].toLower().unicode();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void CCategoryList::DeleteLegacyDatabase(CRecordStore& store) {
+    CeOid legacy = 0;
+    {
+        auto db = store.OpenDatabase(QStringLiteral("PendraluxGravelynthCategoryDB"), CeSortOrder(), false);
+        if (db)
+            legacy = db->DatabaseId();
+    }
+    if (legacy != 0)
+        store.DeleteDatabase(legacy);
+}
+
+bool CCategoryList::AddCategory(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        const int order = CompareCategoryNames(m_names[i], trimmed);
+        if (order == 0)
+            return false;
+        if (order > 0) {
+            m_names.insert(i, trimmed);
+            if (m_cursor > i)
+                ++m_cursor;
+            return true;
+        }
+    }
+    m_names.append(trimmed);
+    return true;
+}
+
+bool CCategoryList::RemoveCategoryName(const QString& name) {
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0) {
+            m_names.removeAt(i);
+            if (m_cursor > i)
+                --m_cursor;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CCategoryList::ClearCategories() {
+    m_names.clear();
+    m_cursor = -1;
+}
+
+QString CCategoryList::FirstCategory() {
+    if (m_names.isEmpty())
+        AddDefaultCategories();
+    m_cursor = 0;
+    return NextCategory();
+}
+
+QString CCategoryList::NextCategory() {
+    if (m_cursor < 0 || m_cursor >= m_names.size())
+        return QString();
+    return m_names[m_cursor++];
+}
+
+void CCategoryList::AddDefaultCategories() {
+    AddCategory(LoadStringRes(Str::Fuel));
+    AddCategory(LoadStringRes(Str::Maintenance));
+}
+
+bool CCategoryList::Contains(const QString& name) const {
+    return std::any_of(m_names.begin(), m_names.end(),
+                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+}

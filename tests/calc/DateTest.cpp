@@ -1,0 +1,211 @@
+// CDate, the clock of "today" and the date routines: month arithmetic, the short date
+// text and its parser.
+#include "calc/Date.h"
+#include "ScopedLocale.h"
+#include "calc/FixedPoint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ymd {
+    int year;
+    int month;
+    int day;
+};
+
+TEST(CDateTest, CountsDaysFromTheZeroDate) {
+    const struct {
+        Ymd date;
+        int32_t days;
+    } cases[] = {
+        {{1899, 12, 30}, 0}, {{1899, 12, 29}, -1},  {{1900, 1, 1}, 2},
+        {{1900, 3, 1}, 61},  {{2000, 1, 1}, 36526}, {{2024, 2, 29}, 45351},
+    };
+    for (const auto& c : cases) {
+        const CDate date = CDate::FromYmd(c.date.year, c.date.month, c.date.day);
+        ASSERT_TRUE(date.IsValid()) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+        EXPECT_EQ(date.Days(), c.days);
+        const CDate back = CDate::FromDays(c.days);
+        EXPECT_EQ(back.Year(), c.date.year);
+        EXPECT_EQ(back.Month(), c.date.month);
+        EXPECT_EQ(back.Day(), c.date.day);
+    }
+    EXPECT_EQ(QDate(1899, 12, 30).toJulianDay(), kZeroDateJulianDay);
+    EXPECT_EQ(CDate().Days(), 0);
+    EXPECT_TRUE(CDate().IsValid());
+}
+
+TEST(CDateTest, NonexistentDaysAreInvalid) {
+    const Ymd cases[] = {{2023, 2, 29}, {2024, 2, 30}, {2100, 2, 29}, {2023, 4, 31},
+                         {2024, 0, 1},  {2024, 13, 1}, {2024, 1, 0},  {2024, 1, 32}};
+    for (const Ymd& c : cases)
+        EXPECT_FALSE(CDate::FromYmd(c.year, c.month, c.day).IsValid())
+            << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_TRUE(CDate::FromYmd(2000, 2, 29).IsValid());
+    EXPECT_FALSE(CDate::FromQDate(QDate()).IsValid());
+    EXPECT_FALSE(CDate::Invalid().ToQDate().isValid());
+}
+
+TEST(CDateTest, DateKeys) {
+    const CDate leapDay = CDate::FromDateKey(20240229);
+    ASSERT_TRUE(leapDay.IsValid());
+    EXPECT_EQ(leapDay, CDate::FromYmd(2024, 2, 29));
+    EXPECT_EQ(leapDay.DateKey(), 20240229u);
+    EXPECT_EQ(CDate::FromYmd(1999, 12, 31).DateKey(), 19991231u);
+    EXPECT_EQ(CDate::FromYmd(1899, 12, 30).DateKey(), 18991230u);
+
+    const uint32_t invalidKeys[] = {0, 20230229, 20241301, 20240100, 20240001, 99};
+    for (uint32_t key : invalidKeys)
+        EXPECT_FALSE(CDate::FromDateKey(key).IsValid()) << key;
+    EXPECT_EQ(CDate::Invalid().DateKey(), 0u);
+}
+
+TEST(CDateTest, OrderFollowsTheDayCount) {
+    EXPECT_LT(CDate::FromYmd(2024, 1, 31), CDate::FromYmd(2024, 2, 1));
+    EXPECT_EQ(CDate::FromYmd(2024, 1, 31).AddDays(1), CDate::FromYmd(2024, 2, 1));
+    EXPECT_EQ(CDate::FromYmd(2024, 3, 1).AddDays(-1), CDate::FromYmd(2024, 2, 29));
+}
+
+TEST(TodayDateTest, OverrideFixesTodayUntilCleared) {
+    const CDate fixed = CDate::FromYmd(2006, 3, 1);
+    SetTodayOverride(fixed);
+    EXPECT_EQ(TodayDate(), fixed);
+    SetTodayOverride(CDate::Invalid());
+    const CDate today = TodayDate();
+    EXPECT_TRUE(today.IsValid());
+    EXPECT_EQ(today.ToQDate(), QDate::currentDate());
+}
+
+TEST(AddMonthsTest, LowersTheDayUntilItExists) {
+    const struct {
+        Ymd from;
+        int months;
+        Ymd to;
+    } cases[] = {
+        {{2023, 10, 31}, 4, {2024, 2, 29}},  {{2022, 10, 31}, 4, {2023, 2, 28}},
+        {{2023, 3, 15}, 12, {2024, 3, 15}},  {{2023, 1, 31}, 1, {2023, 2, 28}},
+        {{2024, 1, 31}, 1, {2024, 2, 29}},   {{2024, 3, 31}, 1, {2024, 4, 30}},
+        {{2023, 12, 15}, 1, {2024, 1, 15}},  {{2023, 12, 15}, 13, {2025, 1, 15}},
+        {{2023, 11, 30}, 0, {2023, 11, 30}}, {{2023, 1, 15}, 24, {2025, 1, 15}},
+        {{2023, 6, 30}, 18, {2024, 12, 30}}, {{2024, 2, 29}, 12, {2025, 2, 28}},
+        {{2024, 3, 31}, -1, {2024, 2, 29}},  {{2024, 1, 15}, -13, {2022, 12, 15}},
+    };
+    for (const auto& c : cases) {
+        CDate date = CDate::FromYmd(c.from.year, c.from.month, c.from.day);
+        AddMonths(date, c.months);
+        EXPECT_EQ(date, CDate::FromYmd(c.to.year, c.to.month, c.to.day))
+            << c.from.year << "-" << c.from.month << "-" << c.from.day << " + " << c.months << " gave "
+            << date.ToQDate().toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(date.IsValid());
+    }
+    CDate invalid = CDate::Invalid();
+    AddMonths(invalid, 1);
+    EXPECT_FALSE(invalid.IsValid());
+}
+
+TEST(ShortDateFormatTest, TwoDigitYearsAreWidened) {
+    const struct {
+        const char* locale;
+        const char* format;
+    } cases[] = {
+        {"en_US", "M/d/yyyy"},    {"de_DE", "dd.MM.yyyy"},     {"en_GB", "dd/MM/yyyy"},
+        {"ko_KR", "yyyy. M. d."}, {"bg_BG", "d.MM.yyyy 'г'."}, {"ja_JP", "yyyy/MM/dd"},
+    };
+    for (const auto& c : cases) {
+        ScopedLocale locale(c.locale);
+        EXPECT_EQ(ShortDateFormat(), QString::fromUtf8(c.format)) << c.locale;
+    }
+}
+
+TEST(FormatDateTest, ShortDateWithFourDigitYear) {
+    const CDate date = CDate::FromYmd(2006, 3, 1);
+    EXPECT_EQ(FormatDate(date), "3/1/2006");
+    EXPECT_EQ(FormatDate(CDate::Invalid()), "");
+    ScopedLocale german("de_DE");
+    EXPECT_EQ(FormatDate(date), "01.03.2006");
+}
+
+struct ParseDateCase {
+    const char* text;
+    Ymd expected; // year 0: invalid
+};
+
+void ExpectParsedDates(const char* localeName, const ParseDateCase* begin, const ParseDateCase* end) {
+    ScopedLocale locale(localeName);
+    for (const ParseDateCase* c = begin; c != end; ++c) {
+        const CDate parsed = ParseDate(QString::fromUtf8(c->text));
+        if (c->expected.year == 0) {
+            EXPECT_FALSE(parsed.IsValid()) << localeName << " \"" << c->text << "\" gave "
+                                           << parsed.ToQDate().toString(Qt::ISODate).toStdString();
+        } else {
+            EXPECT_EQ(parsed.ToQDate(), QDate(c->expected.year, c->expected.month, c->expected.day))
+                << localeName << " \"" << c->text << "\"";
+        }
+    }
+}
+
+TEST(ParseDateTest, EnglishUnitedStates) {
+    const ParseDateCase cases[] = {
+        {"3/1/2006", {2006, 3, 1}},
+        {"03/01/2006", {2006, 3, 1}},
+        {"  3/1/2006 ", {2006, 3, 1}},
+        {"12/31/1999", {1999, 12, 31}},
+        {"3/1/06", {2006, 3, 1}}, // the locale's own form, not 1906
+        {"3/1/49", {2049, 3, 1}},
+        {"3/1/50", {1950, 3, 1}},
+        {"3/1/99", {1999, 3, 1}},
+        {"2/29/00", {2000, 2, 29}}, // exists in 2000, not in 1900
+        {"2/29/2024", {2024, 2, 29}},
+        {"2/31/2006", {}},
+        {"2/29/2023", {}},
+        {"13/1/2006", {}},
+        {"3/1/206", {}},
+        {"3/1/20060", {}},
+        {"3/1/2006x", {}},
+        {"3/1", {}},
+        {"3.1.2006", {}},
+        {"", {}},
+        {"   ", {}},
+        {"Date", {}},
+    };
+    ExpectParsedDates("en_US", std::begin(cases), std::end(cases));
+}
+
+TEST(ParseDateTest, German) {
+    const ParseDateCase cases[] = {
+        {"01.03.2006", {2006, 3, 1}},
+        {"1.3.2006", {2006, 3, 1}},
+        {"01.03.06", {2006, 3, 1}},
+        {"1.3.06", {2006, 3, 1}},
+        {"31.12.49", {2049, 12, 31}},
+        {"31.02.2006", {}},
+        {"3/1/2006", {}},
+        {"01.03.", {}},
+        {"", {}},
+    };
+    ExpectParsedDates("de_DE", std::begin(cases), std::end(cases));
+}
+
+TEST(ParseDateTest, FormatsWithBlanksAndQuotedText) {
+    const ParseDateCase korean[] = {
+        {"2006. 3. 1.", {2006, 3, 1}}, {"06. 3. 1.", {2006, 3, 1}}, {"2006.3.1.", {2006, 3, 1}}};
+    ExpectParsedDates("ko_KR", std::begin(korean), std::end(korean));
+    const ParseDateCase bulgarian[] = {{"1.03.2006 г.", {2006, 3, 1}}, {"1.03.06 г.", {2006, 3, 1}}};
+    ExpectParsedDates("bg_BG", std::begin(bulgarian), std::end(bulgarian));
+}
+
+TEST(ParseDateTest, FormatDateRoundTrips) {
+    const Ymd dates[] = {{2006, 3, 1},  {1906, 3, 1},  {1949, 12, 31}, {2050, 1, 1},
+                         {2024, 2, 29}, {1999, 11, 9}, {2000, 2, 29},  {1900, 1, 1}};
+    for (const char* name : {"en_US", "de_DE", "en_GB", "ko_KR", "hu_HU", "bg_BG", "ar_EG", "fa_IR"}) {
+        ScopedLocale locale(name);
+        for (const Ymd& d : dates) {
+            const CDate date = CDate::FromYmd(d.year, d.month, d.day);
+            const QString text = FormatDate(date);
+            EXPECT_EQ(ParseDate(text), date) << name << " \"" << text.toStdString() << "\"";
+        }
+    }
+}
+
+} // namespace
