@@ -12,6 +12,7 @@ namespace {
 constexpr uint16_t kAttrResource = 0x0001;
 constexpr uint16_t kAttrBackup = 0x0008;
 constexpr int kNameSize = 32;
+constexpr int kLabelLength = 15;
 
 uint32_t PalmNow() {
     return uint32_t(QDateTime::currentSecsSinceEpoch() + CPalmDatabase::kPalmEpochOffset);
@@ -60,11 +61,16 @@ void CPalmDatabase::AddItem(const CByteBuffer& record) {
         return;
     if (m_appInfo.isEmpty()) {
         m_appInfo = QByteArray(kAppInfoSize, '\0');
-        const QByteArray unfiled = ToAnsi(ExchangeString(ExchangeStr::Unfiled)).left(15);
+        const QByteArray unfiled = ToAnsi(ExchangeString(ExchangeStr::Unfiled)).left(kLabelLength);
         m_appInfo.replace(2, unfiled.size(), unfiled);
     } else if (m_appInfo.size() < kAppInfoSize) {
         m_appInfo.append(kAppInfoSize - m_appInfo.size(), '\0');
     }
+    // A label holds 15 bytes: a longer name is compared as the file will hold it, or every
+    // record of that category would look for a label of its own.
+    const QByteArray label = ToAnsi(copy.categoryName);
+    if (label.size() > kLabelLength)
+        copy.categoryName = FromAnsi(label.constData(), kLabelLength);
     copy.AssignCategoryInBlock(reinterpret_cast<uint8_t*>(m_appInfo.data()));
 }
 
