@@ -25,7 +25,9 @@ enum class CePropType : uint16_t { UInt16 = 18, UInt32 = 19, Text = 31, Blob = 6
 constexpr uint32_t MakePropId(uint16_t number, CePropType type) {
     return (uint32_t(number) << 16) | uint32_t(type);
 }
-constexpr CePropType PropTypeOf(uint32_t propId) { return CePropType(propId & 0xFFFF); }
+constexpr CePropType PropTypeOf(uint32_t propId) {
+    return CePropType(propId & 0xFFFF);
+}
 
 // One typed property. Numbers live in `number` (UInt16 values are kept in its low 16 bits),
 // texts in `text`, blobs in `blob`.
@@ -73,10 +75,10 @@ public:
     CeOid DatabaseId() const { return m_dbId; }
 
     // Cursor moves; each answers false (cursor unchanged) when the target does not exist.
-    bool SeekBeginning(uint32_t skip);                   // skip n records from the first
-    bool SeekRecord(CeOid recordId);                     // go to that record
-    bool SeekCurrent(int32_t delta);                     // move n from the current record
-    bool SeekFirstEqual(const CeProperty& value);        // first record whose property equals (texts ignore case)
+    bool SeekBeginning(uint32_t skip);            // skip n records from the first
+    bool SeekRecord(CeOid recordId);              // go to that record
+    bool SeekCurrent(int32_t delta);              // move n from the current record
+    bool SeekFirstEqual(const CeProperty& value); // first record whose property equals (texts ignore case)
     // First record whose sort keys are >= keys (compared key by key, missing trailing keys
     // count as the smallest); keys are the values of the declared sort order's properties.
     bool SeekSortKeysAtLeast(const std::vector<uint32_t>& keys);
@@ -93,7 +95,8 @@ public:
 
 private:
     friend class CRecordStore;
-    CDatabaseHandle(CRecordStore* store, CeOid dbId, std::shared_ptr<CeDatabaseCache> cache, bool autoAdvance);
+    CDatabaseHandle(CRecordStore* store, CeOid dbId, std::shared_ptr<CeDatabaseCache> cache,
+                    bool autoAdvance);
     CRecordStore* m_store;
     CeOid m_dbId;
     std::shared_ptr<CeDatabaseCache> m_cache;
@@ -107,6 +110,12 @@ class CDatabaseEnumerator final {
 public:
     CDatabaseEnumerator() = default;
     explicit CDatabaseEnumerator(std::vector<CeOid> ids) : m_ids(std::move(ids)) {}
+    // The answer of a store that cannot enumerate (its file is not open).
+    static CDatabaseEnumerator Invalid() {
+        CDatabaseEnumerator e;
+        e.m_valid = false;
+        return e;
+    }
     bool IsValid() const { return m_valid; }
     // The next database id, 0 at the end.
     CeOid Next() { return m_next < m_ids.size() ? m_ids[m_next++] : 0; }

@@ -1,7 +1,7 @@
 // CDate, the clock of "today" and the date routines: month arithmetic, the short date
 // text and its parser.
 #include "calc/Date.h"
-#include "ScopedLocale.h"
+#include "common/ScopedLocale.h"
 #include "calc/FixedPoint.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Fixed-point arithmetic, number texts and their parsing.
 #include "calc/FixedPoint.h"
-#include "ScopedLocale.h"
+#include "common/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,353 @@
+#include "common/ScopedLocale.h"
+#include "common/TempDataDir.h"
+#include "core/CarStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+CDate D(int y, int m, int d) { return CDate::FromYmd(y, m, d); }
+
+class CarStoreTest : public ::testing::Test {
+protected:
+    TempDataDir dir;
+    std::unique_ptr<CRecordStore> records = std::make_unique<CRecordStore>(dir.StoreFile());
+    std::unique_ptr<CCarStore> store = std::make_unique<CCarStore>(*records);
+
+    CLogEntry Add(CDate date, uint32_t odometer, uint32_t fuel = 0, uint32_t cost = 0,
+                  const QString& category = "Fuel", const QString& note = QString()) {
+        CLogEntry e;
+        e.SetDate(date);
+        e.SetOdometer(odometer);
+        e.SetFuel(fuel);
+        e.SetCost(cost);
+        e.SetCategory(category);
+        e.SetNote(note);
+        EXPECT_TRUE(store->SaveEntry(e));
+        return e;
+    }
+    std::vector<uint32_t> Odometers(const QString& category = QString()) {
+        std::vector<uint32_t> result;
+        CLogEntry e;
+        for (bool more = store->FirstEntry(e, category); more; more = store->NextEntry(e, category))
+            result.push_back(e.Odometer());
+        return result;
+    }
+    QStringList CarNames() {
+        QStringList names;
+        for (QString n = store->FirstCarName(); !n.isEmpty(); n = store->NextCarName())
+            names << n;
+        return names;
+    }
+    QStringList Categories() {
+        QStringList names;
+        for (QString n = store->FirstCategory(); !n.isEmpty(); n = store->NextCategory())
+            names << n;
+        return names;
+    }
+    void Reopen() {
+        store.reset();
+        records = std::make_unique<CRecordStore>(dir.StoreFile());
+        store = std::make_unique<CCarStore>(*records);
+    }
+};
+} // namespace
+
+TEST_F(CarStoreTest, FirstStartCreatesMyCarWithDefaultCategories) {
+    store->OpenCar("");
+    ASSERT_TRUE(store->IsCarOpen());
+    EXPECT_EQ(store->CurrentCarName(), "My Car");
+    EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance"}));
+    EXPECT_FALSE(store->HasEntries());
+    EXPECT_EQ(CarNames(), QStringList{"My Car"});
+}
+
+TEST_F(CarStoreTest, OpensByNameIgnoringCaseAndCreatesUnknownNames) {
+    store->OpenCar("Golf");
+    store->OpenCar("Polo");
+    store->OpenCar("gOLF");
+    EXPECT_EQ(store->CurrentCarName(), "Golf");
+    store->OpenCar("Removed Car");
+    EXPECT_EQ(store->CurrentCarName(), "Removed Car");
+    EXPECT_EQ(CarNames().size(), 3);
+}
+
+TEST_F(CarStoreTest, AddAndRenameRefuseNamesDifferingOnlyInCase) {
+    store->OpenCar("Golf");
+    EXPECT_TRUE(store->AddCar("Polo"));
+    EXPECT_EQ(store->CurrentCarName(), "Golf") << "the open car stays open";
+    EXPECT_FALSE(store->AddCar("POLO"));
+    EXPECT_FALSE(store->RenameCar("polo"));
+    EXPECT_TRUE(store->RenameCar("GOLF")) << "a new spelling of its own name is fine";
+    EXPECT_TRUE(store->RenameCar("Passat"));
+    store->OpenCar("Golf");
+    EXPECT_EQ(store->CurrentCarName(), "Golf") << "the old name is free again: a new car";
+    store->OpenCar("passat");
+    EXPECT_EQ(store->CurrentCarName(), "Passat");
+}
+
+TEST_F(CarStoreTest, DatabaseNamesShareTheirFirstTenCharacters) {
+    store->OpenCar("Volkswagen Golf");
+    EXPECT_EQ(store->MakeDatabaseName("Volkswagen Polo"), "PendraluxGravelynthVolkswagen1");
+    store->AddCar("Volkswagen Polo");
+    EXPECT_EQ(store->MakeDatabaseName("Volkswagen Passat"), "PendraluxGravelynthVolkswagen2");
+    CeDatabaseInfo info;
+    ASSERT_TRUE(records->DatabaseInfo(store->DatabaseId(), &info));
+    EXPECT_EQ(info.name, "PendraluxGravelynthVolkswagen");
+    EXPECT_EQ(info.type, CCarStore::kCarDatabaseType);
+}
+
+TEST_F(CarStoreTest, EntriesComeByDateThenOdometerAndFilterByCategory) {
+    store->OpenCar("Golf");
+    Add(D(2006, 3, 2), 300);
+    Add(D(2006, 3, 1), 200, 0, 500, "Maintenance");
+    Add(D(2006, 3, 1), 100);
+    EXPECT_EQ(Odometers(), (std::vector<uint32_t>{100, 200, 300}));
+    EXPECT_EQ(Odometers("fuel"), (std::vector<uint32_t>{100, 300}));
+    EXPECT_EQ(store->FirstEntryDate("Maintenance"), D(2006, 3, 1));
+    EXPECT_EQ(store->LastEntryDate(), D(2006, 3, 2));
+    EXPECT_EQ(store->FirstEntryDate("Tolls"), CDate());
+    EXPECT_TRUE(store->HasCostEntries());
+    EXPECT_FALSE(store->HasFuelEntries());
+}
+
+TEST_F(CarStoreTest, PreviousEntryStopsAtTheFirstEntry) {
+    store->OpenCar("Golf");
+    const CLogEntry first = Add(D(2006, 3, 1), 100);
+    const CLogEntry second = Add(D(2006, 3, 2), 200);
+    CLogEntry e;
+    ASSERT_TRUE(store->PreviousEntry(second.RecordId(), e));
+    EXPECT_EQ(e.RecordId(), first.RecordId());
+    EXPECT_FALSE(store->PreviousEntry(first.RecordId(), e));
+    store->AddCategory("Tolls");
+    store->CloseCar(); // writes the placeholder right after the header
+    store->OpenCar("Golf");
+    EXPECT_FALSE(store->PreviousEntry(first.RecordId(), e));
+    ASSERT_TRUE(store->ReadEntry(second.RecordId(), e));
+    EXPECT_EQ(e.Odometer(), 200u);
+}
+
+TEST_F(CarStoreTest, LookupsDoNotDisturbAWalk) {
+    store->OpenCar("Golf");
+    for (uint32_t i = 1; i <= 5; ++i)
+        Add(D(2006, 3, int(i)), i * 100);
+    CLogEntry e, other;
+    std::vector<uint32_t> seen;
+    for (bool more = store->FirstEntry(e); more; more = store->NextEntry(e)) {
+        seen.push_back(e.Odometer());
+        store->PreviousEntry(e.RecordId(), other);
+        store->FindDuplicate(e);
+        store->LastEntryUpTo(D(2006, 3, 2), other);
+    }
+    EXPECT_EQ(seen, (std::vector<uint32_t>{100, 200, 300, 400, 500}));
+}
+
+TEST_F(CarStoreTest, LastEntryUpToAndEntryAfter) {
+    store->OpenCar("Golf");
+    CLogEntry e;
+    EXPECT_FALSE(store->LastEntryUpTo(D(2006, 1, 1), e));
+    Add(D(2006, 3, 1), 100);
+    Add(D(2006, 3, 1), 150);
+    Add(D(2006, 3, 5), 200);
+    struct Case {
+        CDate date;
+        bool upTo;
+        uint32_t upToOdometer;
+        bool after;
+        uint32_t afterOdometer;
+    };
+    const Case cases[] = {
+        {D(2006, 2, 28), false, 0, true, 100},
+        {D(2006, 3, 1), true, 150, true, 200},
+        {D(2006, 3, 4), true, 150, true, 200},
+        {D(2006, 3, 5), true, 200, false, 0},
+        {D(2007, 1, 1), true, 200, false, 0},
+    };
+    for (const Case& c : cases) {
+        CLogEntry found;
+        EXPECT_EQ(store->LastEntryUpTo(c.date, found), c.upTo);
+        if (c.upTo)
+            EXPECT_EQ(found.Odometer(), c.upToOdometer);
+        CLogEntry next;
+        EXPECT_EQ(store->EntryAfter(c.date, next), c.after);
+        if (c.after)
+            EXPECT_EQ(next.Odometer(), c.afterOdometer);
+    }
+}
+
+TEST_F(CarStoreTest, FindDuplicateComparesEveryFieldButFlags) {
+    store->OpenCar("Golf");
+    // The log's odometer goes backwards: a walk stopping at the first larger odometer would
+    // never reach the last entry.
+    Add(D(2006, 3, 1), 5000);
+    Add(D(2006, 3, 2), 900, 40000, 5000, "Fuel", "Note");
+    CLogEntry same;
+    same.SetDate(D(2006, 3, 2));
+    same.SetOdometer(900);
+    same.SetFuel(40000);
+    same.SetCost(5000);
+    same.SetCategory("FUEL");
+    same.SetNote("Note");
+    same.SetPartialRefuel();
+    EXPECT_TRUE(store->FindDuplicate(same));
+    struct Change {
+        const char* what;
+        std::function<void(CLogEntry&)> apply;
+    };
+    const Change changes[] = {
+        {"note case", [](CLogEntry& e) { e.SetNote("note"); }},
+        {"fuel", [](CLogEntry& e) { e.SetFuel(40001); }},
+        {"cost", [](CLogEntry& e) { e.SetCost(1); }},
+        {"odometer", [](CLogEntry& e) { e.SetOdometer(901); }},
+        {"date", [](CLogEntry& e) { e.SetDate(D(2006, 3, 3)); }},
+        {"category", [](CLogEntry& e) { e.SetCategory("Tolls"); }},
+    };
+    for (const Change& c : changes) {
+        CLogEntry other = same;
+        c.apply(other);
+        EXPECT_FALSE(store->FindDuplicate(other)) << c.what;
+    }
+}
+
+TEST_F(CarStoreTest, CategoriesSurviveThroughPlaceholders) {
+    store->OpenCar("Golf");
+    Add(D(2006, 3, 1), 100, 0, 0, "Tyres");
+    EXPECT_TRUE(store->AddCategory("Tolls"));
+    Reopen();
+    store->OpenCar("Golf");
+    EXPECT_EQ(Categories(), (QStringList{"Tolls", "Tyres"}));
+    EXPECT_EQ(Odometers(), std::vector<uint32_t>{100}) << "placeholders are no entries";
+
+    EXPECT_TRUE(store->RemoveCategory("tyres"));
+    EXPECT_TRUE(store->RemoveCategory("Tolls"));
+    EXPECT_FALSE(store->RemoveCategory("Tolls"));
+    Reopen();
+    store->OpenCar("Golf");
+    EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance"}));
+    CLogEntry e;
+    ASSERT_TRUE(store->FirstEntry(e));
+    EXPECT_EQ(e.Category(), "");
+}
+
+TEST_F(CarStoreTest, RenameCategoryInEntriesTouchesPlaceholdersToo) {
+    store->OpenCar("Golf");
+    Add(D(2006, 3, 1), 100, 0, 0, "Tyres");
+    store->AddCategory("Tolls");
+    store->CloseCar();
+    store->OpenCar("Golf");
+    store->RenameCategoryInEntries("TYRES", "Wheels");
+    store->RenameCategoryInEntries("tolls", "Road");
+    store->CloseCar();
+    store->OpenCar("Golf");
+    EXPECT_EQ(Categories(), (QStringList{"Road", "Wheels"}));
+}
+
+TEST_F(CarStoreTest, ScalingVisitsEachEntryOnceWhenTheOrderChanges) {
+    store->OpenCar("Golf");
+    // Same day: scaling the odometers moves records past each other.
+    Add(D(2006, 3, 1), 100);
+    Add(D(2006, 3, 1), 200);
+    Add(D(2006, 3, 1), 300);
+    Add(D(2006, 3, 2), 0, 5000, 1000);
+    ASSERT_TRUE(store->ScaleOdometers(1609, 3));
+    EXPECT_EQ(Odometers(), (std::vector<uint32_t>{161, 322, 483, 0}));
+    ASSERT_TRUE(store->ScaleFuel(2, 0));
+    ASSERT_TRUE(store->ScaleCosts(5, 1));
+    CLogEntry e;
+    ASSERT_TRUE(store->LastEntryUpTo(D(2006, 3, 2), e));
+    EXPECT_EQ(e.Fuel(), 10000u);
+    EXPECT_EQ(e.Cost(), 500u);
+}
+
+TEST_F(CarStoreTest, ItemsAndSettingsAreSavedAtOnce) {
+    store->OpenCar("Golf");
+    auto cost = std::make_unique<CRecurringCost>();
+    cost->SetCategory("Insurance");
+    store->AddRecurringCost(std::move(cost));
+    store->AddReminder(std::make_unique<CReminder>());
+    const bool no = false;
+    store->SetUnits(&no, nullptr, nullptr);
+    store->SetCurrency("EUR");
+    EXPECT_TRUE(store->Categories().Contains("Insurance"));
+    Reopen();
+    store->OpenCar("Golf");
+    EXPECT_EQ(store->RecurringCostCount(), 1);
+    EXPECT_EQ(store->ReminderCount(), 1);
+    EXPECT_EQ(store->Currency(), "EUR");
+    EXPECT_EQ(store->DistanceUnitText(), "mi");
+    store->RemoveRecurringCost(0);
+    store->RemoveReminder(0);
+    Reopen();
+    store->OpenCar("Golf");
+    EXPECT_EQ(store->RecurringCostCount(), 0);
+    EXPECT_EQ(store->ReminderCount(), 0);
+}
+
+TEST_F(CarStoreTest, DeleteCurrentCarRemovesItsDatabase) {
+    store->OpenCar("Golf");
+    Add(D(2006, 3, 1), 100);
+    store->AddCar("Polo");
+    EXPECT_TRUE(store->DeleteCurrentCar());
+    EXPECT_FALSE(store->IsCarOpen());
+    EXPECT_EQ(CarNames(), QStringList{"Polo"});
+}
+
+TEST_F(CarStoreTest, LegacyCategoryDatabaseIsDeletedAtStart) {
+    store.reset();
+    ASSERT_NE(records->CreateDatabase(CCarStore::kLegacyCategoryDatabase, 7, {}), 0u);
+    store = std::make_unique<CCarStore>(*records);
+    EXPECT_FALSE(records->OpenDatabase(QString(CCarStore::kLegacyCategoryDatabase), {}, false));
+}
+
+TEST_F(CarStoreTest, ForeignSortOrderIsReplacedOnOpen) {
+    const CeOid id = records->CreateDatabase("PendraluxGravelynthOld", CCarStore::kCarDatabaseType,
+                                             {CLogEntry::kPropOdometer});
+    {
+        auto db = records->OpenDatabase(id, {}, true);
+        CCarHeader header;
+        header.SetCarName("Old");
+        ASSERT_TRUE(header.WriteRecord(*db));
+    }
+    store->OpenCar("old");
+    EXPECT_EQ(store->CurrentCarName(), "Old");
+    EXPECT_EQ(store->DatabaseId(), id);
+}
+
+TEST_F(CarStoreTest, DueRemindersAreShownAndTheSamePositionExaminedAgain) {
+    SetTodayOverride(D(2006, 5, 3));
+    store->OpenCar("Golf");
+    Add(D(2006, 5, 1), 450000);
+    Add(D(2006, 5, 4), 460000); // after today: not the odometer of the check
+    auto dueByDate = std::make_unique<CReminder>();
+    dueByDate->SetTitle("A");
+    auto notYet = std::make_unique<CReminder>();
+    notYet->SetDueDate(D(2006, 5, 4));
+    notYet->SetTitle("B");
+    auto dueByOdometer = std::make_unique<CReminder>();
+    dueByOdometer->SetType(CReminder::kByMileage);
+    dueByOdometer->SetDueOdometer(450000);
+    dueByOdometer->SetTitle("C");
+    store->AddReminder(std::move(dueByDate));
+    store->AddReminder(std::move(notYet));
+    store->AddReminder(std::move(dueByOdometer));
+
+    QStringList shown;
+    // Confirming removes the reminder, as the due dialog's OK does.
+    EXPECT_TRUE(store->CheckDueReminders([&](int i) {
+        shown << store->ReminderAt(i)->Title();
+        store->RemoveReminder(i);
+        return 1;
+    }));
+    EXPECT_EQ(shown, (QStringList{"A", "C"}));
+    EXPECT_EQ(store->ReminderCount(), 1);
+    EXPECT_FALSE(store->CheckDueReminders([](int) { return 2; }));
+
+    store->AddCar("Polo");
+    store->OpenCar("Polo");
+    store->AddReminder(std::make_unique<CReminder>());
+    store->OpenCar("Golf");
+    int calls = 0;
+    EXPECT_TRUE(store->CheckDueRemindersAllCars([&](int) { return ++calls, 2; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(store->CurrentCarName(), "Golf");
+    SetTodayOverride(CDate::Invalid());
+}

@@ -1,0 +1,42 @@
+#include "core/CategoryList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QStringList Walk(CCategoryList& list) {
+    QStringList names;
+    for (QString n = list.FirstCategory(); !n.isEmpty(); n = list.NextCategory())
+        names << n;
+    return names;
+}
+} // namespace
+
+TEST(CategoryList, TrimsAndRefusesCaseDuplicates) {
+    CCategoryList list;
+    EXPECT_TRUE(list.AddCategory(" Tyres "));
+    EXPECT_FALSE(list.AddCategory("tyres"));
+    EXPECT_FALSE(list.AddCategory("   "));
+    EXPECT_EQ(list.Names(), QStringList{"Tyres"});
+}
+
+TEST(CategoryList, KeepsAlphabeticalOrderIgnoringCase) {
+    CCategoryList list;
+    list.AddDefaultCategories();
+    list.AddCategory("tolls");
+    EXPECT_EQ(list.Names(), (QStringList{"Fuel", "Maintenance", "tolls"}));
+    list.AddCategory("Insurance");
+    EXPECT_EQ(list.Names(), (QStringList{"Fuel", "Insurance", "Maintenance", "tolls"}));
+    EXPECT_TRUE(list.RemoveCategoryName("INSURANCE"));
+    EXPECT_FALSE(list.RemoveCategoryName("Insurance"));
+}
+
+TEST(CategoryList, FirstCategoryOnEmptyListAddsDefaults) {
+    CCategoryList list;
+    EXPECT_EQ(list.NextCategory(), "") << "no cursor before the first FirstCategory";
+    EXPECT_EQ(list.FirstCategory(), "Fuel");
+    EXPECT_EQ(list.Names(), (QStringList{"Fuel", "Maintenance"}));
+    EXPECT_EQ(list.NextCategory(), "Maintenance");
+    EXPECT_EQ(list.NextCategory(), "");
+    EXPECT_EQ(list.NextCategory(), "");
+    EXPECT_EQ(Walk(list), (QStringList{"Fuel", "Maintenance"}));
+}

@@ -1,0 +1,89 @@
+#include "common/ScopedLocale.h"
+#include "common/TempDataDir.h"
+#include "core/Language.h"
+#include "core/Options.h"
+#include "core/SettingsStore.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+class OptionsTest : public ::testing::Test {
+protected:
+    TempDataDir dir;
+    void SetUp() override { SetSettingsFilePath(dir.SettingsFile()); }
+    void TearDown() override { SetSettingsFilePath(QString()); }
+};
+} // namespace
+
+TEST(Language, IdentifiersFromLocales) {
+    const std::pair<const char*, int> cases[] = {{"de_DE", 1031}, {"de_CH", 2055}, {"de_AT", 3079}, {"fr_FR", 1036},
+                                                 {"en_GB", 2057}, {"en_US", 1033}, {"fr_CA", 3084}, {"C", 1033}};
+    for (const auto& [name, id] : cases)
+        EXPECT_EQ(LanguageIdForLocale(QLocale(name)), id) << name;
+}
+
+TEST_F(OptionsTest, LanguageDependentDefaults) {
+    struct Case {
+        const char* locale;
+        int chartviewtype;
+        int impgal;
+    };
+    for (const Case& c : {Case{"fr_FR", 1, 0}, Case{"en_GB", 0, 1}, Case{"de_AT", 1, 0}, Case{"en_US", 0, 0}}) {
+        ScopedLocale locale(c.locale);
+        COptions options;
+        EXPECT_EQ(options.chartviewtype, c.chartviewtype) << c.locale;
+        EXPECT_EQ(options.impgal, c.impgal) << c.locale;
+    }
+}
+
+TEST_F(OptionsTest, StoredValuesWinOverLanguageDefaults) {
+    ScopedLocale locale("de_DE");
+    WriteSettingInt("Options", "chartviewtype", 0);
+    COptions options;
+    options.LoadOptions();
+    EXPECT_EQ(options.chartviewtype, 0);
+}
+
+TEST_F(OptionsTest, SaveWritesTheTenValuesAndLoadReadsThemBack) {
+    COptions options;
+    options.currecid = 42;
+    options.curcat = "Fuel";
+    options.curcar = "Golf";
+    options.logviewtype = 3;
+    options.chartviewtype = 6;
+    options.inputcat = "Tolls";
+    options.presetinput = 1;
+    options.startwithinput = 1;
+    options.usebigbuttonform = 1;
+    options.impgal = 1;
+    options.SaveOptions();
+
+    QSettings file(dir.SettingsFile(), QSettings::IniFormat);
+    file.beginGroup("Options");
+    EXPECT_EQ(file.childKeys().size(), 10);
+    file.endGroup();
+
+    COptions back;
+    back.LoadOptions();
+    EXPECT_EQ(back.currecid, 42);
+    EXPECT_EQ(back.curcat, "Fuel");
+    EXPECT_EQ(back.curcar, "Golf");
+    EXPECT_EQ(back.logviewtype, 3);
+    EXPECT_EQ(back.chartviewtype, 6);
+    EXPECT_EQ(back.inputcat, "Tolls");
+    EXPECT_EQ(back.presetinput + back.startwithinput + back.usebigbuttonform + back.impgal, 4);
+}
+
+TEST_F(OptionsTest, SettingsReadFailuresKeepDefaults) {
+    EXPECT_EQ(ReadSettingInt("Options", "missing", 7), 7);
+    WriteSettingString("Options", "text", "abc");
+    EXPECT_EQ(ReadSettingInt("Options", "text", 7), 7);
+    WriteSettingString("Options", "long", QString(1000, 'x'));
+    EXPECT_EQ(ReadSettingString("Options", "long", "kept"), "kept");
+    WriteSettingString("Options", "fits", QString(999, 'x'));
+    EXPECT_EQ(ReadSettingString("Options", "fits", "kept").size(), 999);
+    WriteSettingString("Options", "comma", "a, b");
+    EXPECT_EQ(ReadSettingString("Options", "comma", ""), "a, b");
+    EXPECT_EQ(SettingsKeyPath("Options"), "Software\\\\\\Options");
+}
