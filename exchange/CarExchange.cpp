@@ -61,6 +61,14 @@ struct PalmCarRecords {
     std::vector<bool> isCost; // record order, so costs and entries are added as they came
 };
 
+// The header record must hold every reminder it announces; a shorter one is cut off.
+bool HoldsAllReminders(const CByteBuffer& header) {
+    if (header.Length() < CCarHeader::kPackedHeaderSize)
+        return false;
+    const int count = GetBigEndian16(header.Data() + CCarHeader::kPackedHeaderSize - 2);
+    return header.Length() >= CCarHeader::kPackedHeaderSize + CCarHeader::kPackedReminderSize * count;
+}
+
 bool UnpackPalmRecords(const CPalmDatabase& db, PalmCarRecords& out) {
     for (int i = 1; i < db.ItemCount(); ++i) {
         const CByteBuffer record = db.GetItem(i);
@@ -74,7 +82,9 @@ bool UnpackPalmRecords(const CPalmDatabase& db, PalmCarRecords& out) {
             out.isCost.push_back(true);
         } else {
             CLogEntry entry;
-            if (!entry.Unpack(record))
+            // An entry without a valid date would sort among the header and placeholder
+            // records of the car database.
+            if (!entry.Unpack(record) || !entry.Date().IsValid())
                 return false;
             out.entries.push_back(std::move(entry));
             out.isCost.push_back(false);
@@ -143,8 +153,9 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt) {
 
     if (store.HasEntries()) {
         const CPrompt::Answer answer = prompt.Ask(
-            QCoreApplication::translate("Gravelynth",
-                                        "Do you want to create a new car for the data?\n(\"No\" will import for current car)"),
+            QCoreApplication::translate(
+                "Gravelynth",
+                "Do you want to create a new car for the data?\n(\"No\" will import for current car)"),
             CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
         if (answer == CPrompt::Answer::Cancel)
             return false;
@@ -169,9 +180,10 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt) {
     bool result = true;
     for (int number = 1; line != LogCsvLine::End; ++number) {
         if (line == LogCsvLine::Invalid) {
-            const QString text =
-                QCoreApplication::translate("Gravelynth", "Invalid line %d (ignored).").replace(QLatin1String("%d"), QString::number(number));
-            if (prompt.Ask(text, CPrompt::Buttons::OkCancel, CPrompt::Icon::Error) == CPrompt::Answer::Cancel) {
+            const QString text = QCoreApplication::translate("Gravelynth", "Invalid line %d (ignored).")
+                                     .replace(QLatin1String("%d"), QString::number(number));
+            if (prompt.Ask(text, CPrompt::Buttons::OkCancel, CPrompt::Icon::Error) ==
+                CPrompt::Answer::Cancel) {
                 result = false;
                 break;
             }
@@ -214,7 +226,8 @@ bool ImportPalmCar(CCarStore& store, const QString& path, CPrompt& prompt, COpti
         return false;
     CCarHeader header;
     PalmCarRecords records;
-    if (!header.Unpack(db.GetItem(0)) || !UnpackPalmRecords(db, records)) {
+    const CByteBuffer headerRecord = db.GetItem(0);
+    if (!header.Unpack(headerRecord) || !HoldsAllReminders(headerRecord) || !UnpackPalmRecords(db, records)) {
         ShowInvalidFormat(prompt);
         return false;
     }

@@ -52,9 +52,12 @@ void TruncateEscaped(QByteArray& bytes, qsizetype limit) {
 
 CCsvFile::CCsvFile() : CCsvFile(LocaleListSeparator()) {}
 
-CCsvFile::CCsvFile(const QString& separator) : m_separator(separator), m_separatorBytes(EncodeAnsi(separator)) {}
+CCsvFile::CCsvFile(const QString& separator)
+    : m_separator(separator), m_separatorBytes(EncodeAnsi(separator)) {}
 
-CCsvFile::~CCsvFile() { Close(); }
+CCsvFile::~CCsvFile() {
+    Close();
+}
 
 QString CCsvFile::LocaleListSeparator() {
     // Neither Qt nor POSIX knows a list separator; a "," decimal separator would make the
@@ -91,7 +94,9 @@ int CCsvFile::OpenRead(const QString& path) {
     return kOk;
 }
 
-int CCsvFile::Close() { return CloseFile(); }
+int CCsvFile::Close() {
+    return CloseFile();
+}
 
 int CCsvFile::CloseFile() {
     int result = kOk;
@@ -141,15 +146,17 @@ void CCsvFile::WriteField(const QString& text) {
 void CCsvFile::FlushLine(bool withLineEnd) {
     // Bytes of the line besides the field contents: quotes, separators and the line end.
     const qsizetype count = qsizetype(m_pendingFields.size());
-    qsizetype frame = 2 * count + (count > 0 ? (count - 1) * m_separatorBytes.size() : 0) + (withLineEnd ? 2 : 0);
+    qsizetype frame =
+        2 * count + (count > 0 ? (count - 1) * m_separatorBytes.size() : 0) + (withLineEnd ? 2 : 0);
     qsizetype total = frame;
     for (const QByteArray& f : m_pendingFields)
         total += f.size();
     // A longer line would be split by the reader and its remainder read as a line of its own,
     // so the longest fields give up their ends until the line fits.
     while (total > kMaxLineBytes) {
-        auto longest = std::max_element(m_pendingFields.begin(), m_pendingFields.end(),
-                                        [](const QByteArray& a, const QByteArray& b) { return a.size() < b.size(); });
+        auto longest =
+            std::max_element(m_pendingFields.begin(), m_pendingFields.end(),
+                             [](const QByteArray& a, const QByteArray& b) { return a.size() < b.size(); });
         if (longest == m_pendingFields.end() || longest->isEmpty())
             break; // only the frame is left; cannot happen with the few fields of our files
         const qsizetype before = longest->size();
@@ -178,9 +185,13 @@ void CCsvFile::FlushOutput() {
     m_outBuffer.clear();
 }
 
-void CCsvFile::WriteDate(CDate date) { WriteField(FormatDate(date)); }
+void CCsvFile::WriteDate(CDate date) {
+    WriteField(FormatDate(date));
+}
 
-void CCsvFile::WriteInt(int32_t value) { WriteField(QString::number(value)); }
+void CCsvFile::WriteInt(int32_t value) {
+    WriteField(QString::number(value));
+}
 
 void CCsvFile::WriteFixed(uint32_t value, int decimals, int shownDigits) {
     WriteField(FormatFixed(value, decimals, shownDigits));
@@ -210,7 +221,8 @@ int CCsvFile::ReadLine() {
         if (m_inPos >= m_inBuffer.size() && !FillInput())
             break;
         const char* chunk = m_inBuffer.constData() + m_inPos;
-        const qsizetype available = std::min(m_inBuffer.size() - m_inPos, qsizetype(kMaxLineBytes) - bytes.size());
+        const qsizetype available =
+            std::min(m_inBuffer.size() - m_inPos, qsizetype(kMaxLineBytes) - bytes.size());
         // Only CR LF ends a line; a bare line feed is an ordinary character of the line.
         qsizetype take = available;
         qsizetype from = 0;

@@ -10,8 +10,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <vector>
 #include <memory>
+#include <vector>
 
 class QFile;
 class QSaveFile;

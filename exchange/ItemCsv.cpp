@@ -13,7 +13,9 @@ namespace {
 
 // Distances are written in whole units; read values of any size and sign are kept as the
 // 32-bit pattern the multiplication gives, without signed overflow.
-uint32_t TenthsFromUnits(int32_t units) { return uint32_t(int64_t(units) * 10); }
+uint32_t TenthsFromUnits(int32_t units) {
+    return uint32_t(int64_t(units) * 10);
+}
 
 int DateResult(int readResult) {
     return readResult == CFieldFile::kEmptyDate ? kItemCsvEnd : kItemCsvBadDate;
@@ -25,7 +27,8 @@ bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, ReadFn 
     if (HasFileEnding(path, QStringLiteral(".csv"))) {
         CCsvFile file;
         if (file.OpenRead(path) != CFieldFile::kOk) {
-            prompt.Ask(ExchangeString(ExchangeStr::InvalidFormat), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+            prompt.Ask(ExchangeString(ExchangeStr::InvalidFormat), CPrompt::Buttons::Ok,
+                       CPrompt::Icon::Error);
         } else {
             auto item = std::make_unique<Item>();
             // The first line is the title line, which never reads as an item; a file without
@@ -201,9 +204,10 @@ bool ExportReminders(CCarStore& store, const QString& path) {
 }
 
 bool ImportRecurringCosts(CCarStore& store, const QString& path, CPrompt& prompt) {
-    return ImportItems<CRecurringCost>(
-        store, path, prompt, ReadRecurringCostCsv,
-        [&store](std::unique_ptr<CRecurringCost> item) { store.Header().AppendRecurringCost(std::move(item)); });
+    return ImportItems<CRecurringCost>(store, path, prompt, ReadRecurringCostCsv,
+                                       [&store](std::unique_ptr<CRecurringCost> item) {
+                                           store.Header().AppendRecurringCost(std::move(item));
+                                       });
 }
 
 bool ImportReminders(CCarStore& store, const QString& path, CPrompt& prompt) {

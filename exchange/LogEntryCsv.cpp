@@ -80,7 +80,8 @@ void WriteLogEntryCsvTitle(CFieldFile& file, const CCarHeader& header) {
     file.WriteField(ExchangeString(ExchangeStr::Mileage) + QLatin1String(" (") +
                     LoadStringRes(header.IsKm() ? Str::Kilometres : Str::Miles) + QLatin1Char(')'));
     file.WriteField(WithArgument(ExchangeStr::CostWithCurrency, header.Currency()));
-    file.WriteField(WithArgument(ExchangeStr::FuelWithUnit, LoadStringRes(header.IsLitres() ? Str::Litres : Str::Gallons)));
+    file.WriteField(WithArgument(ExchangeStr::FuelWithUnit,
+                                 LoadStringRes(header.IsLitres() ? Str::Litres : Str::Gallons)));
     file.WriteField(QCoreApplication::translate("Gravelynth", "Partial/Missing Refuel"));
     file.WriteField(ExchangeString(ExchangeStr::Note));
     file.WriteField(ExchangeString(ExchangeStr::Category));

@@ -43,16 +43,18 @@ struct Reader {
     qsizetype size;
     uint16_t U16(qsizetype at) const { return uint16_t(data[at] << 8 | data[at + 1]); }
     uint32_t U32(qsizetype at) const {
-        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+               data[at + 3];
     }
 };
 
 } // namespace
 
-CPalmDatabase::CPalmDatabase(const QString& name, const QByteArray& creator, const QByteArray& type, bool resource)
-    : m_name(name), m_attributes(resource ? (kAttrBackup | kAttrResource) : kAttrBackup), m_created(PalmNow()),
-      m_modified(m_created), m_backedUp(m_created), m_type(FourCc(type)), m_creator(FourCc(creator)),
-      m_resource(resource) {}
+CPalmDatabase::CPalmDatabase(const QString& name, const QByteArray& creator, const QByteArray& type,
+                             bool resource)
+    : m_name(name), m_attributes(resource ? (kAttrBackup | kAttrResource) : kAttrBackup),
+      m_created(PalmNow()), m_modified(m_created), m_backedUp(m_created), m_type(FourCc(type)),
+      m_creator(FourCc(creator)), m_resource(resource) {}
 
 void CPalmDatabase::AddItem(const CByteBuffer& record) {
     m_records.push_back(record);
@@ -123,7 +125,8 @@ int CPalmDatabase::Write(const QString& path) const {
     // described, and writing it anyway would give a file that reads back wrong.
     if (m_records.size() > std::numeric_limits<uint16_t>::max())
         return -1;
-    quint64 total = quint64(kHeaderSize) + kResourceEntrySize * m_records.size() + kGapSize + m_appInfo.size();
+    quint64 total =
+        quint64(kHeaderSize) + kResourceEntrySize * m_records.size() + kGapSize + m_appInfo.size();
     for (const CByteBuffer& record : m_records)
         total += quint64(record.Length());
     if (total > std::numeric_limits<uint32_t>::max())
@@ -196,7 +199,8 @@ int CPalmDatabase::ReadBytes(const QByteArray& bytes) {
         } else {
             offsets[size_t(i)] = in.U32(at);
             record.attributes = in.data[at + 4];
-            record.uniqueId = uint32_t(in.data[at + 5]) << 16 | uint32_t(in.data[at + 6]) << 8 | in.data[at + 7];
+            record.uniqueId =
+                uint32_t(in.data[at + 5]) << 16 | uint32_t(in.data[at + 6]) << 8 | in.data[at + 7];
         }
         const qsizetype previous = i == 0 ? listEnd : offsets[size_t(i - 1)];
         if (offsets[size_t(i)] < previous || offsets[size_t(i)] > size)

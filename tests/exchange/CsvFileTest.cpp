@@ -262,8 +262,9 @@ TEST_F(CsvFileTest, ReadDate) {
         ASSERT_EQ(file.ReadLine(), 0);
         CDate date;
         EXPECT_EQ(file.ReadDate(date), c.result) << c.field;
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(date, c.date) << c.field;
+        }
         QString next;
         file.ReadField(next);
         EXPECT_EQ(next, QStringLiteral("x")) << "the date field is consumed: " << c.field;
@@ -318,7 +319,8 @@ TEST_F(CsvFileTest, NumbersFollowTheLocale) {
         file.WriteDate(CDate::FromYmd(2006, 3, 1));
         file.EndLine();
         ASSERT_EQ(file.Close(), 0);
-        EXPECT_EQ(FileBytes(), QByteArray("\"-12.50\",\"1,234,567.89\",\"12,345.6\",\"45.670\",\"-5\",\"3/1/2006\"\r\n"));
+        EXPECT_EQ(FileBytes(),
+                  QByteArray("\"-12.50\",\"1,234,567.89\",\"12,345.6\",\"45.670\",\"-5\",\"3/1/2006\"\r\n"));
     }
     {
         ScopedLocale german(QStringLiteral("de_DE"));

@@ -22,7 +22,9 @@ uint32_t U32(const QByteArray& bytes, qsizetype at) {
     return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
            uint32_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]);
 }
-uint16_t U16(const QByteArray& bytes, qsizetype at) { return uint16_t(uint8_t(bytes[at]) << 8 | uint8_t(bytes[at + 1])); }
+uint16_t U16(const QByteArray& bytes, qsizetype at) {
+    return uint16_t(uint8_t(bytes[at]) << 8 | uint8_t(bytes[at + 1]));
+}
 void SetU32(QByteArray& bytes, qsizetype at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = char(v >> (24 - 8 * i));
@@ -34,7 +36,9 @@ void SetU16(QByteArray& bytes, qsizetype at, uint16_t v) {
 QString Label(const QByteArray& appInfo, int slot) {
     return QString::fromLatin1(appInfo.mid(2 + 16 * slot, 16).constData());
 }
-uint8_t LabelId(const QByteArray& appInfo, int slot) { return uint8_t(appInfo[2 + 256 + slot]); }
+uint8_t LabelId(const QByteArray& appInfo, int slot) {
+    return uint8_t(appInfo[2 + 256 + slot]);
+}
 
 TEST(PalmDatabaseTest, WithoutCategoriesThereIsNoApplicationInfoBlock) {
     CPalmDatabase db(QStringLiteral("GravelyntDBGolf"), "VazA", "DATA", false);
@@ -183,7 +187,7 @@ TEST(PalmDatabaseTest, AcceptsFilesWithoutGapAndShortBlocks) {
     CPalmDatabase db(QStringLiteral("x"), "VazA", "DATA", false);
     db.AddItem(Record("abc", QStringLiteral("Fuel")));
     QByteArray bytes = db.ToBytes();
-    QByteArray noGap = bytes.left(86) + bytes.mid(88, 20) ; // header, list, 20 bytes of the block
+    QByteArray noGap = bytes.left(86) + bytes.mid(88, 20); // header, list, 20 bytes of the block
     noGap += "abc";
     SetU32(noGap, 78, 86 + 20);
     CPalmDatabase back;
@@ -291,9 +295,10 @@ TEST(PalmDatabaseTest, NoCutOrFlippedByteReadsOutOfBounds) {
         CPalmDatabase db;
         const QByteArray cut = QByteArray(valid.constData(), length); // a copy of exactly that size
         const int result = db.ReadBytes(cut);
-        if (result == 0)
+        if (result == 0) {
             for (int i = 0; i < db.ItemCount(); ++i)
                 EXPECT_LE(db.GetItem(i).Length(), length);
+        }
     }
     QRandomGenerator random(4711);
     for (int round = 0; round < 2000; ++round) {
