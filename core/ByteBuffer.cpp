@@ -99,9 +99,10 @@ QByteArray ToAnsi(const QString& text) {
     // The encoder substitutes characters the code page lacks; make them the handheld's "?".
     if (encoder.hasError()) {
         bytes.clear();
-        for (const QChar c : text) {
+        // One "?" per character the code page lacks, also for characters outside the BMP.
+        for (const char32_t c : text.toUcs4()) {
             QStringEncoder one("windows-1252", QStringEncoder::Flag::Stateless);
-            const QByteArray b = one.encode(QString(c));
+            const QByteArray b = one.encode(QString::fromUcs4(&c, 1));
             bytes += one.hasError() || b.isEmpty() ? QByteArray("?") : b;
         }
     }

@@ -4,6 +4,8 @@
 
 #include "calc/FixedPoint.h"
 
+#include "common/QtPrinters.h"
+
 #include <QLocale>
 
 class ScopedLocale final {

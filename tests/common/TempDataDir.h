@@ -2,6 +2,8 @@
 // A fresh data directory per test: the record store file and the settings file live in it
 // and vanish with it.
 
+#include "common/QtPrinters.h"
+
 #include <QString>
 #include <QTemporaryDir>
 

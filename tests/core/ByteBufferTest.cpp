@@ -1,5 +1,7 @@
 #include "core/ByteBuffer.h"
 
+#include "common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -100,7 +102,7 @@ TEST(ByteBufferCopy, DuplicatesBytesAndKeepsEmptyEmpty) {
 TEST(AnsiText, Windows1252BothWaysAndQuestionMarks) {
     EXPECT_EQ(ToAnsi(QString::fromUtf8("Öl €")), QByteArray("\xD6l \x80"));
     EXPECT_EQ(FromAnsi("\xD6l \x80", 4), QString::fromUtf8("Öl €"));
-    EXPECT_EQ(ToAnsi(QString::fromUtf8("a\u0416b")), QByteArray("a?b"));
+    EXPECT_EQ(ToAnsi(QString::fromUtf8("a\u0416b\U0001F697")), QByteArray("a?b?"));
     const uint8_t noZero[] = {'a', 'b', 'c'};
     EXPECT_EQ(FromAnsiZ(noZero, 2), "ab");
 }

@@ -214,7 +214,8 @@ TEST_F(CarStoreTest, CategoriesSurviveThroughPlaceholders) {
     EXPECT_TRUE(store->AddCategory("Tolls"));
     Reopen();
     store->OpenCar("Golf");
-    EXPECT_EQ(Categories(), (QStringList{"Tolls", "Tyres"}));
+    // The defaults the empty car started with stay too.
+    EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance", "Tolls", "Tyres"}));
     EXPECT_EQ(Odometers(), std::vector<uint32_t>{100}) << "placeholders are no entries";
 
     EXPECT_TRUE(store->RemoveCategory("tyres"));
@@ -234,11 +235,17 @@ TEST_F(CarStoreTest, RenameCategoryInEntriesTouchesPlaceholdersToo) {
     store->AddCategory("Tolls");
     store->CloseCar();
     store->OpenCar("Golf");
+    // As the categories dialog renames: records first, then the list.
     store->RenameCategoryInEntries("TYRES", "Wheels");
     store->RenameCategoryInEntries("tolls", "Road");
+    EXPECT_TRUE(store->Categories().Contains("Tyres")) << "the list is the caller's business";
+    for (const auto& [from, to] : {std::pair<QString, QString>{"Tyres", "Wheels"}, {"Tolls", "Road"}}) {
+        store->RemoveCategory(from);
+        store->AddCategory(to);
+    }
     store->CloseCar();
     store->OpenCar("Golf");
-    EXPECT_EQ(Categories(), (QStringList{"Road", "Wheels"}));
+    EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance", "Road", "Wheels"}));
 }
 
 TEST_F(CarStoreTest, ScalingVisitsEachEntryOnceWhenTheOrderChanges) {

@@ -1,5 +1,7 @@
 #include "core/CategoryList.h"
 
+#include "common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

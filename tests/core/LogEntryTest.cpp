@@ -1,6 +1,8 @@
 #include "core/ByteBuffer.h"
 #include "core/LogEntry.h"
 
+#include "common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

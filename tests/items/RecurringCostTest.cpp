@@ -1,6 +1,8 @@
 #include "core/ByteBuffer.h"
 #include "items/RecurringCost.h"
 
+#include "common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "items/Reminder.h"
 
+#include "common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
