@@ -1,5 +1,6 @@
 #include "core/Options.h"
 
+#include "calc/CurrencyTable.h"
 #include "core/Language.h"
 #include "core/SettingsStore.h"
 
@@ -16,6 +17,8 @@ COptions::COptions() {
 }
 
 void COptions::LoadOptions() {
+    if (m_currencyTable)
+        m_currencyTable->Load();
     presetinput = ReadSettingInt(kOptions, "presetinput", presetinput);
     impgal = ReadSettingInt(kOptions, "impgal", impgal);
     startwithinput = ReadSettingInt(kOptions, "startwithinput", startwithinput);
@@ -29,6 +32,8 @@ void COptions::LoadOptions() {
 }
 
 void COptions::SaveOptions() const {
+    if (m_currencyTable)
+        m_currencyTable->Save();
     WriteSettingInt(kOptions, "presetinput", presetinput);
     WriteSettingInt(kOptions, "impgal", impgal);
     WriteSettingInt(kOptions, "startwithinput", startwithinput);

@@ -3,14 +3,16 @@
 // store, plus the currency table in "Currencies". One object, owned by the application,
 // read once at start and written at shutdown, by the settings dialog and when minimised.
 
+#include "calc/CurrencyTable.h"
+
 #include <QString>
 #include <cstdint>
-
-class CCurrencyTable;
 
 class COptions final {
 public:
     COptions(); // defaults, including the language-dependent ones
+    COptions(const COptions&) = delete;
+    COptions& operator=(const COptions&) = delete;
 
     int32_t currecid = 0;
     QString curcat;
@@ -23,7 +25,8 @@ public:
     int32_t usebigbuttonform = 0;
     int32_t impgal = 0;
 
-    // The currency table loads and saves with the options; it may be absent.
+    // The currency table loads and saves with the options. The options own one; another
+    // may be put in its place (null: none).
     void SetCurrencyTable(CCurrencyTable* table) { m_currencyTable = table; }
     CCurrencyTable* CurrencyTable() const { return m_currencyTable; }
 
@@ -35,5 +38,6 @@ public:
     static constexpr const char* kSection = "Options";
 
 private:
-    CCurrencyTable* m_currencyTable = nullptr;
+    CCurrencyTable m_ownedTable;
+    CCurrencyTable* m_currencyTable = &m_ownedTable;
 };

@@ -20,7 +20,6 @@
 #include "core/RecordStore.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -162,6 +161,7 @@ public:
             std::memcpy(m_buffer.data(), data, size);
         const char* base = reinterpret_cast<const char*>(m_buffer.data());
         CePropertyList props;
+        props.reserve(m_lastCount); // records of one database mostly have the same properties
         size_t at = 0;
         auto fits = [&](size_t n) { return n <= size - at; };
         auto readU32 = [&]() {
@@ -210,26 +210,40 @@ public:
             }
             props.push_back(std::move(p));
         }
+        m_lastCount = props.size();
         return props;
     }
 
 private:
+    // Texts longer than this rarely repeat (notes); hashing them would cost more than it saves.
+    static constexpr uint32_t kMaxSharedUnits = 64;
+
     QString Text(const QChar* units, uint32_t count) {
         if (count == 0)
             return QString();
-        if (!m_shareTexts)
+        if (!m_shareTexts || count > kMaxSharedUnits)
             return QString(units, count);
-        auto it = m_texts.constFind(QString::fromRawData(units, count));
-        if (it != m_texts.constEnd())
-            return *it;
-        QString copy(units, count);
-        m_texts.insert(copy);
-        return copy;
+        // FNV-1a: far cheaper than qHash on these short texts. On a collision the text is
+        // just not shared.
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (uint32_t i = 0; i < count; ++i)
+            hash = (hash ^ units[i].unicode()) * 0x100000001b3ull;
+        auto [it, added] = m_texts.try_emplace(hash);
+        if (added) {
+            it->second = QString(units, count);
+            return it->second;
+        }
+        const QString& shared = it->second;
+        if (shared.size() == qsizetype(count) &&
+            std::memcmp(shared.constData(), units, count * sizeof(QChar)) == 0)
+            return shared;
+        return QString(units, count);
     }
 
     bool m_shareTexts;
+    size_t m_lastCount = 0;
     std::vector<uint64_t> m_buffer;
-    QSet<QString> m_texts;
+    std::unordered_map<uint64_t, QString> m_texts;
 };
 
 // The equality seek's lookup key of a property value: texts case-folded, numbers as their bits.
@@ -294,6 +308,58 @@ struct CeStoredRecord {
     CePropertyList props;
 };
 
+namespace {
+
+// Record id -> sort keys, so a record is found by binary search in the sorted copy. A vector
+// sorted by id rather than a node map: nothing to allocate per record, and new ids are always
+// the largest, so inserts append.
+class KeysById {
+public:
+    const SortKeys* Find(CeOid id) const {
+        auto it = Lower(id);
+        return it != m_entries.end() && it->first == id ? &it->second : nullptr;
+    }
+    void Set(CeOid id, const SortKeys& keys) {
+        if (m_entries.empty() || m_entries.back().first < id) {
+            m_entries.emplace_back(id, keys);
+            return;
+        }
+        auto it = Lower(id);
+        if (it != m_entries.end() && it->first == id)
+            it->second = keys;
+        else
+            m_entries.insert(it, {id, keys});
+    }
+    void Erase(CeOid id) {
+        auto it = Lower(id);
+        if (it != m_entries.end() && it->first == id)
+            m_entries.erase(it);
+    }
+    void Clear() { m_entries.clear(); }
+    void Rebuild(const std::vector<CeStoredRecord>& records) {
+        m_entries.clear();
+        m_entries.reserve(records.size());
+        for (const CeStoredRecord& r : records)
+            m_entries.emplace_back(r.id, r.keys);
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+private:
+    using Entry = std::pair<CeOid, SortKeys>;
+    std::vector<Entry>::const_iterator Lower(CeOid id) const {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                [](const Entry& e, CeOid v) { return e.first < v; });
+    }
+    std::vector<Entry>::iterator Lower(CeOid id) {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                [](const Entry& e, CeOid v) { return e.first < v; });
+    }
+    std::vector<Entry> m_entries;
+};
+
+} // namespace
+
 // One open database's records, sorted by (sort keys, id), shared by all its handles. Until a
 // handle needs more than the first record only that one is fetched (`first`), so reading a
 // car's header does not load the car.
@@ -305,7 +371,7 @@ struct CeDatabaseCache {
     bool firstKnown = false; // before loading: `first` holds the first record, if any
     std::optional<CeStoredRecord> first;
     std::vector<CeStoredRecord> records; // valid when loaded
-    std::unordered_map<CeOid, SortKeys> keysById;
+    KeysById keysById;
     std::vector<CDatabaseHandle*> handles;
     // Per property id, each value's first record in sort order; built on first use by the
     // equality seek, kept up to date on inserts, dropped when its first record goes away.
@@ -323,10 +389,10 @@ struct CeDatabaseCache {
     }
 
     size_t PositionOf(CeOid id) const {
-        auto it = keysById.find(id);
-        if (it == keysById.end())
+        const SortKeys* keys = keysById.Find(id);
+        if (!keys)
             return kNoPosition;
-        const size_t pos = LowerBound(it->second, id);
+        const size_t pos = LowerBound(*keys, id);
         return pos < records.size() && records[pos].id == id ? pos : kNoPosition;
     }
 
@@ -339,10 +405,7 @@ struct CeDatabaseCache {
         };
         if (!std::is_sorted(records.begin(), records.end(), less))
             std::sort(records.begin(), records.end(), less);
-        keysById.clear();
-        keysById.reserve(records.size());
-        for (const CeStoredRecord& r : records)
-            keysById[r.id] = r.keys;
+        keysById.Rebuild(records);
         equalIndex.clear();
         loaded = true;
         firstKnown = false;
@@ -358,7 +421,7 @@ struct CeDatabaseCache {
             auto it = index.find(key);
             if (it == index.end())
                 index.insert(key, rec.id);
-            else if (Before(rec.keys, rec.id, keysById.at(it.value()), it.value()))
+            else if (Before(rec.keys, rec.id, *keysById.Find(it.value()), it.value()))
                 it.value() = rec.id;
         }
     }
@@ -378,12 +441,23 @@ struct CeDatabaseCache {
         if (found != equalIndex.end())
             return found->second;
         QHash<QByteArray, CeOid>& index = equalIndex[propId];
-        for (const CeStoredRecord& r : records)
-            if (const CeProperty* p = FindProp(r.props, propId)) {
-                const QByteArray key = EqualityKey(*p);
-                if (!index.contains(key))
-                    index.insert(key, r.id);
+        // Loading shares equal texts, so most records repeat a text already indexed: skip
+        // those by the text's address rather than folding and hashing each one.
+        std::unordered_map<const void*, qsizetype> seen; // text address -> its length
+        const bool isText = PropTypeOf(propId) == CePropType::Text;
+        for (const CeStoredRecord& r : records) {
+            const CeProperty* p = FindProp(r.props, propId);
+            if (!p)
+                continue;
+            if (isText && !p->text.isEmpty()) {
+                auto [it, added] = seen.try_emplace(p->text.constData(), p->text.size());
+                if (!added && it->second == p->text.size())
+                    continue;
             }
+            const QByteArray key = EqualityKey(*p);
+            if (!index.contains(key))
+                index.insert(key, r.id);
+        }
         return index;
     }
 
@@ -391,7 +465,7 @@ struct CeDatabaseCache {
     // deleted record ends up on the record that followed it.
     void Insert(CeStoredRecord rec) {
         const size_t pos = LowerBound(rec.keys, rec.id);
-        keysById[rec.id] = rec.keys;
+        keysById.Set(rec.id, rec.keys);
         IndexInsert(rec);
         records.insert(records.begin() + ptrdiff_t(pos), std::move(rec));
         for (CDatabaseHandle* h : handles)
@@ -401,7 +475,7 @@ struct CeDatabaseCache {
 
     void Erase(size_t pos) {
         IndexErase(records[pos]);
-        keysById.erase(records[pos].id);
+        keysById.Erase(records[pos].id);
         records.erase(records.begin() + ptrdiff_t(pos));
         for (CDatabaseHandle* h : handles)
             if (h->m_pos > pos)
@@ -426,7 +500,7 @@ struct CeDatabaseCache {
         for (CDatabaseHandle* h : handles)
             if (follows(h) && h->m_pos > pos)
                 --h->m_pos;
-        keysById[rec.id] = rec.keys;
+        keysById.Set(rec.id, rec.keys);
         const size_t to = LowerBound(rec.keys, rec.id);
         IndexInsert(rec);
         records.insert(records.begin() + ptrdiff_t(to), std::move(rec));
@@ -470,7 +544,7 @@ struct CeDatabaseCache {
         firstKnown = false;
         first.reset();
         records.clear();
-        keysById.clear();
+        keysById.Clear();
         equalIndex.clear();
         for (CDatabaseHandle* h : handles)
             h->m_pos = 0;

@@ -10,6 +10,8 @@
 // The open databases' records are kept in memory in sort order (shared by every handle of a
 // database and updated by every write), so walking costs no query per record; SQLite is the
 // durable copy. Every write is committed before it returns, unless a transaction is open.
+// Database names compare with letter case ignored, as on the handheld. Sort keys are UInt16 or
+// UInt32 properties; a record without one of them sorts after those that have it.
 // Owned by its creator; handles must not outlive the store.
 
 #include <QByteArray>
@@ -87,8 +89,11 @@ public:
     // The cursor advances when the handle was opened with auto-advance.
     CeOid ReadRecord(CePropertyList& props);
     // Writes a new record (recordId 0) or merges props into an existing one: properties not
-    // passed stay, properties marked remove are deleted. The record's id, 0 on failure.
-    // The cursor keeps pointing at the record it pointed at before.
+    // passed stay, properties marked remove are deleted. The record's id, 0 on failure (also
+    // for a property of an unknown type or a record of another database).
+    // The cursor keeps pointing at the record it pointed at before; so do the cursors of the
+    // database's other handles, also when the record moves or another one is deleted (a cursor
+    // on a deleted record goes to the one that followed it).
     CeOid WriteRecord(CeOid recordId, const CePropertyList& props);
     bool DeleteRecord(CeOid recordId);
     uint32_t RecordCount() const;
@@ -141,7 +146,8 @@ public:
 
     // type 0 enumerates every database.
     CDatabaseEnumerator FindFirstDatabase(uint32_t type);
-    // The new database's id; 0 when the name is taken, empty, longer than 31 characters, or
+    // The new database's id; 0 when the name is taken (letter case ignored), empty, longer than
+    // 31 characters, the sort order has more than three keys or a key that is not a number, or
     // the write failed.
     CeOid CreateDatabase(const QString& name, uint32_t type, const CeSortOrder& sortOrder);
     // Null on failure with *error set: kErrorNotFound for an unknown id or name,
@@ -152,12 +158,14 @@ public:
                                                   bool autoAdvance, uint32_t* error = nullptr);
     // Replaces the database's declared sort order.
     bool SetDatabaseSortOrder(CeOid dbId, const CeSortOrder& sortOrder);
-    // Removes the database with all its records.
+    // Removes the database with all its records. Handles still open on it read nothing and
+    // write nothing from then on.
     bool DeleteDatabase(CeOid dbId);
     bool DatabaseInfo(CeOid dbId, CeDatabaseInfo* info);
 
     // Bulk work: writes between Begin and Commit land together or not at all. Nested calls
-    // count; only the outermost commits. Rollback reloads the in-memory copies.
+    // count; only the outermost commits, an inner rollback undoes only the inner part. Rollback
+    // reloads the in-memory copies and puts cursors back on their records.
     bool BeginTransaction();
     bool CommitTransaction();
     void RollbackTransaction();

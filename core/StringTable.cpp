@@ -20,6 +20,7 @@ constexpr StringEntry kStrings[] = {
     {5, QT_TRANSLATE_NOOP("Gravelynth", "mi")},
     {32833, QT_TRANSLATE_NOOP("Gravelynth", "Fuel")},
     {32835, QT_TRANSLATE_NOOP("Gravelynth", "Maintenance")},
+    {32847, QT_TRANSLATE_NOOP("Gravelynth", "No data")},
     {32861, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth")},
 };
 

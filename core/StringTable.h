@@ -16,5 +16,6 @@ inline constexpr int Kilometres = 4;
 inline constexpr int Miles = 5;
 inline constexpr int Fuel = 32833;
 inline constexpr int Maintenance = 32835;
+inline constexpr int NoData = 32847;
 inline constexpr int ProgramName = 32861;
 } // namespace Str

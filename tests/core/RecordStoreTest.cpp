@@ -376,8 +376,18 @@ TEST_F(RecordStoreTest, CursorsOfAllHandlesStayOnTheirRecord) {
     EXPECT_EQ(at(*reader), ids[2]);
     EXPECT_EQ(at(*writer), ids[3]);
 
-    // Moving a record with the cursor on it: the cursor goes with it.
+    // Moving a record with the cursor on it: the cursor goes with it; a cursor on the record
+    // the moved one lands before stays on its own record.
+    auto third = Open(false);
+    ASSERT_TRUE(third->SeekRecord(ids[4])); // date 50
     ASSERT_TRUE(writer->WriteRecord(ids[2], {CeProperty::UInt32(1, 45)}));
+    EXPECT_EQ(at(*reader), ids[2]);
+    EXPECT_EQ(at(*third), ids[4]);
+    // And backwards, over a cursor.
+    ASSERT_TRUE(writer->WriteRecord(ids[4], {CeProperty::UInt32(1, 1)}));
+    EXPECT_EQ(at(*third), ids[4]);
+    EXPECT_EQ(at(*reader), ids[2]);
+    ASSERT_TRUE(writer->WriteRecord(ids[4], {CeProperty::UInt32(1, 50)}));
     EXPECT_EQ(at(*reader), ids[2]);
     EXPECT_TRUE(reader->SeekCurrent(-1));
     EXPECT_EQ(at(*reader), ids[3]);

@@ -1,0 +1,231 @@
+#include "calc/CurrencyTable.h"
+
+#include "calc/FixedPoint.h"
+#include "core/SettingsStore.h"
+
+namespace {
+
+// Blanks as the C library's isspace knows them, as the number parser of the program skips.
+bool IsBlank(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+bool IsDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+QString NameKey(int i) {
+    return QStringLiteral("Name%1").arg(i);
+}
+QString FactorKey(int i) {
+    return QStringLiteral("Factor%1").arg(i);
+}
+
+// MultiplyFixed, but a result that needs more than 32 bits is clamped instead of losing
+// its high word.
+uint32_t MultiplyClamped(uint32_t amount, uint32_t mantissa, int decimals, bool* clamped) {
+    uint64_t p = uint64_t(amount) * mantissa;
+    for (int i = 0; i < decimals; ++i)
+        p = p / 10 + (p % 10 >= 5 ? 1 : 0);
+    if (p > UINT32_MAX) {
+        if (clamped)
+            *clamped = true;
+        return UINT32_MAX;
+    }
+    return MultiplyFixed(amount, mantissa, decimals);
+}
+
+} // namespace
+
+void CCurrencyTable::Load() {
+    m_names.clear();
+    m_factors.clear();
+    for (int i = 0; i < kMaxCurrencies; ++i) {
+        const QString name = ReadSettingString(kSection, NameKey(i), QString());
+        if (name.isEmpty())
+            continue;
+        const uint32_t factor = uint32_t(ReadSettingInt(kSection, FactorKey(i), 0));
+        // A mantissa of 0 with some decimals is still the factor 0: it would turn every
+        // converted amount into 0.
+        if (Mantissa(factor) == 0)
+            continue;
+        m_names.push_back(name);
+        m_factors[name] = factor;
+    }
+}
+
+void CCurrencyTable::Save() const {
+    for (int i = 0; i < kMaxCurrencies; ++i) {
+        WriteSettingString(kSection, NameKey(i), QString());
+        WriteSettingInt(kSection, FactorKey(i), 0);
+    }
+    for (int i = 0; i < Count() && i < kMaxCurrencies; ++i) {
+        WriteSettingString(kSection, NameKey(i), m_names[size_t(i)]);
+        // The settings store keeps signed values; factors with 8 or more decimals have
+        // the sign bit set and come back unchanged through the same cast.
+        WriteSettingInt(kSection, FactorKey(i), int32_t(FactorOf(m_names[size_t(i)])));
+    }
+}
+
+CCurrencyRow CCurrencyTable::GetAt(int index) const {
+    CCurrencyRow row;
+    if (index < 0 || index >= Count())
+        return row;
+    row.name = m_names[size_t(index)];
+    const uint32_t factor = FactorOf(row.name);
+    row.factor = factor != 0 ? factor : 1;
+    return row;
+}
+
+void CCurrencyTable::Rebuild(const std::vector<CCurrencyRow>& rows) {
+    m_names.clear();
+    // Stale factors would keep converting a removed name, which may well be the home
+    // currency's own name.
+    m_factors.clear();
+    for (const CCurrencyRow& row : rows) {
+        if (Count() == kMaxCurrencies)
+            break;
+        m_names.push_back(row.name);
+        m_factors[row.name] = row.factor;
+    }
+}
+
+uint32_t CCurrencyTable::FactorOf(const QString& name) const {
+    const auto it = m_factors.find(name);
+    return it == m_factors.end() ? 0 : it->second;
+}
+
+uint32_t CCurrencyTable::ToHome(uint32_t amount, const QString& currency, bool* clamped) const {
+    const uint32_t factor = FactorOf(currency);
+    if (factor == 0)
+        return amount;
+    return MultiplyClamped(amount, Mantissa(factor), Decimals(factor), clamped);
+}
+
+uint32_t CCurrencyTable::FromHome(uint32_t amount, const QString& currency, bool* clamped) const {
+    const uint32_t factor = FactorOf(currency);
+    if (factor == 0)
+        return amount;
+    const uint32_t inverse = InverseFactor(factor);
+    return MultiplyClamped(amount, Mantissa(inverse), Decimals(inverse), clamped);
+}
+
+uint32_t CCurrencyTable::ParseFactor(const QString& text, FactorFit* fit) {
+    if (fit)
+        *fit = FactorFit::Exact;
+    if (text.isEmpty())
+        return 1;
+
+    const LocaleSeparatorTexts& seps = LocaleSeparators();
+    QString plain = text;
+    if (!seps.thousands.isEmpty())
+        plain.remove(seps.thousands.at(0));
+    const QChar decimal = seps.decimal.isEmpty() ? QChar('.') : seps.decimal.at(0);
+    const qsizetype split = plain.indexOf(decimal);
+    const QString integerText = split < 0 ? plain : plain.left(split);
+    const QString fractionText = split < 0 ? QString() : plain.mid(split + 1);
+
+    // Digits beyond this bound cannot change the outcome (the factor is clamped anyway),
+    // and stopping there keeps the 64-bit accumulator from wrapping.
+    constexpr uint64_t kHuge = uint64_t(1) << 40;
+    qsizetype pos = 0;
+    while (pos < integerText.size() && IsBlank(integerText.at(pos)))
+        ++pos;
+    bool negative = false;
+    if (pos < integerText.size() &&
+        (integerText.at(pos) == QChar('-') || integerText.at(pos) == QChar('+'))) {
+        negative = integerText.at(pos) == QChar('-');
+        ++pos;
+    }
+    uint64_t value = 0;
+    for (; pos < integerText.size() && IsDigit(integerText.at(pos)); ++pos) {
+        if (value < kHuge)
+            value = value * 10 + uint64_t(integerText.at(pos).unicode() - u'0');
+    }
+    int decimals = 0;
+    for (qsizetype i = 0; i < fractionText.size() && decimals < 10; ++i) {
+        const QChar c = fractionText.at(i);
+        if (!IsDigit(c))
+            break;
+        if (value < kHuge) {
+            value = value * 10 + uint64_t(c.unicode() - u'0');
+            ++decimals;
+        } else {
+            break;
+        }
+    }
+
+    if (negative && value != 0) {
+        if (fit)
+            *fit = FactorFit::Refused;
+        return 1;
+    }
+    if (value == 0)
+        return 1;
+    // Fraction digits past the 28-bit mantissa are rounded off one at a time, as every
+    // dropped digit of the program is.
+    while (value > kMaxMantissa && decimals > 0) {
+        value = (value + 5) / 10;
+        --decimals;
+        if (fit)
+            *fit = FactorFit::Rounded;
+    }
+    if (value > kMaxMantissa) {
+        value = kMaxMantissa;
+        if (fit)
+            *fit = FactorFit::Clamped;
+    }
+    return PackFactor(uint32_t(value), decimals);
+}
+
+QString CCurrencyTable::FormatFactor(uint32_t factor) {
+    return FormatFixed(Mantissa(factor), Decimals(factor), -1);
+}
+
+uint32_t CCurrencyTable::InverseFactor(uint32_t factor, FactorFit* fit) {
+    if (fit)
+        *fit = FactorFit::Exact;
+    const uint64_t m = Mantissa(factor);
+    if (m == 0)
+        return 0;
+    uint64_t q = 1000000000 / m;
+    uint64_t r = 1000000000 % m;
+    int n = 9 - Decimals(factor);
+    const auto nextDigit = [&] {
+        q = q * 10 + (r * 10) / m;
+        r = (r * 10) % m;
+        ++n;
+    };
+    if (n == 9) {
+        q /= 10;
+        r = 100000000 - q * m; // the remainder of 10^8 / m, for the digits below
+        n = 8;
+    }
+    // More than nine decimals in the factor: the inverse has no decimals to spare, so the
+    // division goes on to the whole number.
+    while (n < 0)
+        nextDigit();
+    while (n <= 7 && q < 10000000)
+        nextDigit();
+    // Mantissas above 10^8 leave nothing of the inverse at eight decimals; go on while the
+    // decimals last rather than convert everything to 0.
+    if (q == 0) {
+        while (q < 10000000 && n < kMaxDecimals)
+            nextDigit();
+    }
+    // Small mantissas with decimals (0.3, 0.001, ...) give quotients past 28 bits; in the
+    // packed form the excess would spill into the decimals and make a wrong factor.
+    while (q > kMaxMantissa && n > 0) {
+        q = (q + 5) / 10;
+        --n;
+        if (fit)
+            *fit = FactorFit::Rounded;
+    }
+    if (q > kMaxMantissa) {
+        q = kMaxMantissa;
+        if (fit)
+            *fit = FactorFit::Clamped;
+    }
+    return PackFactor(uint32_t(q), n);
+}

@@ -1,0 +1,140 @@
+#include "calc/UnitScaling.h"
+
+#include "calc/FixedPoint.h"
+#include "core/CarStore.h"
+#include "core/StringTable.h"
+
+#include <climits>
+
+namespace {
+
+// Blanks as the C library's isspace knows them, as the number parser of the program skips.
+bool IsBlank(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+struct DefaultFactor {
+    int oldUnit; // string ids
+    int newUnit;
+    uint32_t value;
+    int digits;
+    uint32_t imperialValue; // with imperial gallons
+    int imperialDigits;
+};
+
+constexpr DefaultFactor kDefaults[] = {
+    {Str::Miles, Str::Kilometres, 1609, 3, 1609, 3},
+    {Str::Kilometres, Str::Miles, 62137, 5, 62137, 5},
+    {Str::Gallons, Str::Litres, 3785, 3, 4546, 3},
+    {Str::Litres, Str::Gallons, 2642, 4, 21997, 5},
+};
+
+// The value ParseFixedDigits would build from the text, worked out in 64 bits so that an
+// overflow shows. Same reading rules: thousands separators removed, integer part with
+// blanks and sign, then up to ten fraction characters taken as digits.
+struct WideDigits {
+    int64_t value = 0;
+    int digits = 0;
+};
+
+WideDigits ParseWide(const QString& text) {
+    const LocaleSeparatorTexts& seps = LocaleSeparators();
+    QString plain = text;
+    if (!seps.thousands.isEmpty())
+        plain.remove(seps.thousands.at(0));
+    const QChar decimal = seps.decimal.isEmpty() ? QChar('.') : seps.decimal.at(0);
+    const qsizetype split = plain.indexOf(decimal);
+    const QString integerText = split < 0 ? plain : plain.left(split);
+    const QString fractionText = split < 0 ? QString() : plain.mid(split + 1);
+
+    // Once past this bound the factor is unusable anyway; stopping keeps 64 bits from wrapping.
+    constexpr int64_t kHuge = int64_t(1) << 50;
+    WideDigits result;
+    qsizetype pos = 0;
+    while (pos < integerText.size() && IsBlank(integerText.at(pos)))
+        ++pos;
+    bool negative = false;
+    if (pos < integerText.size() &&
+        (integerText.at(pos) == QChar('-') || integerText.at(pos) == QChar('+'))) {
+        negative = integerText.at(pos) == QChar('-');
+        ++pos;
+    }
+    for (; pos < integerText.size() && integerText.at(pos) >= QChar('0') && integerText.at(pos) <= QChar('9');
+         ++pos) {
+        if (result.value < kHuge)
+            result.value = result.value * 10 + (integerText.at(pos).unicode() - '0');
+    }
+    if (negative)
+        result.value = -result.value;
+    for (qsizetype i = 0; i < fractionText.size() && result.digits < 10; ++i) {
+        if (result.value > kHuge || result.value < -kHuge)
+            break;
+        result.value = result.value * 10 + (fractionText.at(i).unicode() - '0');
+        ++result.digits;
+    }
+    return result;
+}
+
+} // namespace
+
+QString InitialScaleFactorText() {
+    return FormatFixed(100, 2, -1);
+}
+
+QString DefaultScaleFactorText(const QString& oldUnit, const QString& newUnit, bool imperialGallons) {
+    for (const DefaultFactor& d : kDefaults) {
+        if (oldUnit == LoadStringRes(d.oldUnit) && newUnit == LoadStringRes(d.newUnit)) {
+            // In the user's own form: the same text goes back through the locale parser.
+            return imperialGallons ? FormatFixed(d.imperialValue, d.imperialDigits, -1)
+                                   : FormatFixed(d.value, d.digits, -1);
+        }
+    }
+    return QString();
+}
+
+bool IsScaleEnabled(const QString& factorText) {
+    if (factorText.isEmpty() || ParseFixed(factorText, 5) == 100000)
+        return false;
+    // A factor of 0 would wipe every value of the field, and a negative one has no meaning.
+    return ParseScaleFactor(factorText).valid;
+}
+
+ScaleFactor ParseScaleFactor(const QString& factorText) {
+    ScaleFactor factor;
+    WideDigits wide = ParseWide(factorText);
+    if (wide.value <= INT32_MAX && wide.value >= 0) {
+        const ParsedDigits parsed = ParseFixedDigits(factorText);
+        wide.value = parsed.value;
+        wide.digits = parsed.digits;
+    } else {
+        while (wide.value > INT32_MAX && wide.digits > 0) {
+            wide.value = (wide.value + 5) / 10;
+            --wide.digits;
+            factor.rounded = true;
+        }
+        if (wide.value > INT32_MAX)
+            return ScaleFactor();
+    }
+    if (wide.value <= 0)
+        return ScaleFactor();
+    factor.value = uint32_t(wide.value);
+    factor.digits = wide.digits;
+    factor.valid = true;
+    return factor;
+}
+
+bool ApplyScaleFactor(CCarStore& store, ScaleField field, const QString& factorText) {
+    const ScaleFactor factor = ParseScaleFactor(factorText);
+    if (!factor.valid)
+        return false;
+    switch (field) {
+    case ScaleField::Costs:
+        return store.ScaleCosts(factor.value, factor.digits);
+    case ScaleField::Odometers:
+        return store.ScaleOdometers(factor.value, factor.digits);
+    case ScaleField::Fuel:
+        return store.ScaleFuel(factor.value, factor.digits);
+    }
+    return false;
+}

@@ -1,0 +1,201 @@
+#include "charts/ChartSeries.h"
+
+#include "calc/FixedPoint.h"
+#include "calc/Statistics.h"
+#include "charts/ChartData.h"
+#include "core/CarStore.h"
+
+#include <QDate>
+#include <QHash>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Chart sums stop at the largest value instead of wrapping to a small one.
+void AddSaturated(uint32_t& sum, uint32_t value) {
+    sum = value > UINT32_MAX - sum ? UINT32_MAX : sum + value;
+}
+
+uint32_t MonthIndexOf(const QDate& date) {
+    return CChartData::MonthIndex(date.year(), date.month());
+}
+
+void FillConsumption(CCarStore& store, bool economy, CChartData& data) {
+    const CStatistics statistics(&store);
+    CLogEntry entry;
+    // EntryConsumption walks back through the store's lookup handle, which leaves this
+    // iteration where it is.
+    for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry)) {
+        // Values of 10000 and more have no text but are still drawn.
+        const uint32_t value = statistics.EntryConsumption(entry.RecordId(), economy);
+        if (value > 0)
+            data.AddPoint(entry.Odometer(), value, entry.RecordId());
+    }
+}
+
+void FillFuelPrice(CCarStore& store, CChartData& data) {
+    CLogEntry entry;
+    for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry)) {
+        if (entry.Fuel() == 0 || entry.Cost() == 0)
+            continue;
+        const QDate date = entry.Date().ToQDate();
+        data.AddPoint(CChartData::DayIndex(date.year(), date.dayOfYear()),
+                      DivideFixed(entry.Cost(), 2, entry.Fuel(), 3, 3), entry.RecordId());
+    }
+}
+
+// The due dates of one recurring cost, visited month after month in increasing order.
+// Booking a month with AmountInMonth walks every due date from the start date again,
+// which makes a long log's monthly chart quadratic; the walk here goes on from where the
+// previous month left it and books exactly the due dates AmountInMonth would. Odd
+// intervals (below one month, centuries) are left to AmountInMonth itself.
+class CDueDateWalk {
+public:
+    explicit CDueDateWalk(const CRecurringCost& cost)
+        : m_cost(cost), m_due(cost.StartDate()), m_done(cost.StartDate() > cost.EndDate()),
+          m_walks(cost.Interval() >= 1 && cost.Interval() <= kLongestWalkedInterval) {}
+
+    // The amount due from first to last; successive calls must not go back in time.
+    uint32_t AmountIn(CDate first, CDate last, CDate anyDayOfMonth) {
+        if (!m_walks)
+            return m_cost.AmountInMonth(anyDayOfMonth);
+        uint32_t sum = 0;
+        while (!m_done && m_due <= last) {
+            if (m_due >= first)
+                AddSaturated(sum, m_cost.Amount());
+            AddMonths(m_due, m_cost.Interval());
+            m_done = m_due > m_cost.EndDate();
+        }
+        return sum;
+    }
+
+private:
+    static constexpr int32_t kLongestWalkedInterval = 12 * 100;
+    const CRecurringCost& m_cost;
+    CDate m_due;
+    bool m_done;
+    bool m_walks;
+};
+
+void FillMonthly(CCarStore& store, bool cost, CChartData& data) {
+    CLogEntry entry;
+    if (!store.FirstEntry(entry))
+        return;
+    std::vector<CDueDateWalk> recurring;
+    if (cost) {
+        for (int i = 0; i < store.RecurringCostCount(); ++i) {
+            if (const CRecurringCost* item = store.RecurringCostAt(i))
+                recurring.emplace_back(*item);
+        }
+    }
+    const auto recurringInMonth = [&](const QDate& month) {
+        const CDate first = CDate::FromYmd(month.year(), month.month(), 1);
+        const CDate last = CDate::FromYmd(month.year(), month.month(), month.daysInMonth());
+        uint32_t sum = 0;
+        for (CDueDateWalk& walk : recurring)
+            AddSaturated(sum, walk.AmountIn(first, last, first));
+        return sum;
+    };
+
+    CDate previousDay = entry.Date();
+    QDate previousDate = previousDay.ToQDate();
+    uint32_t previousOdometer = entry.Odometer();
+    uint32_t sum = 0;
+    do {
+        const CDate day = entry.Date();
+        QDate date = previousDate;
+        if (day != previousDay)
+            date = day.ToQDate();
+        // A month is closed by the first entry of another month; months without entries
+        // get no point.
+        if (date.month() != previousDate.month() || date.year() != previousDate.year()) {
+            if (cost)
+                AddSaturated(sum, recurringInMonth(previousDate));
+            data.AddPoint(MonthIndexOf(previousDate), sum, 0);
+            sum = 0;
+        }
+        if (cost) {
+            AddSaturated(sum, entry.Cost()); // credits count like costs here
+        } else {
+            // Modular like the odometer: a reading that goes back is undone by the next one.
+            sum += entry.Odometer() - previousOdometer;
+            previousOdometer = entry.Odometer();
+        }
+        previousDay = day;
+        previousDate = date;
+    } while (store.NextEntry(entry));
+
+    if (cost)
+        AddSaturated(sum, recurringInMonth(previousDate));
+    if (sum != 0)
+        data.AddPoint(MonthIndexOf(previousDate), sum, 0);
+}
+
+void FillPerCategory(CCarStore& store, bool cost, CChartData& data) {
+    // In order of first appearance; exact names, so "fuel" and "Fuel" are two slices.
+    std::vector<std::pair<QString, uint32_t>> sums;
+    QHash<QString, size_t> index;
+    const auto sumOf = [&](const QString& category) -> uint32_t& {
+        const auto it = index.constFind(category);
+        if (it != index.constEnd())
+            return sums[*it].second;
+        index.insert(category, sums.size());
+        sums.emplace_back(category, 0);
+        return sums.back().second;
+    };
+
+    CLogEntry entry;
+    if (store.FirstEntry(entry)) {
+        uint32_t previousOdometer = entry.Odometer();
+        do {
+            if (cost) {
+                if (entry.Cost() != 0)
+                    AddSaturated(sumOf(entry.Category()), entry.Cost());
+            } else if (entry.Odometer() > previousOdometer) {
+                // The distance since the previous entry counts for the later entry's category.
+                AddSaturated(sumOf(entry.Category()), entry.Odometer() - previousOdometer);
+            }
+            previousOdometer = entry.Odometer();
+        } while (store.NextEntry(entry));
+    }
+    if (cost) {
+        const CDate first = store.FirstEntryDate();
+        const CDate last = store.LastEntryDate();
+        for (int i = 0; i < store.RecurringCostCount(); ++i) {
+            if (const CRecurringCost* item = store.RecurringCostAt(i))
+                AddSaturated(sumOf(item->Category()), item->AmountInSpan(first, last));
+        }
+    }
+    for (const auto& [category, sum] : sums)
+        data.AddSlice(category, sum);
+    data.SortSlices();
+}
+
+} // namespace
+
+void FillSeries(CCarStore& store, int chartType, CChartData& data) {
+    data.Clear();
+    data.SetChartType(chartType);
+    data.SetCarStore(&store);
+    switch (chartType) {
+    case CChartData::kFuelEconomy:
+    case CChartData::kFuelConsumption:
+        FillConsumption(store, chartType == CChartData::kFuelEconomy, data);
+        break;
+    case CChartData::kMonthlyCost:
+    case CChartData::kMonthlyMileage:
+        FillMonthly(store, chartType == CChartData::kMonthlyCost, data);
+        break;
+    case CChartData::kFuelPrice:
+        FillFuelPrice(store, data);
+        break;
+    case CChartData::kCostPerCategory:
+    case CChartData::kMileagePerCategory:
+        FillPerCategory(store, chartType == CChartData::kCostPerCategory, data);
+        break;
+    default:
+        break;
+    }
+    data.RoundValueRange();
+}

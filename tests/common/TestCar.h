@@ -1,0 +1,65 @@
+#pragma once
+// Test helper: one open car in a fresh record store of its own temporary directory, with
+// short ways to log entries and recurring costs. Kilometres, litres, consumption, "EUR".
+
+#include "common/TempDataDir.h"
+#include "core/CarStore.h"
+#include "core/SettingsStore.h"
+
+#include <memory>
+
+inline CDate D(int y, int m, int d) {
+    return CDate::FromYmd(y, m, d);
+}
+
+class TestCar {
+public:
+    enum Mark { kFull, kPartial, kMissing, kCredit };
+
+    TestCar() {
+        SetSettingsFilePath(dir.SettingsFile());
+        store.OpenCar(QStringLiteral("Test"));
+        const bool km = true, litres = true, consumption = true;
+        store.SetUnits(&km, &litres, &consumption);
+        store.SetCurrency(QStringLiteral("EUR"));
+    }
+
+    // Odometer in tenths, fuel in thousandths, cost in hundredths.
+    CeOid Add(CDate date, uint32_t odometer, uint32_t fuel = 0, uint32_t cost = 0, Mark mark = kFull,
+              const QString& category = QStringLiteral("Fuel")) {
+        CLogEntry e;
+        e.SetDate(date);
+        e.SetOdometer(odometer);
+        e.SetFuel(fuel);
+        e.SetCost(cost);
+        e.SetCategory(category);
+        if (mark == kPartial)
+            e.SetPartialRefuel();
+        else if (mark == kMissing)
+            e.SetMissingRefuel();
+        else if (mark == kCredit)
+            e.SetCredit(true);
+        store.SaveEntry(e);
+        return e.RecordId();
+    }
+
+    void AddRecurring(CDate start, CDate end, int interval, uint32_t amount,
+                      const QString& category = QStringLiteral("Maintenance")) {
+        auto cost = std::make_unique<CRecurringCost>();
+        cost->SetStartDate(start);
+        cost->SetEndDate(end);
+        cost->SetInterval(interval);
+        cost->SetAmount(amount);
+        cost->SetCategory(category);
+        store.AddRecurringCost(std::move(cost));
+    }
+
+    void SetEconomy(bool economy) {
+        const bool consumption = !economy;
+        store.SetUnits(nullptr, nullptr, &consumption);
+    }
+
+    TempDataDir dir;
+    CRecordStore records{dir.StoreFile()};
+    CCarStore store{records};
+};
