@@ -2,6 +2,9 @@
 
 #include "calc/Date.h"
 #include "calc/FixedPoint.h"
+#include "calc/Statistics.h"
+#include "charts/ChartData.h"
+#include "charts/ChartSeries.h"
 #include "core/CarStore.h"
 #include "core/DataLocation.h"
 #include "core/Options.h"
@@ -355,7 +358,7 @@ int CCommandLine::RunCommand(const Arguments& args, CCarStore& store, COptions& 
     if (c == QLatin1String("log"))
         return Log(args, store, options);
     if (c == QLatin1String("chart"))
-        return Chart(args, store, options);
+        return Chart(args, store);
     if (c == QLatin1String("import"))
         return Import(args, store, options);
     if (c == QLatin1String("export"))
@@ -427,14 +430,103 @@ int CCommandLine::Reminders(const Arguments& args, CCarStore& store) {
     return kSuccess;
 }
 
-int CCommandLine::Summary(const Arguments&, CCarStore&) {
-    return Fail(QStringLiteral("summary is not available in this build"));
+namespace {
+
+// The span of the main dialog's time span menu for today; "all" follows the log.
+void SpanDates(const QString& span, CDate today, CCarStore& store, CDate& start, CDate& end) {
+    const int year = today.Year();
+    const int month = today.Month();
+    if (span == QLatin1String("this-quarter")) {
+        start = CDate::FromYmd(year, (month - 1) / 3 * 3 + 1, 1);
+        end = today;
+    } else if (span == QLatin1String("this-year")) {
+        start = CDate::FromYmd(year, 1, 1);
+        end = today;
+    } else if (span == QLatin1String("last-year")) {
+        start = CDate::FromYmd(year - 1, 1, 1);
+        end = CDate::FromYmd(year - 1, 12, 31);
+    } else if (span == QLatin1String("last-quarter")) {
+        const int endYear = month <= 3 ? year - 1 : year;
+        const int endMonth = month <= 3 ? 12 : (month - 1) / 3 * 3;
+        int day = 31;
+        while (!CDate::FromYmd(endYear, endMonth, day).IsValid())
+            --day;
+        end = CDate::FromYmd(endYear, endMonth, day);
+        start = CDate::FromYmd(endYear, endMonth - 2, 1);
+    } else {
+        start = store.FirstEntryDate();
+        end = store.LastEntryDate();
+    }
 }
 
-int CCommandLine::Log(const Arguments&, CCarStore&, const COptions&) {
-    return Fail(QStringLiteral("log is not available in this build"));
+} // namespace
+
+int CCommandLine::Summary(const Arguments& args, CCarStore& store) {
+    if (!store.HasEntries()) {
+        // The main dialog shows this text instead of the list.
+        Message(QCoreApplication::translate("Gravelynth", "No data. Please enter some items."));
+        return kSuccess;
+    }
+    CDate start;
+    CDate end;
+    if (!args.from.isEmpty()) {
+        start = *IsoDate(args.from);
+        end = *IsoDate(args.to);
+    } else {
+        SpanDates(args.span, TodayDate(), store, start, end);
+    }
+    CStatistics statistics(&store);
+    for (const CSummaryRow& row : statistics.SummaryRows(start, end, args.category))
+        PrintLine(row.title + QLatin1Char('\t') + row.value);
+    return kSuccess;
 }
 
-int CCommandLine::Chart(const Arguments&, CCarStore&, const COptions&) {
-    return Fail(QStringLiteral("chart is not available in this build"));
+int CCommandLine::Log(const Arguments& args, CCarStore& store, const COptions& options) {
+    int column = args.column.isEmpty() ? options.logviewtype : int(kColumns.indexOf(args.column));
+    if (column < 0 || column >= kColumns.size())
+        column = 0;
+    CStatistics statistics(&store);
+    uint32_t previousOdometer = 0;
+    CLogEntry e;
+    for (bool more = store.FirstEntry(e, args.category); more; more = store.NextEntry(e, args.category)) {
+        // The distance to the row before, as the log list computes it.
+        const uint32_t distance = previousOdometer == 0 ? 0 : e.Odometer() - previousOdometer;
+        previousOdometer = e.Odometer();
+        QString value;
+        switch (column) {
+        case 0:
+            value = e.IsCredit() ? FormatNegativeFixed(e.Cost(), 2, -1) : FormatFixed(e.Cost(), 2, -1);
+            break;
+        case 1:
+            value = FormatFixed(e.Fuel(), 3, -1);
+            break;
+        case 2:
+        case 3:
+            statistics.EntryConsumption(e.RecordId(), column == 2, &value);
+            break;
+        case 4:
+            if (e.Fuel() != 0 && e.Cost() != 0)
+                value = FormatFixed(DivideFixed(e.Cost(), 2, e.Fuel(), 3, 3), 3, -1);
+            break;
+        default:
+            if (distance != 0)
+                value = FormatFixed(distance, 1, -1);
+            break;
+        }
+        PrintLine(FormatDate(e.Date()) + QLatin1Char('\t') + FormatFixed(e.Odometer(), 1, 0) +
+                  QLatin1Char('\t') + value);
+    }
+    return kSuccess;
+}
+
+int CCommandLine::Chart(const Arguments& args, CCarStore& store) {
+    CChartData data;
+    FillSeries(store, args.operands[0].toInt(), data);
+    // The texts of the chart's tap read-out, which show every decimal.
+    for (int i = 0; i < data.PointCount(); ++i) {
+        const ChartPoint& point = data.PointAt(i);
+        const QString x = data.IsPie() ? QString() : data.XText(point.x, true);
+        PrintLine(x + QLatin1Char('\t') + data.YText(point.y, true) + QLatin1Char('\t') + data.LabelAt(i));
+    }
+    return kSuccess;
 }

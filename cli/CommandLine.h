@@ -32,7 +32,7 @@ private:
     int Cars(CCarStore& store);
     int Summary(const Arguments& args, CCarStore& store);
     int Log(const Arguments& args, CCarStore& store, const COptions& options);
-    int Chart(const Arguments& args, CCarStore& store, const COptions& options);
+    int Chart(const Arguments& args, CCarStore& store);
     int Import(const Arguments& args, CCarStore& store, COptions& options);
     int Export(const Arguments& args, CCarStore& store);
     int ItemFile(const Arguments& args, CCarStore& store);

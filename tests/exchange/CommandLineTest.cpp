@@ -254,6 +254,121 @@ TEST_F(CommandLineTest, TextsFollowTheLocale) {
             .endsWith("\"3/1/2006\",\"1,234.5\",\"-12.50\",\"40.500\",\"p\",\"Notiz\",\"Tanken\"\r\n"));
 }
 
+// A start entry at 10,000.0 km, full refuels of 40 l at 10,500.0 and 45 l at 11,100.0, and a
+// credit of another category; under de_DE, so the car shows consumption in l/100km.
+class CommandLineFiguresTest : public CommandLineTest {
+protected:
+    void SetUp() override {
+        Write(QStringLiteral("log.csv"),
+              "Datum\r\n01.03.2006;10000,0;0;0;;;Fuel\r\n10.03.2006;10500,0;50,00;40;;;Fuel\r\n"
+              "20.03.2006;11100,0;60,00;45;;;Fuel\r\n25.03.2006;11150,0;-5,00;0;;;Wash\r\n");
+        ASSERT_EQ(German({QStringLiteral("import"), File(QStringLiteral("log.csv"))}).code, 0);
+    }
+    Result German(const QStringList& args) { return Run(args, QStringLiteral("de_DE.UTF-8")); }
+};
+
+TEST_F(CommandLineFiguresTest, Summary) {
+    Result r = German({QStringLiteral("summary")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, QStringLiteral("Cur Consumption\t7,50 l/100km\n"
+                                    "Avg Consumption\t7,73 l/100km\n"
+                                    "Total Cost\t€ 105\n"
+                                    "Monthly Cost\t€ 131\n"
+                                    "Cost per km\t€ 0,091\n"
+                                    "Total mileage\t1.150 km\n"
+                                    "Mileage per month\t1.438 km\n"
+                                    "Mileage per year\t17.490 km\n"
+                                    "Driving Range\t599 km\n"
+                                    "Last Refuel Date\t20.03.2006\n"
+                                    "Last Refuel Odometer\t11.100\n"
+                                    "Est Next Refuel\t11.699\n"
+                                    "Date Range\t01.03.2006 - 25.03.2006\n"));
+
+    r = German({QStringLiteral("summary"), QStringLiteral("--category"), QStringLiteral("WASH"),
+                QStringLiteral("--from"), QStringLiteral("2006-03-21"), QStringLiteral("--to"),
+                QStringLiteral("2006-03-31")});
+    // The entry right after the first is read whatever its category: the distance of the
+    // credit runs from 10,500.0, and no refuel of the span closes an interval.
+    EXPECT_EQ(r.out, QStringLiteral(
+                         "Total mileage\t650 km\nMileage per month\t1.950 km\nMileage per year\t23.725 km\n"
+                         "Last Refuel Date\t01.03.2006\nLast Refuel Odometer\t10.000\n"
+                         "Date Range\t21.03.2006 - 31.03.2006\n"));
+
+    // In May, the last quarter is January to March; this year's span starts in January.
+    const QString lastQuarter =
+        German({QStringLiteral("--today"), QStringLiteral("2006-05-10"), QStringLiteral("summary"),
+                QStringLiteral("--span"), QStringLiteral("last-quarter")})
+            .out;
+    EXPECT_TRUE(lastQuarter.endsWith(QLatin1String("Date Range\t01.01.2006 - 31.03.2006\n")))
+        << lastQuarter.toStdString();
+    const QString thisQuarter = German({QStringLiteral("--today"), QStringLiteral("2006-05-10"),
+                                        QStringLiteral("summary"), QStringLiteral("--span=this-quarter")})
+                                    .out;
+    EXPECT_EQ(thisQuarter, QStringLiteral("No data\t\n"));
+    const QString lastYear =
+        German({QStringLiteral("--today"), QStringLiteral("2007-02-01"), QStringLiteral("summary"),
+                QStringLiteral("--span"), QStringLiteral("last-year")})
+            .out;
+    EXPECT_TRUE(lastYear.endsWith(QLatin1String("Date Range\t01.01.2006 - 31.12.2006\n")))
+        << lastYear.toStdString();
+
+    // An empty car shows no list, as the main dialog does.
+    r = German({QStringLiteral("--car"), QStringLiteral("Empty"), QStringLiteral("summary")});
+    EXPECT_EQ(r.code, 1) << "no such car";
+    Write(QStringLiteral("none.csv"), "Datum\r\n");
+    ASSERT_EQ(German({QStringLiteral("import"), QStringLiteral("--into"), QStringLiteral("new"),
+                      File(QStringLiteral("none.csv"))})
+                  .code,
+              0);
+    r = German({QStringLiteral("summary")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains(QLatin1String("No data. Please enter some items.")));
+}
+
+TEST_F(CommandLineFiguresTest, LogColumns) {
+    const struct {
+        const char* column;
+        const char* values[4];
+    } cases[] = {
+        {"cost", {"0,00", "50,00", "60,00", "-5,00"}}, {"fuel", {"0,000", "40,000", "45,000", "0,000"}},
+        {"economy", {"", "12,5", "13,3", ""}},         {"consumption", {"", "8,00", "7,50", ""}},
+        {"price", {"", "1,250", "1,333", ""}},         {"distance", {"", "500,0", "600,0", "50,0"}},
+    };
+    const char* dates[4] = {"01.03.2006\t10.000\t", "10.03.2006\t10.500\t", "20.03.2006\t11.100\t",
+                            "25.03.2006\t11.150\t"};
+    for (const auto& c : cases) {
+        QString expected;
+        for (int i = 0; i < 4; ++i)
+            expected += QLatin1String(dates[i]) + QLatin1String(c.values[i]) + QLatin1Char('\n');
+        const Result r = German({QStringLiteral("log"), QStringLiteral("--column"), QLatin1String(c.column)});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, expected) << c.column;
+    }
+    // The category filter: the distance runs from the row before in the list.
+    EXPECT_EQ(German({QStringLiteral("log"), QStringLiteral("--category"), QStringLiteral("fuel"),
+                      QStringLiteral("--column"), QStringLiteral("distance")})
+                  .out,
+              QStringLiteral("01.03.2006\t10.000\t\n10.03.2006\t10.500\t500,0\n20.03.2006\t11.100\t600,0\n"));
+    // Without --column, the log list's own choice.
+    QSettings(DataDir() + QStringLiteral("/Gravelynth.conf"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Options/logviewtype"), 3);
+    EXPECT_TRUE(German({QStringLiteral("log")}).out.contains(QLatin1String("11.100\t7,50\n")));
+}
+
+TEST_F(CommandLineFiguresTest, Charts) {
+    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("1")}).out,
+              QStringLiteral("10.500,0\t8,00\t\n11.100,0\t7,50\t\n"));
+    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("3")}).out,
+              QStringLiteral("3/2006\t1.150,0\t\n"));
+    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("4")}).out,
+              QStringLiteral("10.03.2006\t1,25\t\n20.03.2006\t1,33\t\n"));
+    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("6")}).out,
+              QStringLiteral("\t1.100,0\tFuel\n\t50,0\tWash\n"));
+    for (int type = 0; type <= 6; ++type)
+        EXPECT_EQ(German({QStringLiteral("chart"), QString::number(type)}).code, 0) << type;
+}
+
 TEST_F(CommandLineTest, RefusesToRunWhileTheProgramHoldsTheData) {
     ASSERT_EQ(Run({QStringLiteral("cars")}).code, 0);
     Write(QStringLiteral("Golf.csv"), kGolf);
