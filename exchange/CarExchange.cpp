@@ -147,30 +147,32 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt) {
         ShowInvalidFormat(prompt);
         return false;
     }
-    // One transaction for the whole file: a commit per entry would dominate the import.
-    // What was imported before a Cancel is committed all the same.
-    CStoreTransaction transaction(store.RecordStore());
-
+    CPrompt::Answer answer = CPrompt::Answer::No;
     if (store.HasEntries()) {
-        const CPrompt::Answer answer = prompt.Ask(
+        answer = prompt.Ask(
             QCoreApplication::translate(
                 "Gravelynth",
                 "Do you want to create a new car for the data?\n(\"No\" will import for current car)"),
             CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
         if (answer == CPrompt::Answer::Cancel)
             return false;
-        if (answer == CPrompt::Answer::Yes) {
-            const QString base = CarNameFromFilePath(path);
-            QString name = base;
-            bool added = store.AddCar(name);
-            for (int i = 1; !added && i <= 9; ++i) {
-                name = NumberedName(base, i);
-                added = store.AddCar(name);
-            }
-            if (!added)
-                return false;
-            store.OpenCar(name);
+    }
+    // One transaction for the whole file: a commit per entry would dominate the import.
+    // What was imported before a Cancel is committed all the same.
+    CStoreTransaction transaction(store.RecordStore());
+    if (answer == CPrompt::Answer::Yes) {
+        const QString base = CarNameFromFilePath(path);
+        QString name = base;
+        bool added = store.AddCar(name);
+        for (int i = 1; !added && i <= 9; ++i) {
+            name = NumberedName(base, i);
+            added = store.AddCar(name);
         }
+        if (!added) {
+            transaction.Commit();
+            return false;
+        }
+        store.OpenCar(name);
     }
 
     CLogEntry entry;
