@@ -27,6 +27,9 @@ void FillConsumption(CCarStore& store, bool economy, CChartData& data) {
     // EntryConsumption walks back through the store's lookup handle, which leaves this
     // iteration where it is.
     for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry)) {
+        // EntryConsumption answers 0 for these without walking; no need to read them again.
+        if (entry.Fuel() == 0 || entry.IsPartialRefuel() || entry.IsMissingRefuel())
+            continue;
         // Values of 10000 and more have no text but are still drawn.
         const uint32_t value = statistics.EntryConsumption(entry.RecordId(), economy);
         if (value > 0)
@@ -134,13 +137,25 @@ void FillMonthly(CCarStore& store, bool cost, CChartData& data) {
 
 void FillPerCategory(CCarStore& store, bool cost, CChartData& data) {
     // In order of first appearance; exact names, so "fuel" and "Fuel" are two slices.
+    // A car has a handful of categories and runs of entries of one category: the last hit
+    // and a short scan answer before any hashing is needed.
     std::vector<std::pair<QString, uint32_t>> sums;
     QHash<QString, size_t> index;
+    size_t last = 0;
+    constexpr size_t kScanned = 16;
     const auto sumOf = [&](const QString& category) -> uint32_t& {
-        const auto it = index.constFind(category);
-        if (it != index.constEnd())
-            return sums[*it].second;
-        index.insert(category, sums.size());
+        if (last < sums.size() && sums[last].first == category)
+            return sums[last].second;
+        if (sums.size() <= kScanned) {
+            for (size_t i = 0; i < sums.size(); ++i) {
+                if (sums[i].first == category)
+                    return sums[last = i].second;
+            }
+        } else if (const auto it = index.constFind(category); it != index.constEnd()) {
+            return sums[last = *it].second;
+        }
+        last = sums.size();
+        index.insert(category, last);
         sums.emplace_back(category, 0);
         return sums.back().second;
     };
