@@ -23,10 +23,16 @@ bool IsAscii(const char* bytes, qsizetype length) {
     return true;
 }
 
-QString DecodeAnsi(const char* bytes, qsizetype length) {
-    if (IsAscii(bytes, length))
-        return QString::fromLatin1(bytes, length);
-    return FromAnsi(bytes, length);
+// Reuses the line's storage for plain ASCII: reading a large file allocates no text per line.
+void DecodeAnsiInto(const QByteArray& bytes, QString& text) {
+    if (!IsAscii(bytes.constData(), bytes.size())) {
+        text = FromAnsi(bytes.constData(), bytes.size());
+        return;
+    }
+    text.resize(bytes.size());
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(char16_t(uint8_t(bytes[i])));
 }
 
 QByteArray EncodeAnsi(const QString& text) {
@@ -46,6 +52,12 @@ void TruncateEscaped(QByteArray& bytes, qsizetype limit) {
     while (quotes < limit && bytes[limit - 1 - quotes] == '"')
         ++quotes;
     bytes.truncate(quotes % 2 ? limit - 1 : limit);
+}
+
+// The field as a QString without copying it, for the parsers that only look at it; it must
+// not outlive the next read.
+QString Borrowed(QStringView view) {
+    return QString::fromRawData(view.data(), view.size());
 }
 
 } // namespace
@@ -215,7 +227,8 @@ int CCsvFile::ReadLine() {
     m_linePos = 0;
     if (!m_in)
         return kFailed;
-    QByteArray bytes;
+    QByteArray& bytes = m_lineBytes;
+    bytes.resize(0);
     bool ended = false;
     while (!ended && bytes.size() < kMaxLineBytes) {
         if (m_inPos >= m_inBuffer.size() && !FillInput())
@@ -246,61 +259,73 @@ int CCsvFile::ReadLine() {
         return kFailed;
     if (bytes.endsWith("\r\n"))
         bytes.chop(2);
-    m_line = DecodeAnsi(bytes.constData(), bytes.size());
+    DecodeAnsiInto(bytes, m_line);
     return kOk;
 }
 
-int CCsvFile::ReadField(QString& text) {
-    text.clear();
+QStringView CCsvFile::NextField() {
     const qsizetype size = m_line.size();
     if (m_linePos >= size)
-        return kOk;
+        return QStringView();
     // A separator of several characters is written in full but never recognised on reading.
     const bool hasSeparator = m_separator.size() == 1;
     const QChar separator = hasSeparator ? m_separator.at(0) : QChar();
     const QChar quote = QLatin1Char('"');
+    const QStringView line(m_line);
 
-    if (m_line.at(m_linePos) != quote) {
-        const qsizetype end = hasSeparator ? m_line.indexOf(separator, m_linePos) : -1;
-        if (end < 0) {
-            text = m_line.mid(m_linePos);
-            m_linePos = size;
-        } else {
-            text = m_line.mid(m_linePos, end - m_linePos);
-            m_linePos = end + 1;
-        }
-        return kOk;
+    if (line.at(m_linePos) != quote) {
+        const qsizetype start = m_linePos;
+        const qsizetype end = hasSeparator ? m_line.indexOf(separator, start) : -1;
+        m_linePos = end < 0 ? size : end + 1;
+        return line.mid(start, (end < 0 ? size : end) - start);
     }
 
-    qsizetype pos = m_linePos + 1;
+    // A quoted field is a view into the line until a quote inside it has to be unescaped;
+    // from then on it is collected in the field buffer.
+    const qsizetype start = m_linePos + 1;
+    qsizetype pos = start;
+    qsizetype end = size;
+    bool copying = false;
     while (pos < size) {
         const qsizetype q = m_line.indexOf(quote, pos);
         if (q < 0) { // never closed: the rest of the line is the field
-            text += QStringView(m_line).mid(pos);
+            if (copying)
+                m_fieldBuffer += line.mid(pos);
             pos = size;
             break;
         }
-        text += QStringView(m_line).mid(pos, q - pos);
+        if (copying)
+            m_fieldBuffer += line.mid(pos, q - pos);
         if (q + 1 == size) {
+            end = q;
             pos = size;
             break;
         }
-        const QChar next = m_line.at(q + 1);
+        const QChar next = line.at(q + 1);
         if (hasSeparator && next == separator) {
+            end = q;
             pos = q + 2;
             break;
         }
-        text += quote;
+        if (!copying) {
+            m_fieldBuffer.resize(0);
+            m_fieldBuffer += line.mid(start, q - start);
+            copying = true;
+        }
+        m_fieldBuffer += quote;
         pos = next == quote ? q + 2 : q + 1;
     }
     m_linePos = pos;
+    return copying ? QStringView(m_fieldBuffer) : line.mid(start, end - start);
+}
+
+int CCsvFile::ReadField(QString& text) {
+    text = NextField().toString();
     return kOk;
 }
 
 int CCsvFile::ReadDate(CDate& date) {
-    QString text;
-    ReadField(text);
-    text = text.trimmed();
+    const QString text = Borrowed(NextField().trimmed());
     if (text.isEmpty())
         return kEmptyDate;
     const CDate parsed = ParseDate(text);
@@ -311,8 +336,7 @@ int CCsvFile::ReadDate(CDate& date) {
 }
 
 int CCsvFile::ReadLong(int32_t& value) {
-    QString text;
-    ReadField(text);
+    const QStringView text = NextField();
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
         ++i;
@@ -336,21 +360,18 @@ int CCsvFile::ReadLong(int32_t& value) {
 }
 
 int CCsvFile::ReadFixed(uint32_t& value, int decimals) {
-    QString text;
-    ReadField(text);
-    value = uint32_t(ParseFixed(text, decimals));
+    value = uint32_t(ParseFixed(Borrowed(NextField()), decimals));
     return kOk;
 }
 
 int CCsvFile::ReadAmount(uint32_t& value, bool& negative) {
-    QString text;
-    ReadField(text);
+    QStringView text = NextField();
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
         ++i;
     negative = i < text.size() && text.at(i) == QLatin1Char('-');
     if (negative)
         ++i;
-    value = uint32_t(ParseFixed(text.mid(i), 2));
+    value = uint32_t(ParseFixed(Borrowed(text.mid(i)), 2));
     return kOk;
 }

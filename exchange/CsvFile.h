@@ -57,6 +57,9 @@ public:
     int ReadAmount(uint32_t& value, bool& negative) override;
 
 private:
+    // The next field of the line: a view into the line, or into the field buffer when quotes
+    // had to be unescaped. Valid until the next read.
+    QStringView NextField();
     bool FillInput();
     void FlushLine(bool withLineEnd);
     void FlushOutput();
@@ -68,8 +71,10 @@ private:
     std::unique_ptr<QFile> m_in;
     QByteArray m_inBuffer;
     qsizetype m_inPos = 0;
+    QByteArray m_lineBytes;
     QString m_line;
     qsizetype m_linePos = 0;
+    QString m_fieldBuffer;
 
     // Writing: the fields of the line being written (escaped, 8-bit) are kept until the line
     // ends, so the line can be held to kMaxLineBytes as a whole.
