@@ -53,9 +53,16 @@ void FillCar(CCarStore& store, int entries) {
 }
 } // namespace
 
-BenchCar& GetBenchCar(int entries) {
+namespace {
+// Released at the end of main, while Qt is still there: closing a car reads the locale.
+std::map<int, std::unique_ptr<BenchCar>>& Cars() {
     static std::map<int, std::unique_ptr<BenchCar>> cars;
-    auto& car = cars[entries];
+    return cars;
+}
+} // namespace
+
+BenchCar& GetBenchCar(int entries) {
+    auto& car = Cars()[entries];
     if (!car) {
         car = std::make_unique<BenchCar>();
         car->records = std::make_unique<CRecordStore>(car->dir.filePath("gravelynth.sqlite3"));
@@ -88,13 +95,15 @@ double FloorScanMs(int entries) {
         sqlite3_bind_int64(stmt, 1, car.store->DatabaseId());
         int64_t sum = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1) + sqlite3_column_int64(stmt, 2);
+            sum +=
+                sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1) + sqlite3_column_int64(stmt, 2);
             sum += sqlite3_column_bytes(stmt, 4);
             benchmark::DoNotOptimize(sqlite3_column_blob(stmt, 4));
         }
         sqlite3_reset(stmt);
         benchmark::DoNotOptimize(sum);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         best = std::min(best, ms);
     }
     sqlite3_finalize(stmt);
@@ -115,5 +124,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Cars().clear();
     return 0;
 }

@@ -64,7 +64,9 @@ void PutBigEndian16(uint8_t*& cursor, uint16_t value) {
     cursor += 2;
 }
 
-uint16_t GetBigEndian16(const uint8_t* bytes) { return uint16_t(bytes[0] * 256 + bytes[1]); }
+uint16_t GetBigEndian16(const uint8_t* bytes) {
+    return uint16_t(bytes[0] * 256 + bytes[1]);
+}
 
 uint32_t SwapBytes32(uint32_t value) {
     return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);

@@ -27,8 +27,7 @@ void PutAnsiField(uint8_t* field, int fieldSize, const QString& text) {
     std::memcpy(field, bytes.constData(), size_t(bytes.size()));
 }
 
-template <typename Item>
-QByteArray BuildListBlob(const std::vector<std::unique_ptr<Item>>& items) {
+template <typename Item> QByteArray BuildListBlob(const std::vector<std::unique_ptr<Item>>& items) {
     QByteArray blob(4, '\0');
     PutLittleEndian32(reinterpret_cast<uint8_t*>(blob.data()), uint32_t(items.size()));
     for (const auto& item : items) {
@@ -42,8 +41,7 @@ QByteArray BuildListBlob(const std::vector<std::unique_ptr<Item>>& items) {
     return blob;
 }
 
-template <typename Item>
-std::vector<std::unique_ptr<Item>> ParseListBlob(const QByteArray& blob) {
+template <typename Item> std::vector<std::unique_ptr<Item>> ParseListBlob(const QByteArray& blob) {
     std::vector<std::unique_ptr<Item>> items;
     if (blob.size() < 4)
         return items;
@@ -68,7 +66,9 @@ std::vector<std::unique_ptr<Item>> ParseListBlob(const QByteArray& blob) {
 }
 } // namespace
 
-QByteArray BuildReminderBlob(const std::vector<std::unique_ptr<CReminder>>& items) { return BuildListBlob(items); }
+QByteArray BuildReminderBlob(const std::vector<std::unique_ptr<CReminder>>& items) {
+    return BuildListBlob(items);
+}
 QByteArray BuildRecurringCostBlob(const std::vector<std::unique_ptr<CRecurringCost>>& items) {
     return BuildListBlob(items);
 }
@@ -94,8 +94,8 @@ void CCarHeader::Reset() {
 }
 
 uint16_t CCarHeader::Flags() const {
-    return uint16_t((m_km ? 0 : kFlagMiles) | (m_litres ? 0 : kFlagGallons) | (m_consumption ? 0 : kFlagEconomy) |
-                    (m_km != m_displayKm ? kFlagDisplayDistance : 0) |
+    return uint16_t((m_km ? 0 : kFlagMiles) | (m_litres ? 0 : kFlagGallons) |
+                    (m_consumption ? 0 : kFlagEconomy) | (m_km != m_displayKm ? kFlagDisplayDistance : 0) |
                     (m_litres != m_displayLitres ? kFlagDisplayVolume : 0));
 }
 
@@ -120,13 +120,26 @@ void CCarHeader::FromProperties(CeOid id, const CePropertyList& props) {
     Reset();
     for (const CeProperty& p : props) {
         switch (p.id) {
-        case kPropFlags: SetFlags(uint16_t(p.number)); break;
-        case kPropCurrency: m_currency = p.text; break;
-        case kPropCarName: m_carName = p.text; break;
-        case kPropExtra: m_extra = p.text; break;
-        case kPropReminders: m_reminders = ParseReminderBlob(p.blob); break;
-        case kPropRecurringCosts: m_costs = ParseRecurringCostBlob(p.blob); break;
-        default: break;
+        case kPropFlags:
+            SetFlags(uint16_t(p.number));
+            break;
+        case kPropCurrency:
+            m_currency = p.text;
+            break;
+        case kPropCarName:
+            m_carName = p.text;
+            break;
+        case kPropExtra:
+            m_extra = p.text;
+            break;
+        case kPropReminders:
+            m_reminders = ParseReminderBlob(p.blob);
+            break;
+        case kPropRecurringCosts:
+            m_costs = ParseRecurringCostBlob(p.blob);
+            break;
+        default:
+            break;
         }
     }
     m_recordId = id;

@@ -9,9 +9,13 @@ constexpr int kDatabaseNameBase = 29;
 constexpr int kDatabaseNameCandidates = 100;
 } // namespace
 
-CCarStore::CCarStore(CRecordStore& store) : m_store(store) { m_categories.DeleteLegacyDatabase(store); }
+CCarStore::CCarStore(CRecordStore& store) : m_store(store) {
+    m_categories.DeleteLegacyDatabase(store);
+}
 
-CCarStore::~CCarStore() { CloseCar(); }
+CCarStore::~CCarStore() {
+    CloseCar();
+}
 
 std::unique_ptr<CDatabaseHandle> CCarStore::OpenCarDatabase(CeOid dbId) {
     uint32_t error = 0;
@@ -24,7 +28,9 @@ std::unique_ptr<CDatabaseHandle> CCarStore::OpenCarDatabase(CeOid dbId) {
     return db;
 }
 
-bool CCarStore::ReadHeaderAt(CDatabaseHandle& db) { return db.SeekBeginning(0) && m_header.ReadRecord(db); }
+bool CCarStore::ReadHeaderAt(CDatabaseHandle& db) {
+    return db.SeekBeginning(0) && m_header.ReadRecord(db);
+}
 
 void CCarStore::OpenCar(const QString& name) {
     CloseCar();
@@ -149,14 +155,18 @@ QString CCarStore::DistanceUnitText() const {
     return LoadStringRes(m_header.IsKm() ? Str::Kilometres : Str::Miles);
 }
 
-QString CCarStore::VolumeUnitText() const { return LoadStringRes(m_header.IsLitres() ? Str::Litres : Str::Gallons); }
+QString CCarStore::VolumeUnitText() const {
+    return LoadStringRes(m_header.IsLitres() ? Str::Litres : Str::Gallons);
+}
 
 void CCarStore::SetCurrency(const QString& currency) {
     m_header.SetCurrency(currency);
     SaveHeader();
 }
 
-bool CCarStore::SaveHeader() { return m_db && m_header.WriteRecord(*m_db); }
+bool CCarStore::SaveHeader() {
+    return m_db && m_header.WriteRecord(*m_db);
+}
 
 void CCarStore::AddRecurringCost(std::unique_ptr<CRecurringCost> item) {
     if (!item)
@@ -260,14 +270,14 @@ bool CCarStore::LastEntryUpTo(CDate date, CLogEntry& entry) {
 
 bool CCarStore::EntryAfter(CDate date, CLogEntry& entry) {
     CLogEntry found;
-    if (!m_lookup || !m_lookup->SeekSortKeysAtLeast({date.DateKey() + 1}) || !ReadAt(found) || !IsEntry(found))
+    if (!m_lookup || !m_lookup->SeekSortKeysAtLeast({date.DateKey() + 1}) || !ReadAt(found) ||
+        !IsEntry(found))
         return false;
     entry = found;
     return true;
 }
 
-template <typename Accept>
-bool CCarStore::ScanEntries(bool backwards, CLogEntry& entry, Accept accept) {
+template <typename Accept> bool CCarStore::ScanEntries(bool backwards, CLogEntry& entry, Accept accept) {
     if (!m_lookup)
         return false;
     const uint32_t count = m_lookup->RecordCount();
@@ -284,14 +294,16 @@ bool CCarStore::ScanEntries(bool backwards, CLogEntry& entry, Accept accept) {
 
 CDate CCarStore::FirstEntryDate(const QString& category) {
     CLogEntry entry;
-    return ScanEntries(false, entry, [&](const CLogEntry& e) { return e.MatchesCategory(category); }) ? entry.Date()
-                                                                                                     : CDate();
+    return ScanEntries(false, entry, [&](const CLogEntry& e) { return e.MatchesCategory(category); })
+               ? entry.Date()
+               : CDate();
 }
 
 CDate CCarStore::LastEntryDate(const QString& category) {
     CLogEntry entry;
-    return ScanEntries(true, entry, [&](const CLogEntry& e) { return e.MatchesCategory(category); }) ? entry.Date()
-                                                                                                    : CDate();
+    return ScanEntries(true, entry, [&](const CLogEntry& e) { return e.MatchesCategory(category); })
+               ? entry.Date()
+               : CDate();
 }
 
 bool CCarStore::HasEntries() {
@@ -327,7 +339,9 @@ bool CCarStore::SaveEntry(CLogEntry& entry) {
     return entry.RecordId() != 0;
 }
 
-bool CCarStore::DeleteEntry(CeOid recordId) { return m_db && recordId != 0 && m_db->DeleteRecord(recordId); }
+bool CCarStore::DeleteEntry(CeOid recordId) {
+    return m_db && recordId != 0 && m_db->DeleteRecord(recordId);
+}
 
 bool CCarStore::FindDuplicate(const CLogEntry& entry) {
     if (!m_lookup)
@@ -339,7 +353,8 @@ bool CCarStore::FindDuplicate(const CLogEntry& entry) {
         return false;
     CLogEntry candidate;
     do {
-        if (!ReadAt(candidate) || candidate.Date().DateKey() != dateKey || candidate.Odometer() != entry.Odometer())
+        if (!ReadAt(candidate) || candidate.Date().DateKey() != dateKey ||
+            candidate.Odometer() != entry.Odometer())
             return false;
         if (IsEntry(candidate) && candidate.Fuel() == entry.Fuel() && candidate.Cost() == entry.Cost() &&
             candidate.Note() == entry.Note() &&
@@ -349,7 +364,8 @@ bool CCarStore::FindDuplicate(const CLogEntry& entry) {
     return false;
 }
 
-std::vector<CeOid> CCarStore::EntryIds(const std::function<bool(const CLogEntry&)>& accept, bool withPlaceholders) {
+std::vector<CeOid> CCarStore::EntryIds(const std::function<bool(const CLogEntry&)>& accept,
+                                       bool withPlaceholders) {
     std::vector<CeOid> ids;
     CLogEntry entry;
     for (bool more = FirstEntry(entry, QString(), withPlaceholders); more;
@@ -376,9 +392,15 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
             return false;
         const uint32_t scaled = MultiplyFixed(valueOf(entry), factor, digits);
         switch (field) {
-        case ScaleField::Cost: entry.SetCost(scaled); break;
-        case ScaleField::Odometer: entry.SetOdometer(scaled); break;
-        case ScaleField::Fuel: entry.SetFuel(scaled); break;
+        case ScaleField::Cost:
+            entry.SetCost(scaled);
+            break;
+        case ScaleField::Odometer:
+            entry.SetOdometer(scaled);
+            break;
+        case ScaleField::Fuel:
+            entry.SetFuel(scaled);
+            break;
         }
         if (!entry.WriteRecord(*m_db) || entry.RecordId() == 0)
             return false;
@@ -386,9 +408,15 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
     return transaction.Commit();
 }
 
-bool CCarStore::ScaleCosts(uint32_t factor, int digits) { return Scale(ScaleField::Cost, factor, digits); }
-bool CCarStore::ScaleOdometers(uint32_t factor, int digits) { return Scale(ScaleField::Odometer, factor, digits); }
-bool CCarStore::ScaleFuel(uint32_t factor, int digits) { return Scale(ScaleField::Fuel, factor, digits); }
+bool CCarStore::ScaleCosts(uint32_t factor, int digits) {
+    return Scale(ScaleField::Cost, factor, digits);
+}
+bool CCarStore::ScaleOdometers(uint32_t factor, int digits) {
+    return Scale(ScaleField::Odometer, factor, digits);
+}
+bool CCarStore::ScaleFuel(uint32_t factor, int digits) {
+    return Scale(ScaleField::Fuel, factor, digits);
+}
 
 bool CCarStore::RemoveCategory(const QString& name) {
     if (!m_categories.RemoveCategoryName(name))

@@ -44,7 +44,9 @@ public:
     void CloseCar();
 
     // Car settings; every setter saves the header.
-    void GetUnits(bool* km, bool* litres, bool* consumption) const { m_header.GetUnits(km, litres, consumption); }
+    void GetUnits(bool* km, bool* litres, bool* consumption) const {
+        m_header.GetUnits(km, litres, consumption);
+    }
     void SetUnits(const bool* km, const bool* litres, const bool* consumption);
     void GetDisplayUnits(bool* km, bool* litres) const { m_header.GetDisplayUnits(km, litres); }
     void SetDisplayUnits(const bool* km, const bool* litres);
@@ -118,8 +120,7 @@ private:
     // Neither a placeholder nor the car header.
     bool IsEntry(const CLogEntry& entry) const;
     // Walks the entries (from the first or from the last) until accept answers true.
-    template <typename Accept>
-    bool ScanEntries(bool backwards, CLogEntry& entry, Accept accept);
+    template <typename Accept> bool ScanEntries(bool backwards, CLogEntry& entry, Accept accept);
     // The ids of the records accept takes, collected before any of them is changed.
     std::vector<CeOid> EntryIds(const std::function<bool(const CLogEntry&)>& accept, bool withPlaceholders);
 

@@ -12,7 +12,9 @@ QString AppFolder(QStandardPaths::StandardLocation base) {
 }
 } // namespace
 
-QString DefaultDataDirectory() { return AppFolder(QStandardPaths::GenericDataLocation); }
+QString DefaultDataDirectory() {
+    return AppFolder(QStandardPaths::GenericDataLocation);
+}
 
 QString DefaultSettingsFile() {
     return AppFolder(QStandardPaths::GenericConfigLocation) + '/' + QLatin1String(kSettingsFileName);
@@ -33,4 +35,6 @@ CDataLock::CDataLock(const QString& dataDirectory)
     m_lock->setStaleLockTime(0);
 }
 
-bool CDataLock::TryLock() { return m_lock->isLocked() || m_lock->tryLock(0); }
+bool CDataLock::TryLock() {
+    return m_lock->isLocked() || m_lock->tryLock(0);
+}

@@ -69,7 +69,9 @@ int LanguageIdForLocale(const QLocale& locale) {
     return fallback != 0 ? fallback : kEnglishUnitedStates;
 }
 
-int UserLanguageId() { return LanguageIdForLocale(QLocale()); }
+int UserLanguageId() {
+    return LanguageIdForLocale(QLocale());
+}
 
 bool IsGermanSpeakingLanguage(int languageId) {
     return languageId == 1031 || languageId == 2055 || languageId == 3079;

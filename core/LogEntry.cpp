@@ -45,14 +45,29 @@ void CLogEntry::FromProperties(CeOid id, const CePropertyList& props) {
     m_date = CDate::Invalid();
     for (const CeProperty& p : props) {
         switch (p.id) {
-        case kPropOdometer: m_odometer = p.number; break;
-        case kPropDate: m_date = CDate::FromDateKey(p.number); break;
-        case kPropCost: m_cost = p.number; break;
-        case kPropFuel: m_fuel = p.number; break;
-        case kPropFlags: SetFlags(uint16_t(p.number)); break;
-        case kPropCategory: m_category = p.text; break;
-        case kPropNote: m_note = p.text; break;
-        default: break;
+        case kPropOdometer:
+            m_odometer = p.number;
+            break;
+        case kPropDate:
+            m_date = CDate::FromDateKey(p.number);
+            break;
+        case kPropCost:
+            m_cost = p.number;
+            break;
+        case kPropFuel:
+            m_fuel = p.number;
+            break;
+        case kPropFlags:
+            SetFlags(uint16_t(p.number));
+            break;
+        case kPropCategory:
+            m_category = p.text;
+            break;
+        case kPropNote:
+            m_note = p.text;
+            break;
+        default:
+            break;
         }
     }
     m_recordId = id;

@@ -35,18 +35,24 @@ public:
     void SetNote(const QString& note) { m_note = note; }
     CDate Date() const { return m_date; }
     void SetDate(CDate date) { m_date = date; }
-    uint32_t Cost() const { return m_cost; }           // hundredths
+    uint32_t Cost() const { return m_cost; } // hundredths
     void SetCost(uint32_t cost) { m_cost = cost; }
-    uint32_t Odometer() const { return m_odometer; }   // tenths
+    uint32_t Odometer() const { return m_odometer; } // tenths
     void SetOdometer(uint32_t odometer) { m_odometer = odometer; }
-    uint32_t Fuel() const { return m_fuel; }           // thousandths
+    uint32_t Fuel() const { return m_fuel; } // thousandths
     void SetFuel(uint32_t fuel) { m_fuel = fuel; }
     bool IsPartialRefuel() const { return m_partial; }
     bool IsMissingRefuel() const { return m_missing; }
     bool IsCredit() const { return m_credit; }
     bool IsPlaceholder() const { return m_placeholder; }
-    void SetPartialRefuel() { m_partial = true; m_missing = false; }
-    void SetMissingRefuel() { m_missing = true; m_partial = false; }
+    void SetPartialRefuel() {
+        m_partial = true;
+        m_missing = false;
+    }
+    void SetMissingRefuel() {
+        m_missing = true;
+        m_partial = false;
+    }
     void ClearRefuelMarks() { m_partial = m_missing = false; }
     void SetCredit(bool credit) { m_credit = credit; }
     void MarkPlaceholder() { m_placeholder = true; }

@@ -8,14 +8,22 @@ namespace {
 QString g_settingsPath;
 constexpr qsizetype kLongestText = 999; // the handheld read texts into 1,000 code units with the zero
 
-QString Key(const QString& section, const QString& name) { return section + '/' + name; }
+QString Key(const QString& section, const QString& name) {
+    return section + '/' + name;
+}
 } // namespace
 
-void SetSettingsFilePath(const QString& path) { g_settingsPath = path; }
+void SetSettingsFilePath(const QString& path) {
+    g_settingsPath = path;
+}
 
-QString SettingsFilePath() { return g_settingsPath.isEmpty() ? DefaultSettingsFile() : g_settingsPath; }
+QString SettingsFilePath() {
+    return g_settingsPath.isEmpty() ? DefaultSettingsFile() : g_settingsPath;
+}
 
-QString SettingsKeyPath(const QString& section) { return QStringLiteral("Software\\\\\\") + section; }
+QString SettingsKeyPath(const QString& section) {
+    return QStringLiteral("Software\\\\\\") + section;
+}
 
 int32_t ReadSettingInt(const QString& section, const QString& name, int32_t defaultValue) {
     QSettings settings(SettingsFilePath(), QSettings::IniFormat);

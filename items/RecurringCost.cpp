@@ -15,7 +15,9 @@ constexpr int32_t kLongestInterval = 12 * 10000;
 
 } // namespace
 
-CRecurringCost::CRecurringCost() : m_startDate(TodayDate()), m_endDate(TodayDate()) { AddMonths(m_endDate, 12); }
+CRecurringCost::CRecurringCost() : m_startDate(TodayDate()), m_endDate(TodayDate()) {
+    AddMonths(m_endDate, 12);
+}
 
 QString CRecurringCost::ListText() const {
     return m_title.left(30) + " " + FormatDate(m_startDate) + "-" + FormatDate(m_endDate) + ":" +

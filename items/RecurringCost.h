@@ -21,7 +21,7 @@ public:
     void SetEndDate(CDate date) { m_endDate = date; }
     int32_t Interval() const { return m_interval; } // months
     void SetInterval(int32_t months) { m_interval = months; }
-    uint32_t Amount() const { return m_amount; }     // hundredths of the home currency
+    uint32_t Amount() const { return m_amount; } // hundredths of the home currency
     void SetAmount(uint32_t amount) { m_amount = amount; }
     const QString& Category() const { return m_category; }
     void SetCategory(const QString& category) { m_category = category; }

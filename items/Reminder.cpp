@@ -36,10 +36,14 @@ void CReminder::Reschedule(CDate today, uint32_t odometer) {
 QString CReminder::ListText() const {
     const QString title = m_title.left(30);
     switch (m_type) {
-    case kByMileage: return FormatFixed(m_dueOdometer, 1, 0) + " " + title;
-    case kByDate: return FormatDate(m_dueDate) + " " + title;
-    case kByDateOrMileage: return FormatDate(m_dueDate) + "/" + FormatFixed(m_dueOdometer, 1, 0) + " " + title;
-    default: return QString();
+    case kByMileage:
+        return FormatFixed(m_dueOdometer, 1, 0) + " " + title;
+    case kByDate:
+        return FormatDate(m_dueDate) + " " + title;
+    case kByDateOrMileage:
+        return FormatDate(m_dueDate) + "/" + FormatFixed(m_dueOdometer, 1, 0) + " " + title;
+    default:
+        return QString();
     }
 }
 
@@ -53,7 +57,8 @@ QString CReminder::DueText() const {
 }
 
 uint32_t CReminder::BlobSize() const {
-    const uint32_t raw = kFixedSize + uint32_t(ToAnsi(m_category).size()) + 1 + uint32_t(ToAnsi(m_title).size()) + 1;
+    const uint32_t raw =
+        kFixedSize + uint32_t(ToAnsi(m_category).size()) + 1 + uint32_t(ToAnsi(m_title).size()) + 1;
     return (raw + 3) & ~3u;
 }
 

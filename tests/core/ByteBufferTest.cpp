@@ -27,7 +27,8 @@ TEST(PalmDate, PacksAndUnpacksKnownValues) {
 }
 
 TEST(PalmDate, InvalidValuesGiveInvalidDates) {
-    for (const uint16_t value : {uint16_t(0), uint16_t((100 << 9) | (2 << 5) | 30), uint16_t((100 << 9) | (13 << 5) | 1)})
+    for (const uint16_t value :
+         {uint16_t(0), uint16_t((100 << 9) | (2 << 5) | 30), uint16_t((100 << 9) | (13 << 5) | 1)})
         EXPECT_FALSE(UnpackPalmDate(value).IsValid()) << value;
 }
 

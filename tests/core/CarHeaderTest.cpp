@@ -1,6 +1,6 @@
+#include "core/CarHeader.h"
 #include "common/ScopedLocale.h"
 #include "core/ByteBuffer.h"
-#include "core/CarHeader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
+#include "core/CarStore.h"
 #include "common/ScopedLocale.h"
 #include "common/TempDataDir.h"
-#include "core/CarStore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-CDate D(int y, int m, int d) { return CDate::FromYmd(y, m, d); }
+CDate D(int y, int m, int d) {
+    return CDate::FromYmd(y, m, d);
+}
 
 class CarStoreTest : public ::testing::Test {
 protected:
@@ -156,10 +158,8 @@ TEST_F(CarStoreTest, LastEntryUpToAndEntryAfter) {
         uint32_t afterOdometer;
     };
     const Case cases[] = {
-        {D(2006, 2, 28), false, 0, true, 100},
-        {D(2006, 3, 1), true, 150, true, 200},
-        {D(2006, 3, 4), true, 150, true, 200},
-        {D(2006, 3, 5), true, 200, false, 0},
+        {D(2006, 2, 28), false, 0, true, 100}, {D(2006, 3, 1), true, 150, true, 200},
+        {D(2006, 3, 4), true, 150, true, 200}, {D(2006, 3, 5), true, 200, false, 0},
         {D(2007, 1, 1), true, 200, false, 0},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-#include "common/TempDataDir.h"
 #include "core/DataLocation.h"
+#include "common/TempDataDir.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

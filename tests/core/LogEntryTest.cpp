@@ -1,5 +1,5 @@
-#include "core/ByteBuffer.h"
 #include "core/LogEntry.h"
+#include "core/ByteBuffer.h"
 
 #include "common/QtPrinters.h"
 

@@ -1,7 +1,7 @@
+#include "core/Options.h"
 #include "common/ScopedLocale.h"
 #include "common/TempDataDir.h"
 #include "core/Language.h"
-#include "core/Options.h"
 #include "core/SettingsStore.h"
 
 #include <QSettings>
@@ -17,8 +17,9 @@ protected:
 } // namespace
 
 TEST(Language, IdentifiersFromLocales) {
-    const std::pair<const char*, int> cases[] = {{"de_DE", 1031}, {"de_CH", 2055}, {"de_AT", 3079}, {"fr_FR", 1036},
-                                                 {"en_GB", 2057}, {"en_US", 1033}, {"fr_CA", 3084}, {"C", 1033}};
+    const std::pair<const char*, int> cases[] = {{"de_DE", 1031}, {"de_CH", 2055}, {"de_AT", 3079},
+                                                 {"fr_FR", 1036}, {"en_GB", 2057}, {"en_US", 1033},
+                                                 {"fr_CA", 3084}, {"C", 1033}};
     for (const auto& [name, id] : cases)
         EXPECT_EQ(LanguageIdForLocale(QLocale(name)), id) << name;
 }
@@ -29,7 +30,8 @@ TEST_F(OptionsTest, LanguageDependentDefaults) {
         int chartviewtype;
         int impgal;
     };
-    for (const Case& c : {Case{"fr_FR", 1, 0}, Case{"en_GB", 0, 1}, Case{"de_AT", 1, 0}, Case{"en_US", 0, 0}}) {
+    for (const Case& c :
+         {Case{"fr_FR", 1, 0}, Case{"en_GB", 0, 1}, Case{"de_AT", 1, 0}, Case{"en_US", 0, 0}}) {
         ScopedLocale locale(c.locale);
         COptions options;
         EXPECT_EQ(options.chartviewtype, c.chartviewtype) << c.locale;

@@ -1,12 +1,14 @@
-#include "core/ByteBuffer.h"
 #include "items/RecurringCost.h"
+#include "core/ByteBuffer.h"
 
 #include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-CDate D(int y, int m, int d) { return CDate::FromYmd(y, m, d); }
+CDate D(int y, int m, int d) {
+    return CDate::FromYmd(y, m, d);
+}
 
 CRecurringCost Cost(CDate start, CDate end, int interval, uint32_t amount) {
     CRecurringCost c;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-CDate D(int y, int m, int d) { return CDate::FromYmd(y, m, d); }
+CDate D(int y, int m, int d) {
+    return CDate::FromYmd(y, m, d);
+}
 } // namespace
 
 TEST(ReminderDue, ByDateAndByOdometer) {
@@ -34,7 +36,8 @@ TEST(ReminderDue, ByDateAndByOdometer) {
         r.SetType(c.type);
         r.SetDueDate(c.due);
         r.SetDueOdometer(c.dueOdometer);
-        EXPECT_EQ(r.IsDue(today, c.odometer), c.expected) << c.type << " " << c.dueOdometer << " " << c.odometer;
+        EXPECT_EQ(r.IsDue(today, c.odometer), c.expected)
+            << c.type << " " << c.dueOdometer << " " << c.odometer;
     }
 }
 
