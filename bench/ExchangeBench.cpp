@@ -1,0 +1,147 @@
+// CSV import and export of log entries against their floor: loading the same file into a
+// plain table with the sqlite3 command-line tool's .import. The files are written and read
+// under en_US, a locale with a numeric short date like most users have: the bare C locale's
+// date format names the month, and Qt's parser of month names dominates everything else.
+#include "BenchCars.h"
+
+#include "calc/FixedPoint.h"
+#include "core/Prompt.h"
+#include "exchange/CarExchange.h"
+#include "exchange/CsvFile.h"
+
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <map>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Answers "No" to the question for a new car: the entries go into the open car.
+class ImportIntoCurrentCar final : public CPrompt {
+public:
+    Answer Ask(const QString&, Buttons, Icon) override { return Answer::No; }
+};
+
+void UseBenchLocale() {
+    static bool done = false;
+    if (done)
+        return;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ResetLocaleSeparators();
+    done = true;
+}
+
+QTemporaryDir& FileDir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The exported log of the bench car of n entries, written once per run.
+QString CsvFileOf(int entries) {
+    UseBenchLocale();
+    static std::map<int, QString> files;
+    if (auto it = files.find(entries); it != files.end())
+        return it->second;
+    const QString path = FileDir().filePath(QStringLiteral("log%1.csv").arg(entries));
+    ExportLogCsv(*GetBenchCar(entries).store, path);
+    files[entries] = path;
+    return path;
+}
+
+// Milliseconds of `sqlite3 x.db` running ".import" of the file into a plain table of seven
+// text columns, the title line skipped (best of three, process start included).
+double FloorImportMs(int entries) {
+    static std::map<int, double> floors;
+    if (auto it = floors.find(entries); it != floors.end())
+        return it->second;
+    const QString csv = CsvFileOf(entries);
+    const QString separator = CCsvFile::LocaleListSeparator();
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        const QString dbPath = FileDir().filePath(QStringLiteral("floor%1_%2.db").arg(entries).arg(run));
+        const QString script =
+            QStringLiteral("CREATE TABLE log(date, mileage, cost, fuel, mark, note, category);\n"
+                           ".separator \"%1\"\n.import --csv --skip 1 '%2' log\n")
+                .arg(separator, csv);
+        QProcess sqlite;
+        const auto start = Clock::now();
+        sqlite.start(QStringLiteral("sqlite3"), {dbPath});
+        if (!sqlite.waitForStarted())
+            return 0;
+        sqlite.write(script.toUtf8());
+        sqlite.closeWriteChannel();
+        sqlite.waitForFinished(-1);
+        best = std::min(best, MsSince(start));
+    }
+    floors[entries] = best;
+    return best;
+}
+
+void BM_ImportCsvIntoEmptyCar(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QString csv = CsvFileOf(n);
+    const double floor = FloorImportMs(n);
+    double elapsed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        CRecordStore records(dir.filePath(QStringLiteral("gravelynth.sqlite3")));
+        CCarStore store(records);
+        store.OpenCar(QStringLiteral("Empty"));
+        ImportIntoCurrentCar prompt;
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        if (!ImportLogCsv(store, csv, prompt))
+            state.SkipWithError("import failed");
+        elapsed += MsSince(start);
+        state.PauseTiming();
+        if (store.EntryCount() != uint32_t(n))
+            state.SkipWithError("not every entry was imported");
+        state.ResumeTiming();
+    }
+    ReportAgainstFloor(state, floor, elapsed, state.iterations());
+}
+
+void BM_ImportCsvIntoSameCar(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QString csv = CsvFileOf(n);
+    const double floor = FloorImportMs(n);
+    BenchCar& car = GetBenchCar(n);
+    double elapsed = 0;
+    for (auto _ : state) {
+        ImportIntoCurrentCar prompt;
+        const auto start = Clock::now();
+        if (!ImportLogCsv(*car.store, csv, prompt))
+            state.SkipWithError("import failed");
+        elapsed += MsSince(start);
+    }
+    if (car.store->EntryCount() != uint32_t(n))
+        state.SkipWithError("duplicates were imported");
+    ReportAgainstFloor(state, floor, elapsed, state.iterations());
+}
+
+void BM_ExportCsv(benchmark::State& state) {
+    UseBenchLocale();
+    const int n = int(state.range(0));
+    const double floor = FloorImportMs(n);
+    BenchCar& car = GetBenchCar(n);
+    const QString path = FileDir().filePath(QStringLiteral("export%1.csv").arg(n));
+    double elapsed = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!ExportLogCsv(*car.store, path))
+            state.SkipWithError("export failed");
+        elapsed += MsSince(start);
+    }
+    ReportAgainstFloor(state, floor, elapsed, state.iterations());
+}
+} // namespace
+
+BENCHMARK(BM_ImportCsvIntoEmptyCar)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsvIntoSameCar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv)->Arg(100000)->Unit(benchmark::kMillisecond);

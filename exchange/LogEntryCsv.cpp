@@ -1,0 +1,89 @@
+#include "exchange/LogEntryCsv.h"
+
+#include "core/CarHeader.h"
+#include "core/LogEntry.h"
+#include "core/StringTable.h"
+#include "exchange/ExchangeTexts.h"
+#include "exchange/FieldFile.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString WithArgument(int id, const QString& argument) {
+    QString text = ExchangeString(id);
+    return text.replace(QLatin1String("%s"), argument);
+}
+
+} // namespace
+
+LogCsvLine ReadLogEntryCsv(CFieldFile& file, CLogEntry& entry) {
+    entry.Reset();
+    if (file.ReadLine() != CFieldFile::kOk)
+        return LogCsvLine::End;
+    CDate date;
+    const int dateResult = file.ReadDate(date);
+    if (dateResult == CFieldFile::kEmptyDate)
+        return LogCsvLine::End;
+    if (dateResult != CFieldFile::kOk)
+        return LogCsvLine::Invalid;
+    entry.SetDate(date);
+
+    uint32_t odometer = 0;
+    file.ReadFixed(odometer, 1);
+    entry.SetOdometer(odometer);
+    uint32_t cost = 0;
+    bool credit = false;
+    file.ReadAmount(cost, credit);
+    entry.SetCost(cost);
+    entry.SetCredit(credit);
+    uint32_t fuel = 0;
+    file.ReadFixed(fuel, 3);
+    entry.SetFuel(fuel);
+
+    QString text;
+    file.ReadField(text);
+    text = text.trimmed();
+    if (text.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0)
+        entry.SetPartialRefuel();
+    else if (text.compare(QLatin1String("m"), Qt::CaseInsensitive) == 0)
+        entry.SetMissingRefuel();
+
+    // The writer drops the carriage returns of a note's CR LF line breaks; putting them back
+    // lets an exported entry be recognised as a duplicate when the file comes back.
+    file.ReadField(text);
+    if (text.contains(QLatin1Char('\n'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    }
+    entry.SetNote(text);
+    file.ReadField(text);
+    entry.SetCategory(text);
+    return LogCsvLine::Entry;
+}
+
+void WriteLogEntryCsv(CFieldFile& file, const CLogEntry& entry) {
+    file.WriteDate(entry.Date());
+    file.WriteFixed(entry.Odometer(), 1, 1);
+    file.WriteAmount(entry.Cost(), entry.IsCredit());
+    file.WriteFixed(entry.Fuel(), 3, -1);
+    file.WriteField(entry.IsPartialRefuel()   ? QStringLiteral("p")
+                    : entry.IsMissingRefuel() ? QStringLiteral("m")
+                                              : QString());
+    file.WriteField(entry.Note());
+    file.WriteField(entry.Category());
+    file.EndLine();
+}
+
+void WriteLogEntryCsvTitle(CFieldFile& file, const CCarHeader& header) {
+    file.WriteField(ExchangeString(ExchangeStr::Date));
+    file.WriteField(ExchangeString(ExchangeStr::Mileage) + QLatin1String(" (") +
+                    LoadStringRes(header.IsKm() ? Str::Kilometres : Str::Miles) + QLatin1Char(')'));
+    file.WriteField(WithArgument(ExchangeStr::CostWithCurrency, header.Currency()));
+    file.WriteField(WithArgument(ExchangeStr::FuelWithUnit,
+                                 LoadStringRes(header.IsLitres() ? Str::Litres : Str::Gallons)));
+    file.WriteField(QCoreApplication::translate("Gravelynth", "Partial/Missing Refuel"));
+    file.WriteField(ExchangeString(ExchangeStr::Note));
+    file.WriteField(ExchangeString(ExchangeStr::Category));
+    file.EndLine();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The log-entry line of the CSV file: seven fields (date, mileage, cost, fuel, refuel mark,
+// note, category) and the title line above them. Free functions rather than members of
+// CLogEntry, so the entry class stays free of file formats.
+
+#include <QString>
+
+class CCarHeader;
+class CFieldFile;
+class CLogEntry;
+
+enum class LogCsvLine {
+    End,     // no further line, or a line whose date field is empty
+    Invalid, // the date field holds no existing date
+    Entry,   // the entry was read
+};
+
+// Reads the next line into the entry, which is reset first.
+LogCsvLine ReadLogEntryCsv(CFieldFile& file, CLogEntry& entry);
+// Writes the entry's seven fields and ends the line.
+void WriteLogEntryCsv(CFieldFile& file, const CLogEntry& entry);
+// Writes the seven column titles in the car's units and currency and ends the line.
+void WriteLogEntryCsvTitle(CFieldFile& file, const CCarHeader& header);

@@ -1,0 +1,396 @@
+// gravelynth-cli end to end: the built program runs as a child process on a temporary data
+// directory, and its output, messages, exit status and the data it leaves are checked.
+#include "core/CarStore.h"
+#include "core/DataLocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifndef GRAVELYNTH_CLI
+#error "GRAVELYNTH_CLI names the built gravelynth-cli"
+#endif
+
+namespace {
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    QString DataDir() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString File(const QString& name) const { return m_dir.filePath(name); }
+
+    Result Run(QStringList args, const QString& lang = QStringLiteral("en_US.UTF-8"),
+               bool withDataDir = true) {
+        if (withDataDir)
+            args.prepend(DataDir()), args.prepend(QStringLiteral("--data-dir"));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), lang);
+        env.insert(QStringLiteral("LC_ALL"), lang);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("xdg-data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg-config")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(GRAVELYNTH_CLI), args);
+        EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
+        Result r;
+        r.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+    void Write(const QString& name, const QByteArray& bytes) {
+        QFile file(File(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray Read(const QString& name) {
+        QFile file(File(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+const QByteArray kGolf =
+    "\"Date\",\"Mileage (mi)\",\"Cost ($)\",\"Fuel (gal)\",\"Partial/Missing "
+    "Refuel\",\"Note\",\"Category\"\r\n"
+    "\"3/1/2006\",\"12,345.6\",\"59.90\",\"45.670\",\"\",\"\",\"Fuel\"\r\n"
+    "\"3/15/2006\",\"12,400.0\",\"-12.50\",\"0.000\",\"\",\"refund\",\"Maintenance\"\r\n";
+
+TEST_F(CommandLineTest, UsageErrors) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"drive"}, "unknown command drive"},
+        {{"cars", "--fast"}, "unknown option --fast"},
+        {{"cars", "extra"}, "cars takes no further argument"},
+        {{"cars", "--due"}, "cars does not take --due"},
+        {{"summary", "--span", "weekly"}, "unknown span weekly"},
+        {{"summary", "--span", "all", "--from", "2006-01-01", "--to", "2006-02-01"}, "give either --span"},
+        {{"summary", "--from", "2006-01-01"}, "--from and --to go together"},
+        {{"summary", "--from", "2006-01-01", "--to", "1.2.2006"}, "need dates as YYYY-MM-DD"},
+        {{"log", "--column", "speed"}, "unknown column speed"},
+        {{"chart", "7"}, "the chart type is a number from 0 to 6"},
+        {{"chart"}, "chart needs one argument"},
+        {{"import"}, "import needs one argument"},
+        {{"import", "golf.txt"}, "the file name must end in .csv or .pdb"},
+        {{"import", "golf.csv", "--into", "other"}, "--into takes current or new"},
+        {{"import", "golf.pdb", "--into", "current"}, "a Palm file always becomes a new car"},
+        {{"export-reminders", "r.pdb"}, "the file name must end in .csv"},
+        {{"--today", "2006-02-30", "cars"}, "--today needs a date"},
+        {{"--car"}, "--car needs a value"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("usage: gravelynth-cli [--data-dir DIR]"))) << c.message;
+        EXPECT_TRUE(r.out.isEmpty()) << c.message;
+    }
+    EXPECT_FALSE(QFile::exists(DataDir())) << "a usage error touches no data";
+
+    const Result help = Run({QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.startsWith(QLatin1String("usage: gravelynth-cli")));
+    EXPECT_TRUE(help.out.contains(QLatin1String("  reminders [--due]")));
+}
+
+TEST_F(CommandLineTest, AnEmptyDataDirectoryGetsMyCar) {
+    const Result r = Run({QStringLiteral("cars")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("My Car\n"));
+    EXPECT_TRUE(r.err.isEmpty());
+    EXPECT_TRUE(QFile::exists(DataDir() + QStringLiteral("/gravelynth.sqlite3")));
+    const QFile::Permissions permissions = QFile::permissions(DataDir());
+    EXPECT_TRUE(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                QFile::WriteOther | QFile::ExeOther));
+
+    const Result unknown = Run({QStringLiteral("--car"), QStringLiteral("Polo"), QStringLiteral("cars")});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("there is no car named Polo")));
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\n")) << "no car was created";
+}
+
+TEST_F(CommandLineTest, WithoutDataDirTheProgramsOwnLocationsAreUsed) {
+    const Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))},
+                         QStringLiteral("en_US.UTF-8"), false);
+    EXPECT_EQ(r.code, 1) << "the file does not exist";
+    EXPECT_TRUE(r.err.contains(QLatin1String("Could not import file. The file format is invalid.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(
+        QFile::exists(m_dir.filePath(QStringLiteral("xdg-data/Pendralux/Gravelynth/gravelynth.sqlite3"))));
+}
+
+TEST_F(CommandLineTest, ImportAsksForIntoOnlyWhenTheCarHasEntries) {
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty());
+
+    r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QLatin1String("the car My Car has entries: say --into current or --into new")))
+        << r.err.toStdString();
+
+    r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")), QStringLiteral("--into"),
+             QStringLiteral("current")});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("back.csv"))}).code, 0);
+    EXPECT_EQ(Read(QStringLiteral("back.csv")), kGolf) << "duplicates were skipped";
+
+    r = Run({QStringLiteral("import"), QStringLiteral("--into=new"), File(QStringLiteral("Golf.csv"))});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\nGolf\n"));
+    // The new car is the current car now: commands without --car use it.
+    QSettings settings(DataDir() + QStringLiteral("/Gravelynth.conf"), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Options/curcar")).toString(), QStringLiteral("Golf"));
+    ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("golf2.csv"))}).code, 0);
+    EXPECT_EQ(Read(QStringLiteral("golf2.csv")), kGolf);
+}
+
+TEST_F(CommandLineTest, InvalidLinesAreReportedAndCanStopTheImport) {
+    Write(QStringLiteral("bad.csv"), "Date\r\n3/1/2006,1\r\nnot a date,2\r\n3/3/2006,3\r\n");
+    Result r = Run({QStringLiteral("import"), File(QStringLiteral("bad.csv"))});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, File(QStringLiteral("bad.csv")).prepend(QStringLiteral("gravelynth-cli: ")) +
+                         QStringLiteral(": Invalid line 2 (ignored).\n"));
+
+    Write(QStringLiteral("stop.csv"), "Date\r\n3/4/2006,1\r\nnot a date,2\r\n3/5/2006,3\r\n");
+    r = Run({QStringLiteral("import"), QStringLiteral("--stop-on-invalid"), QStringLiteral("--into"),
+             QStringLiteral("current"), File(QStringLiteral("stop.csv"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("Invalid line 2 (ignored)."))) << r.err.toStdString();
+    ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("all.csv"))}).code, 0);
+    EXPECT_EQ(Read(QStringLiteral("all.csv")).count("\r\n"), 1 + 3)
+        << "title, two entries, and the one before the stop";
+}
+
+TEST_F(CommandLineTest, PalmFilesRoundTripAndDamagedOnesAreRefused) {
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
+    ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("golf.pdb"))}).code, 0);
+    QByteArray pdb = Read(QStringLiteral("golf.pdb"));
+    EXPECT_TRUE(pdb.startsWith("GravelyntDBMy_Car\0"));
+
+    Write(QStringLiteral("bad.pdb"), pdb.left(pdb.size() / 2));
+    Result r = Run({QStringLiteral("import"), File(QStringLiteral("bad.pdb"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("Could not import file. The file format is invalid.")))
+        << r.err.toStdString();
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\n"));
+
+    r = Run({QStringLiteral("import"), File(QStringLiteral("golf.pdb"))});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\nMy Car 1\n"));
+    ASSERT_EQ(Run({QStringLiteral("--car"), QStringLiteral("my car 1"), QStringLiteral("export"),
+                   File(QStringLiteral("copy.csv"))})
+                  .code,
+              0);
+    EXPECT_EQ(Read(QStringLiteral("copy.csv")), kGolf);
+}
+
+TEST_F(CommandLineTest, RecurringCostsAndReminders) {
+    Write(QStringLiteral("costs.csv"),
+          "\"Start Date\"\r\n\"1/1/2006\",\"1/1/2007\",\"3\",\"49.90\",\"Insurance\",\"\"\r\n");
+    ASSERT_EQ(Run({QStringLiteral("import-recurring"), File(QStringLiteral("costs.csv"))}).code, 0);
+    ASSERT_EQ(Run({QStringLiteral("export-recurring"), File(QStringLiteral("costs2.csv"))}).code, 0);
+    EXPECT_EQ(
+        Read(QStringLiteral("costs2.csv")),
+        QByteArray("\"Start Date\",\"End Date\",\"Interval (months)\",\"Cost ($)\",\"Note\",\"Category\"\r\n"
+                   "\"1/1/2006\",\"1/1/2007\",\"3\",\"49.90\",\"Insurance\",\"\"\r\n"));
+
+    Write(QStringLiteral("rem.csv"), "Type\r\nD,6/1/2006,0,0,0,Inspection,\r\nM,,1000,0,0,Never read,\r\n");
+    Write(QStringLiteral("rem2.csv"), "Type\r\nM,1/1/2000,1000,0,0,Oil,\r\nDM,7/1/2006,99999,0,0,Tyres,\r\n");
+    ASSERT_EQ(Run({QStringLiteral("import-reminders"), File(QStringLiteral("rem.csv"))}).code, 0);
+    ASSERT_EQ(Run({QStringLiteral("import-reminders"), File(QStringLiteral("rem2.csv"))}).code, 0);
+    Result r = Run({QStringLiteral("reminders")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, QStringLiteral("6/1/2006 Inspection\n1,000 Oil\n7/1/2006/99,999 Tyres\n"));
+    // No entries: the odometer is 0, so only the dates decide.
+    r = Run({QStringLiteral("--today"), QStringLiteral("2006-06-01"), QStringLiteral("reminders"),
+             QStringLiteral("--due")});
+    EXPECT_EQ(r.out, QStringLiteral("6/1/2006 Inspection\n"));
+    Write(QStringLiteral("odo.csv"), "Date\r\n5/1/2006,1000.0\r\n");
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("odo.csv"))}).code, 0);
+    r = Run({QStringLiteral("--today"), QStringLiteral("2006-05-31"), QStringLiteral("reminders"),
+             QStringLiteral("--due")});
+    EXPECT_EQ(r.out, QStringLiteral("1,000 Oil\n"));
+    r = Run({QStringLiteral("--today"), QStringLiteral("2006-07-01"), QStringLiteral("reminders"),
+             QStringLiteral("--due")});
+    EXPECT_EQ(r.out, QStringLiteral("6/1/2006 Inspection\n1,000 Oil\n7/1/2006/99,999 Tyres\n"));
+
+    r = Run({QStringLiteral("import-reminders"), File(QStringLiteral("missing.csv"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("Could not import file. The file format is invalid.")));
+}
+
+TEST_F(CommandLineTest, TextsFollowTheLocale) {
+    Write(QStringLiteral("de.csv"), "Datum\r\n01.03.2006;1.234,5;-12,50;40,5;p;Notiz;Tanken\r\n");
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("de.csv"))}, german).code, 0);
+    ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("de2.csv"))}, german).code, 0);
+    // The car was created under de_DE: kilometres, litres and the euro (0x80 in Windows-1252).
+    EXPECT_EQ(Read(QStringLiteral("de2.csv")),
+              QByteArray("\"Date\";\"Mileage (km)\";\"Cost (\x80)\";\"Fuel (l)\";\"Partial/Missing "
+                         "Refuel\";\"Note\";\"Category\"\r\n"
+                         "\"01.03.2006\";\"1.234,5\";\"-12,50\";\"40,500\";\"p\";\"Notiz\";\"Tanken\"\r\n"));
+    ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("us.csv"))}).code, 0);
+    EXPECT_TRUE(
+        Read(QStringLiteral("us.csv"))
+            .endsWith("\"3/1/2006\",\"1,234.5\",\"-12.50\",\"40.500\",\"p\",\"Notiz\",\"Tanken\"\r\n"));
+}
+
+// A start entry at 10,000.0 km, full refuels of 40 l at 10,500.0 and 45 l at 11,100.0, and a
+// credit of another category; under de_DE, so the car shows consumption in l/100km.
+class CommandLineFiguresTest : public CommandLineTest {
+protected:
+    void SetUp() override {
+        Write(QStringLiteral("log.csv"),
+              "Datum\r\n01.03.2006;10000,0;0;0;;;Fuel\r\n10.03.2006;10500,0;50,00;40;;;Fuel\r\n"
+              "20.03.2006;11100,0;60,00;45;;;Fuel\r\n25.03.2006;11150,0;-5,00;0;;;Wash\r\n");
+        ASSERT_EQ(German({QStringLiteral("import"), File(QStringLiteral("log.csv"))}).code, 0);
+    }
+    Result German(const QStringList& args) { return Run(args, QStringLiteral("de_DE.UTF-8")); }
+};
+
+TEST_F(CommandLineFiguresTest, Summary) {
+    Result r = German({QStringLiteral("summary")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, QStringLiteral("Cur Consumption\t7,50 l/100km\n"
+                                    "Avg Consumption\t7,73 l/100km\n"
+                                    "Total Cost\t€ 105\n"
+                                    "Monthly Cost\t€ 131\n"
+                                    "Cost per km\t€ 0,091\n"
+                                    "Total mileage\t1.150 km\n"
+                                    "Mileage per month\t1.438 km\n"
+                                    "Mileage per year\t17.490 km\n"
+                                    "Driving Range\t599 km\n"
+                                    "Last Refuel Date\t20.03.2006\n"
+                                    "Last Refuel Odometer\t11.100\n"
+                                    "Est Next Refuel\t11.699\n"
+                                    "Date Range\t01.03.2006 - 25.03.2006\n"));
+
+    r = German({QStringLiteral("summary"), QStringLiteral("--category"), QStringLiteral("WASH"),
+                QStringLiteral("--from"), QStringLiteral("2006-03-21"), QStringLiteral("--to"),
+                QStringLiteral("2006-03-31")});
+    // The entry right after the first is read whatever its category: the distance of the
+    // credit runs from 10,500.0, and no refuel of the span closes an interval.
+    EXPECT_EQ(r.out, QStringLiteral(
+                         "Total mileage\t650 km\nMileage per month\t1.950 km\nMileage per year\t23.725 km\n"
+                         "Last Refuel Date\t01.03.2006\nLast Refuel Odometer\t10.000\n"
+                         "Date Range\t21.03.2006 - 31.03.2006\n"));
+
+    // In May, the last quarter is January to March; this year's span starts in January.
+    const QString lastQuarter =
+        German({QStringLiteral("--today"), QStringLiteral("2006-05-10"), QStringLiteral("summary"),
+                QStringLiteral("--span"), QStringLiteral("last-quarter")})
+            .out;
+    EXPECT_TRUE(lastQuarter.endsWith(QLatin1String("Date Range\t01.01.2006 - 31.03.2006\n")))
+        << lastQuarter.toStdString();
+    const QString thisQuarter = German({QStringLiteral("--today"), QStringLiteral("2006-05-10"),
+                                        QStringLiteral("summary"), QStringLiteral("--span=this-quarter")})
+                                    .out;
+    EXPECT_EQ(thisQuarter, QStringLiteral("No data\t\n"));
+    const QString lastYear =
+        German({QStringLiteral("--today"), QStringLiteral("2007-02-01"), QStringLiteral("summary"),
+                QStringLiteral("--span"), QStringLiteral("last-year")})
+            .out;
+    EXPECT_TRUE(lastYear.endsWith(QLatin1String("Date Range\t01.01.2006 - 31.12.2006\n")))
+        << lastYear.toStdString();
+
+    // An empty car shows no list, as the main dialog does.
+    r = German({QStringLiteral("--car"), QStringLiteral("Empty"), QStringLiteral("summary")});
+    EXPECT_EQ(r.code, 1) << "no such car";
+    Write(QStringLiteral("none.csv"), "Datum\r\n");
+    ASSERT_EQ(German({QStringLiteral("import"), QStringLiteral("--into"), QStringLiteral("new"),
+                      File(QStringLiteral("none.csv"))})
+                  .code,
+              0);
+    r = German({QStringLiteral("summary")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains(QLatin1String("No data. Please enter some items.")));
+}
+
+TEST_F(CommandLineFiguresTest, LogColumns) {
+    const struct {
+        const char* column;
+        const char* values[4];
+    } cases[] = {
+        {"cost", {"0,00", "50,00", "60,00", "-5,00"}}, {"fuel", {"0,000", "40,000", "45,000", "0,000"}},
+        {"economy", {"", "12,5", "13,3", ""}},         {"consumption", {"", "8,00", "7,50", ""}},
+        {"price", {"", "1,250", "1,333", ""}},         {"distance", {"", "500,0", "600,0", "50,0"}},
+    };
+    const char* dates[4] = {"01.03.2006\t10.000\t", "10.03.2006\t10.500\t", "20.03.2006\t11.100\t",
+                            "25.03.2006\t11.150\t"};
+    for (const auto& c : cases) {
+        QString expected;
+        for (int i = 0; i < 4; ++i)
+            expected += QLatin1String(dates[i]) + QLatin1String(c.values[i]) + QLatin1Char('\n');
+        const Result r = German({QStringLiteral("log"), QStringLiteral("--column"), QLatin1String(c.column)});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, expected) << c.column;
+    }
+    // The category filter: the distance runs from the row before in the list.
+    EXPECT_EQ(German({QStringLiteral("log"), QStringLiteral("--category"), QStringLiteral("fuel"),
+                      QStringLiteral("--column"), QStringLiteral("distance")})
+                  .out,
+              QStringLiteral("01.03.2006\t10.000\t\n10.03.2006\t10.500\t500,0\n20.03.2006\t11.100\t600,0\n"));
+    // Without --column, the log list's own choice.
+    QSettings(DataDir() + QStringLiteral("/Gravelynth.conf"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Options/logviewtype"), 3);
+    EXPECT_TRUE(German({QStringLiteral("log")}).out.contains(QLatin1String("11.100\t7,50\n")));
+}
+
+TEST_F(CommandLineFiguresTest, Charts) {
+    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("1")}).out,
+              QStringLiteral("10.500,0\t8,00\t\n11.100,0\t7,50\t\n"));
+    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("3")}).out,
+              QStringLiteral("3/2006\t1.150,0\t\n"));
+    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("4")}).out,
+              QStringLiteral("10.03.2006\t1,25\t\n20.03.2006\t1,33\t\n"));
+    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("6")}).out,
+              QStringLiteral("\t1.100,0\tFuel\n\t50,0\tWash\n"));
+    for (int type = 0; type <= 6; ++type)
+        EXPECT_EQ(German({QStringLiteral("chart"), QString::number(type)}).code, 0) << type;
+}
+
+TEST_F(CommandLineTest, RefusesToRunWhileTheProgramHoldsTheData) {
+    ASSERT_EQ(Run({QStringLiteral("cars")}).code, 0);
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    {
+        CDataLock lock(DataDir());
+        ASSERT_TRUE(lock.TryLock());
+        const Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QLatin1String("is in use by a running Gravelynth")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("empty.csv"))}).code, 0);
+    EXPECT_EQ(Read(QStringLiteral("empty.csv")).count("\r\n"), 1) << "nothing was imported while locked";
+}
+
+TEST_F(CommandLineTest, ExportFailures) {
+    Result r = Run({QStringLiteral("export"), File(QStringLiteral("no/folder/x.csv"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("cannot write the file"))) << r.err.toStdString();
+    r = Run({QStringLiteral("export-recurring"), File(QStringLiteral("no/folder/x.csv"))});
+    EXPECT_EQ(r.code, 1);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// The CSV files of recurring costs and reminders: the lines written, the result codes of
+// reading a line, and the store operations that export a list and append a file to it.
+#include "exchange/ItemCsv.h"
+
+#include "ScriptedPrompt.h"
+#include "StoreFixture.h"
+#include "exchange/CsvFile.h"
+#include "items/RecurringCost.h"
+#include "items/Reminder.h"
+
+namespace {
+
+class ItemCsvTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        SetTodayOverride(D(2010, 5, 5));
+        store->OpenCar(QStringLiteral("Golf"));
+    }
+    void TearDown() override { SetTodayOverride(CDate::Invalid()); }
+
+    static std::unique_ptr<CRecurringCost> Cost(CDate start, CDate end, int interval, uint32_t amount,
+                                                const QString& title, const QString& category) {
+        auto cost = std::make_unique<CRecurringCost>();
+        cost->SetStartDate(start);
+        cost->SetEndDate(end);
+        cost->SetInterval(interval);
+        cost->SetAmount(amount);
+        cost->SetTitle(title);
+        cost->SetCategory(category);
+        return cost;
+    }
+
+    static std::unique_ptr<CReminder> Reminder(int type, CDate due, uint32_t odometer, int days,
+                                               uint32_t mileage, const QString& title,
+                                               const QString& category = QString()) {
+        auto r = std::make_unique<CReminder>();
+        r->SetType(type);
+        r->SetDueDate(due);
+        r->SetDueOdometer(odometer);
+        r->SetRepeatDays(days);
+        r->SetRepeatMileage(mileage);
+        r->SetTitle(title);
+        r->SetCategory(category);
+        return r;
+    }
+};
+
+TEST_F(ItemCsvTest, RecurringCostFile) {
+    store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("Insurance \"full\""),
+                                 QStringLiteral("Maintenance")));
+    store->AddRecurringCost(
+        Cost(D(2006, 2, 1), D(2006, 12, 1), 1, 123456, QStringLiteral("Garage"), QString()));
+    ASSERT_TRUE(ExportRecurringCosts(*store, Path(QStringLiteral("costs.csv"))));
+    EXPECT_EQ(
+        ReadFile(QStringLiteral("costs.csv")),
+        QByteArray("\"Start Date\",\"End Date\",\"Interval (months)\",\"Cost ($)\",\"Note\",\"Category\"\r\n"
+                   "\"1/1/2006\",\"1/1/2007\",\"3\",\"49.90\",\"Insurance \"\"full\"\"\",\"Maintenance\"\r\n"
+                   "\"2/1/2006\",\"12/1/2006\",\"1\",\"1,234.56\",\"Garage\",\"\"\r\n"));
+
+    // Importing the file doubles the list with equal items.
+    ScriptedPrompt prompt;
+    ASSERT_TRUE(ImportRecurringCosts(*store, Path(QStringLiteral("costs.csv")), prompt));
+    EXPECT_TRUE(prompt.asked.empty());
+    Reopen();
+    ASSERT_EQ(store->RecurringCostCount(), 4);
+    for (int i = 0; i < 2; ++i) {
+        const CRecurringCost* a = store->RecurringCostAt(i);
+        const CRecurringCost* b = store->RecurringCostAt(i + 2);
+        EXPECT_EQ(a->StartDate(), b->StartDate());
+        EXPECT_EQ(a->EndDate(), b->EndDate());
+        EXPECT_EQ(a->Interval(), b->Interval());
+        EXPECT_EQ(a->Amount(), b->Amount());
+        EXPECT_EQ(a->Title(), b->Title());
+        EXPECT_EQ(a->Category(), b->Category());
+    }
+}
+
+TEST_F(ItemCsvTest, ReminderFile) {
+    store->AddReminder(Reminder(CReminder::kByMileage, D(2006, 1, 1), 456789, 0, 150000,
+                                QStringLiteral("Oil"), QStringLiteral("Maintenance")));
+    store->AddReminder(Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 365, 0, QStringLiteral("Inspection")));
+    store->AddReminder(
+        Reminder(CReminder::kByDateOrMileage, D(2006, 7, 1), 100000, 30, 5000, QStringLiteral("Tyres")));
+    store->AddReminder(Reminder(7, D(2006, 8, 1), 0, 0, 0, QStringLiteral("Unknown kind")));
+    ASSERT_TRUE(ExportReminders(*store, Path(QStringLiteral("rem.csv"))));
+    EXPECT_EQ(ReadFile(QStringLiteral("rem.csv")),
+              QByteArray("\"Reminder Type (D=Day, M=Mileage)\",\"Date\",\"Mileage\",\"Repeat "
+                         "(days)\",\"Repeat (mileage)\","
+                         "\"Note\",\"Category\"\r\n"
+                         "\"M\",\"1/1/2006\",\"45678\",\"0\",\"15000\",\"Oil\",\"Maintenance\"\r\n"
+                         "\"D\",\"6/1/2006\",\"0\",\"365\",\"0\",\"Inspection\",\"\"\r\n"
+                         "\"DM\",\"7/1/2006\",\"10000\",\"30\",\"500\",\"Tyres\",\"\"\r\n"
+                         "\"\",\"8/1/2006\",\"0\",\"0\",\"0\",\"Unknown kind\",\"\"\r\n"));
+
+    ScriptedPrompt prompt;
+    ASSERT_TRUE(ImportReminders(*store, Path(QStringLiteral("rem.csv")), prompt));
+    Reopen();
+    ASSERT_EQ(store->ReminderCount(), 7) << "the line of the unknown kind is skipped";
+    const CReminder* oil = store->ReminderAt(4);
+    EXPECT_EQ(oil->Type(), CReminder::kByMileage);
+    EXPECT_EQ(oil->DueOdometer(), 456780u) << "whole units only";
+    EXPECT_EQ(oil->RepeatMileage(), 150000u);
+    EXPECT_EQ(oil->Category(), QStringLiteral("Maintenance"));
+    const CReminder* tyres = store->ReminderAt(6);
+    EXPECT_EQ(tyres->Type(), CReminder::kByDateOrMileage);
+    EXPECT_EQ(tyres->DueDate(), D(2006, 7, 1));
+    EXPECT_EQ(tyres->DueOdometer(), 100000u);
+    EXPECT_EQ(tyres->RepeatDays(), 30);
+    EXPECT_EQ(tyres->RepeatMileage(), 5000u);
+    EXPECT_EQ(tyres->Title(), QStringLiteral("Tyres"));
+}
+
+TEST_F(ItemCsvTest, RecurringCostLines) {
+    struct Case {
+        const char* line;
+        int code;
+        uint32_t amount;
+    };
+    const Case cases[] = {
+        {"1/1/2006,1/1/2007,3,-12.50,t,c", 0, 1250},
+        {"1/1/2006,1/1/2007,12,\"1,000.5\",t,c", 0, 100050},
+        {"1/1/2006,1/1/2007,3,abc", 0, 0},
+        {",1/1/2007,3,1", -1, 0},
+        {"1/1/2006,  ,3,1", -1, 0},
+        {"", -1, 0},
+        {"2/30/2006,1/1/2007,3,1", 105, 0},
+        {"1/1/2006,13/1/2007,3,1", 105, 0},
+        {"1/1/2006,1/1/2007,0,1", 106, 0},
+        {"1/1/2006,1/1/2007,-3,1", 106, 0},
+        {"1/1/2006,1/1/2007,x,1", 106, 0},
+    };
+    for (const Case& c : cases) {
+        WriteFile(QStringLiteral("line.csv"), QByteArray(c.line) + "\r\n");
+        CCsvFile file(QStringLiteral(","));
+        ASSERT_EQ(file.OpenRead(Path(QStringLiteral("line.csv"))), 0);
+        CRecurringCost item;
+        EXPECT_EQ(ReadRecurringCostCsv(file, item), c.code) << c.line;
+        if (c.code == 0) {
+            EXPECT_EQ(item.Amount(), c.amount) << c.line;
+            EXPECT_EQ(item.StartDate(), D(2006, 1, 1));
+            EXPECT_EQ(item.EndDate(), D(2007, 1, 1));
+            EXPECT_EQ(item.Title(), c.amount == 0 ? QString() : QStringLiteral("t"));
+        }
+        EXPECT_EQ(ReadRecurringCostCsv(file, item), -1) << "end of file";
+    }
+}
+
+TEST_F(ItemCsvTest, ReminderLines) {
+    struct Case {
+        const char* line;
+        int code;
+        int type;
+    };
+    const Case cases[] = {
+        {" md ,1/1/2006,1,2,3,t,c", 0, CReminder::kByDateOrMileage},
+        {"DM,1/1/2006,1", 0, CReminder::kByDateOrMileage},
+        {"d,1/1/2006", 0, CReminder::kByDate},
+        {"\"M\",\"1/1/2006\"", 0, CReminder::kByMileage},
+        {"M,2/30/2006,5", 0, CReminder::kByMileage}, // a bad date does not matter by mileage
+        {"D,2/30/2006,5", 105, 0},
+        {"DM,2/30/2006,5", 105, 0},
+        {"M, ,5", -1, 0},
+        {"X,1/1/2006", 106, 0},
+        {",1/1/2006", 106, 0},
+        {"DMD,1/1/2006", 106, 0},
+    };
+    for (const Case& c : cases) {
+        WriteFile(QStringLiteral("line.csv"), QByteArray(c.line) + "\r\n");
+        CCsvFile file(QStringLiteral(","));
+        ASSERT_EQ(file.OpenRead(Path(QStringLiteral("line.csv"))), 0);
+        CReminder item;
+        EXPECT_EQ(ReadReminderCsv(file, item), c.code) << c.line;
+        if (c.code == 0) {
+            EXPECT_EQ(item.Type(), c.type) << c.line;
+        }
+    }
+
+    WriteFile(QStringLiteral("line.csv"), " md ,1/1/2006,45678,-2,99999999999,title,cat\r\n");
+    CCsvFile file(QStringLiteral(","));
+    ASSERT_EQ(file.OpenRead(Path(QStringLiteral("line.csv"))), 0);
+    CReminder item;
+    ASSERT_EQ(ReadReminderCsv(file, item), 0);
+    EXPECT_EQ(item.DueOdometer(), 456780u);
+    EXPECT_EQ(item.RepeatDays(), -2) << "taken as read";
+    EXPECT_EQ(item.RepeatMileage(), uint32_t(int64_t(INT32_MAX) * 10));
+    EXPECT_EQ(item.Title(), QStringLiteral("title"));
+    EXPECT_EQ(item.Category(), QStringLiteral("cat"));
+}
+
+TEST_F(ItemCsvTest, ImportSkipsTheTitleLineAndStopsAtTheFirstEmptyDate) {
+    const struct {
+        const char* what;
+        const char* bytes;
+        QStringList titles;
+    } cases[] = {
+        {"no title line",
+         "1/1/2006,1/1/2007,3,1,first\r\n1/1/2006,1/1/2007,3,1,second\r\n",
+         {"first", "second"}},
+        {"a first line that cannot be read",
+         "bad,1/1/2007,3,1,first\r\n1/1/2006,1/1/2007,3,1,second\r\n",
+         {"second"}},
+        {"third line empty",
+         "Start Date\r\n1/1/2006,1/1/2007,3,1,second\r\n\r\n1/1/2006,1/1/2007,3,1,fourth\r\n",
+         {"second"}},
+        {"bad lines in between",
+         "Start "
+         "Date\r\n1/1/2006,1/1/2007,0,1,zero\r\n2/31/2006,1/1/2007,3,1,bad\r\n1/1/2006,1/1/2007,3,1,ok\r\n",
+         {"ok"}},
+        {"title line only", "Start Date,End Date\r\n", {}},
+        {"empty file", "", {}},
+    };
+    for (const auto& c : cases) {
+        while (store->RecurringCostCount() > 0)
+            store->RemoveRecurringCost(0);
+        WriteFile(QStringLiteral("c.csv"), c.bytes);
+        ScriptedPrompt prompt;
+        EXPECT_TRUE(ImportRecurringCosts(*store, Path(QStringLiteral("c.csv")), prompt)) << c.what;
+        QStringList titles;
+        for (int i = 0; i < store->RecurringCostCount(); ++i)
+            titles << store->RecurringCostAt(i)->Title();
+        EXPECT_EQ(titles, c.titles) << c.what;
+        EXPECT_TRUE(prompt.asked.empty()) << c.what;
+    }
+}
+
+TEST_F(ItemCsvTest, ImportKeepsExistingItemsAndLeavesCategoriesAlone) {
+    store->AddReminder(Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 0, 0, QStringLiteral("Existing")));
+    WriteFile(QStringLiteral("r.csv"), "Type\r\nD,6/1/2006,0,0,0,Existing,NewCategory\r\n");
+    ScriptedPrompt prompt;
+    ASSERT_TRUE(ImportReminders(*store, Path(QStringLiteral("r.csv")), prompt));
+    ASSERT_EQ(store->ReminderCount(), 2);
+    EXPECT_EQ(store->ReminderAt(0)->Title(), QStringLiteral("Existing"));
+    EXPECT_EQ(store->ReminderAt(1)->Category(), QStringLiteral("NewCategory"));
+    EXPECT_FALSE(store->Categories().Contains(QStringLiteral("NewCategory")));
+}
+
+TEST_F(ItemCsvTest, FileErrors) {
+    store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("x"), QString()));
+    ScriptedPrompt prompt;
+    EXPECT_FALSE(ImportRecurringCosts(*store, Path(QStringLiteral("missing.csv")), prompt));
+    EXPECT_FALSE(ImportReminders(*store, Path(QStringLiteral("missing.csv")), prompt));
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    for (const auto& q : prompt.asked) {
+        EXPECT_EQ(q.text, QStringLiteral("Could not import file. The file format is invalid."));
+        EXPECT_EQ(q.buttons, CPrompt::Buttons::Ok);
+        EXPECT_EQ(q.icon, CPrompt::Icon::Error);
+    }
+
+    WriteFile(QStringLiteral("costs.txt"), "1/1/2006,1/1/2007,3,1,x\r\n");
+    ScriptedPrompt quiet;
+    EXPECT_FALSE(ImportRecurringCosts(*store, Path(QStringLiteral("costs.txt")), quiet));
+    EXPECT_FALSE(ExportRecurringCosts(*store, Path(QStringLiteral("costs.txt"))));
+    EXPECT_FALSE(ExportReminders(*store, Path(QStringLiteral("rem.pdb"))));
+    EXPECT_FALSE(ExportReminders(*store, Path(QStringLiteral("no/folder/rem.csv"))));
+    EXPECT_TRUE(quiet.asked.empty());
+    EXPECT_EQ(ReadFile(QStringLiteral("costs.txt")), QByteArray("1/1/2006,1/1/2007,3,1,x\r\n"));
+    EXPECT_EQ(store->RecurringCostCount(), 1);
+    EXPECT_TRUE(ExportRecurringCosts(*store, Path(QStringLiteral("COSTS.CSV"))));
+}
+
+} // namespace

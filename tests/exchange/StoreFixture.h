@@ -1,0 +1,93 @@
+#pragma once
+// Test helper: a car store on a temporary data directory, with shortcuts to add entries,
+// take a snapshot of what the store holds (to prove that a refused file changed nothing),
+// and write or read the bytes of files beside it.
+
+#include "common/TempDataDir.h"
+#include "core/CarStore.h"
+
+#include <QFile>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+inline CDate D(int y, int m, int d) {
+    return CDate::FromYmd(y, m, d);
+}
+
+// Everything of an entry that a file carries, comparable as a whole.
+struct EntryRow {
+    uint32_t dateKey;
+    uint32_t odometer;
+    uint32_t cost;
+    uint32_t fuel;
+    uint16_t flags;
+    QString note;
+    QString category;
+    friend bool operator==(const EntryRow&, const EntryRow&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const EntryRow& r) {
+        return out << r.dateKey << " " << r.odometer << " " << r.cost << " " << r.fuel << " " << r.flags
+                   << " \"" << r.note.toStdString() << "\" \"" << r.category.toStdString() << "\"";
+    }
+};
+
+class StoreFixture : public ::testing::Test {
+protected:
+    TempDataDir dir;
+    std::unique_ptr<CRecordStore> records = std::make_unique<CRecordStore>(dir.StoreFile());
+    std::unique_ptr<CCarStore> store = std::make_unique<CCarStore>(*records);
+
+    QString Path(const QString& name) const { return dir.Path() + QLatin1Char('/') + name; }
+
+    CLogEntry Add(CDate date, uint32_t odometer, uint32_t fuel, uint32_t cost, const QString& category,
+                  const QString& note = QString(), uint16_t flags = 0) {
+        CLogEntry e;
+        e.SetDate(date);
+        e.SetOdometer(odometer);
+        e.SetFuel(fuel);
+        e.SetCost(cost);
+        e.SetCategory(category);
+        e.SetNote(note);
+        e.SetFlags(flags);
+        EXPECT_TRUE(store->SaveEntry(e));
+        return e;
+    }
+
+    std::vector<EntryRow> Entries() {
+        std::vector<EntryRow> rows;
+        CLogEntry e;
+        for (bool more = store->FirstEntry(e); more; more = store->NextEntry(e))
+            rows.push_back(
+                {e.Date().DateKey(), e.Odometer(), e.Cost(), e.Fuel(), e.Flags(), e.Note(), e.Category()});
+        return rows;
+    }
+
+    QStringList CarNames() {
+        QStringList names;
+        for (QString n = store->FirstCarName(); !n.isEmpty(); n = store->NextCarName())
+            names << n;
+        return names;
+    }
+
+    void Reopen() {
+        const QString current = store->CurrentCarName();
+        store.reset();
+        records = std::make_unique<CRecordStore>(dir.StoreFile());
+        store = std::make_unique<CCarStore>(*records);
+        store->OpenCar(current);
+    }
+
+    void WriteFile(const QString& name, const QByteArray& bytes) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray ReadFile(const QString& name) {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+};
