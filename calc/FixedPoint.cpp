@@ -185,10 +185,22 @@ CDate ParseNumericDate(const QString& text, const std::vector<DateFormatToken>& 
     return CDate::FromYmd(year, month, day);
 }
 
-CDate ParseDateInFormat(const QString& text, const QString& format) {
+// A date format with its numeric pieces, split once: every CSV line parses a date.
+struct ParsedDateFormat {
+    QString format;
     std::vector<DateFormatToken> tokens;
-    if (TokenizeDateFormat(format, tokens))
-        return ParseNumericDate(text, tokens);
+    bool numeric = false;
+};
+
+void PrepareDateFormat(ParsedDateFormat& parsed, const QString& format) {
+    parsed.format = format;
+    parsed.numeric = TokenizeDateFormat(format, parsed.tokens);
+}
+
+CDate ParseDateInFormat(const QString& text, const ParsedDateFormat& parsed) {
+    if (parsed.numeric)
+        return ParseNumericDate(text, parsed.tokens);
+    const QString& format = parsed.format;
     QDate date = QLocale().toDate(text, format);
     // QLocale reads a two-digit year into the 1900s.
     if (date.isValid() && date.year() < 1950 && !format.contains(QStringLiteral("yyyy")))
@@ -221,6 +233,25 @@ QString WidenYear(const QString& format) {
         ++i;
     }
     return result;
+}
+
+// The locale's short date format as the user's locale has it and widened to four-digit
+// years; read once per run, like the separators.
+struct DateFormatCache {
+    bool filled = false;
+    ParsedDateFormat widened;
+    ParsedDateFormat own;
+};
+DateFormatCache g_dateFormats;
+
+const DateFormatCache& DateFormats() {
+    if (!g_dateFormats.filled) {
+        const QString own = QLocale().dateFormat(QLocale::ShortFormat);
+        PrepareDateFormat(g_dateFormats.own, own);
+        PrepareDateFormat(g_dateFormats.widened, WidenYear(own));
+        g_dateFormats.filled = true;
+    }
+    return g_dateFormats;
 }
 
 } // namespace
@@ -334,6 +365,7 @@ const LocaleSeparatorTexts& LocaleSeparators() {
 
 void ResetLocaleSeparators() {
     g_separators = {};
+    g_dateFormats = {};
 }
 
 void AddMonths(CDate& date, int months) {
@@ -355,7 +387,7 @@ void AddMonths(CDate& date, int months) {
 }
 
 QString ShortDateFormat() {
-    return WidenYear(QLocale().dateFormat(QLocale::ShortFormat));
+    return DateFormats().widened.format;
 }
 
 QString FormatDate(CDate date) {
@@ -368,14 +400,13 @@ CDate ParseDate(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return CDate::Invalid();
-    const QString widened = ShortDateFormat();
-    const CDate date = ParseDateInFormat(trimmed, widened);
+    const DateFormatCache& formats = DateFormats();
+    const CDate date = ParseDateInFormat(trimmed, formats.widened);
     if (date.IsValid())
         return date;
-    const QString own = QLocale().dateFormat(QLocale::ShortFormat);
-    if (own == widened)
+    if (formats.own.format == formats.widened.format)
         return CDate::Invalid();
-    return ParseDateInFormat(trimmed, own);
+    return ParseDateInFormat(trimmed, formats.own);
 }
 
 QString FormatVersion() {

@@ -37,7 +37,8 @@ struct LocaleSeparatorTexts {
     QString thousands;
 };
 const LocaleSeparatorTexts& LocaleSeparators();
-// Forgets the cached separators so the next call reads QLocale() again (tests only).
+// Forgets the cached separators and short date formats so the next call reads QLocale()
+// again (tests only).
 void ResetLocaleSeparators();
 
 // Changes the date in place by months >= 0, lowering the day until it is valid.
