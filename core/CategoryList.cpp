@@ -73,7 +73,12 @@ QString CCategoryList::FirstCategory() {
 QString CCategoryList::NextCategory() {
     if (m_cursor < 0 || m_cursor >= m_names.size())
         return QString();
-    return m_names[m_cursor++];
+    const QString name = m_names[m_cursor++];
+    // A walk that has handed out the last name is over: a name added later must not
+    // restart it.
+    if (m_cursor >= m_names.size())
+        m_cursor = -1;
+    return name;
 }
 
 void CCategoryList::AddDefaultCategories() {

@@ -29,7 +29,7 @@ public:
 
 private:
     QStringList m_names;
-    qsizetype m_cursor = -1; // -1: before the first FirstCategory
+    qsizetype m_cursor = -1; // -1: before the first FirstCategory, or after the last name
 };
 
 // Orders category names as the list does: lower case, by code.

@@ -41,8 +41,6 @@ bool CLogEntry::ReadRecord(CDatabaseHandle& db) {
 
 void CLogEntry::FromProperties(CeOid id, const CePropertyList& props) {
     Reset();
-    // A record without a date key reads with an invalid date.
-    m_date = CDate::Invalid();
     for (const CeProperty& p : props) {
         switch (p.id) {
         case kPropOdometer:
@@ -124,10 +122,8 @@ bool CLogEntry::Unpack(const CByteBuffer& buffer) {
     m_credit = flags & kPackedCredit;
     m_odometer = GetBigEndian32(bytes + 4);
     m_cost = GetBigEndian32(bytes + 8) & kPackedCostMask;
-    if (flags & kPackedNotEntry) {
-        Reset();
+    if (flags & kPackedNotEntry)
         return false;
-    }
     const uint32_t fuel = GetBigEndian32(bytes + 12);
     // A huge hundredths value would wrap when multiplied; keep what fits.
     m_fuel = (fuel & kPackedThousandths) ? (fuel & ~kPackedThousandths)

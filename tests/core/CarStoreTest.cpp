@@ -63,6 +63,30 @@ TEST_F(CarStoreTest, FirstStartCreatesMyCarWithDefaultCategories) {
     EXPECT_EQ(CarNames(), QStringList{"My Car"});
 }
 
+TEST_F(CarStoreTest, FirstStartStoresTheLanguagesUnits) {
+    struct Case {
+        const char* locale;
+        uint16_t flags;
+    };
+    for (const Case& c : {Case{"de_DE", 0}, Case{"fr_FR", 7}}) {
+        ScopedLocale locale(c.locale);
+        TempDataDir fresh;
+        CRecordStore freshRecords(fresh.StoreFile());
+        CCarStore freshStore(freshRecords);
+        freshStore.OpenCar("");
+        EXPECT_EQ(freshStore.CurrentCarName(), "My Car") << c.locale;
+        // The stored header carries the language's units.
+        auto db = freshRecords.OpenDatabase(freshStore.DatabaseId(), {}, true);
+        ASSERT_TRUE(db) << c.locale;
+        CePropertyList props;
+        ASSERT_NE(db->ReadRecord(props), 0u);
+        const auto flags = std::find_if(props.begin(), props.end(),
+                                        [](const CeProperty& p) { return p.id == CCarHeader::kPropFlags; });
+        ASSERT_NE(flags, props.end());
+        EXPECT_EQ(flags->number, c.flags) << c.locale;
+    }
+}
+
 TEST_F(CarStoreTest, OpensByNameIgnoringCaseAndCreatesUnknownNames) {
     store->OpenCar("Golf");
     store->OpenCar("Polo");
@@ -80,7 +104,11 @@ TEST_F(CarStoreTest, AddAndRenameRefuseNamesDifferingOnlyInCase) {
     EXPECT_FALSE(store->AddCar("POLO"));
     EXPECT_FALSE(store->RenameCar("polo"));
     EXPECT_TRUE(store->RenameCar("GOLF")) << "a new spelling of its own name is fine";
+    const CeOid renamed = store->DatabaseId();
     EXPECT_TRUE(store->RenameCar("Passat"));
+    CeDatabaseInfo info;
+    ASSERT_TRUE(records->DatabaseInfo(renamed, &info));
+    EXPECT_EQ(info.name, "PendraluxGravelynthGolf") << "the database keeps its name";
     store->OpenCar("Golf");
     EXPECT_EQ(store->CurrentCarName(), "Golf") << "the old name is free again: a new car";
     store->OpenCar("passat");
@@ -300,9 +328,16 @@ TEST_F(CarStoreTest, DeleteCurrentCarRemovesItsDatabase) {
 
 TEST_F(CarStoreTest, LegacyCategoryDatabaseIsDeletedAtStart) {
     store.reset();
-    ASSERT_NE(records->CreateDatabase(CCarStore::kLegacyCategoryDatabase, 7, {}), 0u);
+    const CeOid legacy = records->CreateDatabase(CCarStore::kLegacyCategoryDatabase, 7, {});
+    ASSERT_NE(legacy, 0u);
+    {
+        auto db = records->OpenDatabase(legacy, {}, false);
+        ASSERT_NE(db->WriteRecord(0, {CeProperty::Text(5, "Legacy")}), 0u);
+    }
     store = std::make_unique<CCarStore>(*records);
     EXPECT_FALSE(records->OpenDatabase(QString(CCarStore::kLegacyCategoryDatabase), {}, false));
+    store->OpenCar("");
+    EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance"})) << "nothing taken over";
 }
 
 TEST_F(CarStoreTest, ForeignSortOrderIsReplacedOnOpen) {

@@ -42,3 +42,18 @@ TEST(CategoryList, FirstCategoryOnEmptyListAddsDefaults) {
     EXPECT_EQ(list.NextCategory(), "");
     EXPECT_EQ(Walk(list), (QStringList{"Fuel", "Maintenance"}));
 }
+
+TEST(CategoryList, ExhaustedWalkStaysExhaustedUntilFirstCategory) {
+    CCategoryList list;
+    EXPECT_EQ(Walk(list), (QStringList{"Fuel", "Maintenance"}));
+    // A name added after the end of a walk does not restart it.
+    EXPECT_TRUE(list.AddCategory("Tolls"));
+    EXPECT_EQ(list.NextCategory(), "");
+    EXPECT_EQ(Walk(list), (QStringList{"Fuel", "Maintenance", "Tolls"}));
+    // Nor does one added right after the last name was handed out.
+    EXPECT_EQ(list.FirstCategory(), "Fuel");
+    EXPECT_EQ(list.NextCategory(), "Maintenance");
+    EXPECT_EQ(list.NextCategory(), "Tolls");
+    EXPECT_TRUE(list.AddCategory("Wipers"));
+    EXPECT_EQ(list.NextCategory(), "");
+}

@@ -74,7 +74,16 @@ TEST(LogEntryUnpack, RefusesShortAndNonEntryRecords) {
     CByteBuffer recurring;
     recurring.SetData(bytes);
     CLogEntry e;
+    e.SetNote("kept?");
     EXPECT_FALSE(e.Unpack(recurring));
+    // The fields before the mark are read; the rest stays reset.
+    EXPECT_EQ(e.Date(), CDate::FromYmd(2006, 3, 1));
+    EXPECT_TRUE(e.IsPartialRefuel());
+    EXPECT_EQ(e.Odometer(), 123456u);
+    EXPECT_EQ(e.Cost(), 4990u);
+    EXPECT_EQ(e.Fuel(), 0u);
+    EXPECT_EQ(e.Note(), "");
+    EXPECT_EQ(e.Category(), "");
 
     for (int length : {0, 1, 15, 16}) {
         CByteBuffer shortOne;
@@ -112,11 +121,14 @@ TEST(LogEntryRecord, PropertiesAndPlaceholder) {
 
 TEST(LogEntryRecord, MissingPropertiesLeaveDefaults) {
     CLogEntry e;
+    e.SetDate(CDate::FromYmd(2006, 3, 1));
+    e.SetCategory("Fuel");
     e.FromProperties(3, {CeProperty::UInt32(0, 5)});
     EXPECT_EQ(e.Category(), "");
-    EXPECT_FALSE(e.Date().IsValid());
+    EXPECT_TRUE(e.Date().IsValid()) << "no date key: the zero date";
+    EXPECT_EQ(e.Date(), CDate());
     e.FromProperties(3, {CeProperty::UInt32(1, 0)});
-    EXPECT_FALSE(e.Date().IsValid());
+    EXPECT_FALSE(e.Date().IsValid()) << "a date key of 0";
 }
 
 TEST(LogEntryMarks, PartialAndMissingExcludeEachOther) {

@@ -4,6 +4,7 @@
 #include "core/Language.h"
 #include "core/SettingsStore.h"
 
+#include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -75,6 +76,25 @@ TEST_F(OptionsTest, SaveWritesTheTenValuesAndLoadReadsThemBack) {
     EXPECT_EQ(back.chartviewtype, 6);
     EXPECT_EQ(back.inputcat, "Tolls");
     EXPECT_EQ(back.presetinput + back.startwithinput + back.usebigbuttonform + back.impgal, 4);
+}
+
+TEST_F(OptionsTest, ShutdownWritesTheTenValuesAndTheCurrenciesOnly) {
+    WriteSettingInt("Options", "currecid", 17);
+    COptions options;
+    options.LoadOptions();
+    ASSERT_EQ(options.currecid, 17);
+    QFile::remove(dir.SettingsFile());
+    options.SaveOptions();
+
+    QSettings file(dir.SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(file.childGroups(), (QStringList{"Currencies", "Options"}));
+    EXPECT_TRUE(file.childKeys().isEmpty());
+    file.beginGroup("Options");
+    QStringList keys = file.childKeys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"chartviewtype", "curcar", "curcat", "currecid", "impgal", "inputcat",
+                                 "logviewtype", "presetinput", "startwithinput", "usebigbuttonform"}));
+    EXPECT_EQ(file.value("currecid").toInt(), 17) << "written back as it was read";
 }
 
 TEST_F(OptionsTest, SettingsReadFailuresKeepDefaults) {
