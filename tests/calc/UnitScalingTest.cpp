@@ -106,6 +106,11 @@ TEST(UnitScaling, ApplyToTheStore) {
     car.Add(D(2024, 1, 5), 104000, 45000, 6000);
     car.Add(D(2024, 1, 5), 104500, 0, 1250, TestCar::kFull, "Maintenance");
     car.AddRecurring(D(2024, 1, 1), D(2025, 1, 1), 12, 10000);
+    auto reminder = std::make_unique<CReminder>();
+    reminder->SetType(CReminder::kByMileage);
+    reminder->SetDueOdometer(150000);
+    reminder->SetRepeatMileage(50000);
+    car.store.AddReminder(std::move(reminder));
 
     // Miles to kilometres with the proposed factor; then litres to imperial gallons.
     ASSERT_TRUE(
@@ -133,4 +138,6 @@ TEST(UnitScaling, ApplyToTheStore) {
     EXPECT_EQ(rows[2].fuel, 0u) << "0 stays 0";
     EXPECT_EQ(rows[2].cost, 625u);
     EXPECT_EQ(car.store.RecurringCostAt(0)->Amount(), 10000u) << "recurring costs keep their amounts";
+    EXPECT_EQ(car.store.ReminderAt(0)->DueOdometer(), 150000u) << "reminders keep their odometers";
+    EXPECT_EQ(car.store.ReminderAt(0)->RepeatMileage(), 50000u);
 }

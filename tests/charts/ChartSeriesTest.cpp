@@ -201,3 +201,25 @@ TEST_F(ChartSeriesTest, CostPerCategory) {
     EXPECT_EQ(data.YText(9500, true), "95.00");
     EXPECT_EQ(data.YUnitText(), "EUR");
 }
+
+TEST_F(ChartSeriesTest, ASingleEntryGivesFewerThanTwoPoints) {
+    car.Add(D(2024, 1, 10), 105000, 40000, 6000);
+    // Booked in the entry's month and category: still one month, one slice.
+    car.AddRecurring(D(2024, 1, 1), D(2024, 12, 31), 1, 5000, "Fuel");
+    for (int type = 0; type < CChartData::kTypeCount; ++type)
+        EXPECT_LT(Fill(type).PointCount(), 2) << type;
+}
+
+TEST_F(ChartSeriesTest, RefuelsWithoutAConsumptionGiveNoPoint) {
+    // A partial refuel opens the log; the full refuel at the same odometer closes an interval
+    // without distance. The missing refuel has no interval of its own.
+    car.Add(D(2024, 1, 1), 100000, 20000, 0, TestCar::kPartial);
+    car.Add(D(2024, 1, 1), 100000, 30000);
+    car.Add(D(2024, 1, 10), 105000, 30000, 0, TestCar::kMissing);
+    const CeOid last = car.Add(D(2024, 1, 20), 110000, 35000);
+    for (const int type : {CChartData::kFuelEconomy, CChartData::kFuelConsumption}) {
+        Fill(type);
+        ASSERT_EQ(data.PointCount(), 1) << type;
+        EXPECT_EQ(data.PointAt(0).reference, last) << type;
+    }
+}

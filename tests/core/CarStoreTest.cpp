@@ -393,3 +393,29 @@ TEST_F(CarStoreTest, DueRemindersAreShownAndTheSamePositionExaminedAgain) {
     EXPECT_EQ(store->CurrentCarName(), "Golf");
     SetTodayOverride(CDate::Invalid());
 }
+
+TEST_F(CarStoreTest, MileageRemindersOfACarWithoutEntriesSeeTheOdometerZero) {
+    SetTodayOverride(D(2006, 5, 3));
+    store->OpenCar("Golf");
+    // An entry dated after today leaves the car without an odometer for the check as well.
+    struct Case {
+        bool entryTomorrow;
+        uint32_t dueOdometer;
+        bool due;
+    };
+    const Case cases[] = {{false, 0, true}, {false, 1, false}, {true, 0, true}, {true, 1, false}};
+    for (const Case& c : cases) {
+        while (store->ReminderCount() > 0)
+            store->RemoveReminder(0);
+        if (c.entryTomorrow && !store->HasEntries())
+            Add(D(2006, 5, 4), 450000);
+        auto reminder = std::make_unique<CReminder>();
+        reminder->SetType(CReminder::kByMileage);
+        reminder->SetDueOdometer(c.dueOdometer);
+        store->AddReminder(std::move(reminder));
+        int shown = 0;
+        EXPECT_EQ(store->CheckDueReminders([&](int) { return ++shown, 2; }), c.due) << c.dueOdometer;
+        EXPECT_EQ(shown, c.due ? 1 : 0) << c.dueOdometer;
+    }
+    SetTodayOverride(CDate::Invalid());
+}

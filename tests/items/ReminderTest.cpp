@@ -48,6 +48,9 @@ TEST(ReminderReschedule, CountsFromTheConfirmation) {
     EXPECT_EQ(byDate.DueDate(), D(2007, 5, 3));
     byDate.Reschedule(D(2008, 2, 29), 0);
     EXPECT_EQ(byDate.DueDate(), D(2009, 2, 28));
+    // 365 days from 3 May run into the next year's 2 May when a 29 February lies between.
+    byDate.Reschedule(D(2007, 5, 3), 0);
+    EXPECT_EQ(byDate.DueDate(), D(2008, 5, 2));
 
     CReminder both;
     both.SetType(CReminder::kByDateOrMileage);
@@ -56,6 +59,33 @@ TEST(ReminderReschedule, CountsFromTheConfirmation) {
     EXPECT_EQ(both.DueDate(), D(2006, 5, 3));
     EXPECT_EQ(both.DueOdometer(), 570000u);
     EXPECT_TRUE(both.IsDue(D(2006, 5, 3), 0));
+}
+
+TEST(ReminderReschedule, MovesOnlyTheKindsItIsDueBy) {
+    struct Case {
+        int type;
+        CDate dueDate;
+        uint32_t dueOdometer;
+    };
+    // Confirmed on 3 May 2006 at 42,000.0 with 30 days and 5,000.0 to go; the reminder was
+    // due on 1 January 2006 at 40,000.0.
+    const Case cases[] = {
+        {CReminder::kByMileage, D(2006, 1, 1), 470000},
+        {CReminder::kByDate, D(2006, 6, 2), 400000},
+        {CReminder::kByDateOrMileage, D(2006, 6, 2), 470000},
+        {7, D(2006, 1, 1), 400000},
+    };
+    for (const Case& c : cases) {
+        CReminder r;
+        r.SetType(c.type);
+        r.SetDueDate(D(2006, 1, 1));
+        r.SetDueOdometer(400000);
+        r.SetRepeatDays(30);
+        r.SetRepeatMileage(50000);
+        r.Reschedule(D(2006, 5, 3), 420000);
+        EXPECT_EQ(r.DueDate(), c.dueDate) << c.type;
+        EXPECT_EQ(r.DueOdometer(), c.dueOdometer) << c.type;
+    }
 }
 
 TEST(ReminderKind, SetKind) {
