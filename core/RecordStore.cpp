@@ -816,6 +816,9 @@ bool UpgradeStep(StoreConnection& d, int from) {
 bool OpenSchema(StoreConnection& d) {
     if (!d.Exec("PRAGMA journal_mode=WAL") || !d.Exec("PRAGMA synchronous=FULL"))
         return false;
+    // A bulk transaction (an import, a rescale) keeps its pages in memory instead of spilling
+    // them into the log halfway; 32 MiB holds the pages of a car of a few hundred thousand entries.
+    d.Exec("PRAGMA cache_size=-32768");
     {
         Query mode(d, "PRAGMA journal_mode");
         if (!mode.Next() || mode.Text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
