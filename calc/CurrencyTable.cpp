@@ -5,12 +5,6 @@
 
 namespace {
 
-// Blanks as the C library's isspace knows them, as the number parser of the program skips.
-bool IsBlank(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u' ' || (u >= u'\t' && u <= u'\r');
-}
-
 bool IsDigit(QChar c) {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
@@ -117,31 +111,16 @@ uint32_t CCurrencyTable::ParseFactor(const QString& text, FactorFit* fit) {
     if (text.isEmpty())
         return 1;
 
-    const LocaleSeparatorTexts& seps = LocaleSeparators();
-    QString plain = text;
-    if (!seps.thousands.isEmpty())
-        plain.remove(seps.thousands.at(0));
-    const QChar decimal = seps.decimal.isEmpty() ? QChar('.') : seps.decimal.at(0);
-    const qsizetype split = plain.indexOf(decimal);
-    const QString integerText = split < 0 ? plain : plain.left(split);
-    const QString fractionText = split < 0 ? QString() : plain.mid(split + 1);
-
+    const LocaleNumberText pieces = SplitLocaleNumber(text);
+    const bool negative = pieces.negative;
+    const QString& fractionText = pieces.fraction;
     // Digits beyond this bound cannot change the outcome (the factor is clamped anyway),
     // and stopping there keeps the 64-bit accumulator from wrapping.
     constexpr uint64_t kHuge = uint64_t(1) << 40;
-    qsizetype pos = 0;
-    while (pos < integerText.size() && IsBlank(integerText.at(pos)))
-        ++pos;
-    bool negative = false;
-    if (pos < integerText.size() &&
-        (integerText.at(pos) == QChar('-') || integerText.at(pos) == QChar('+'))) {
-        negative = integerText.at(pos) == QChar('-');
-        ++pos;
-    }
     uint64_t value = 0;
-    for (; pos < integerText.size() && IsDigit(integerText.at(pos)); ++pos) {
+    for (const QChar c : pieces.integerDigits) {
         if (value < kHuge)
-            value = value * 10 + uint64_t(integerText.at(pos).unicode() - u'0');
+            value = value * 10 + uint64_t(c.unicode() - u'0');
     }
     int decimals = 0;
     for (qsizetype i = 0; i < fractionText.size() && decimals < 10; ++i) {

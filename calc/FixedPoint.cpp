@@ -28,32 +28,12 @@ struct NumberText {
 };
 
 NumberText SplitNumberText(const QString& text) {
-    const LocaleSeparatorTexts& separators = LocaleSeparators();
-    QString plain = text;
-    if (!separators.thousands.isEmpty())
-        plain.remove(separators.thousands.at(0));
-    QString integerText = plain;
+    const LocaleNumberText pieces = SplitLocaleNumber(text);
     NumberText result;
-    if (!separators.decimal.isEmpty()) {
-        const qsizetype at = plain.indexOf(separators.decimal.at(0));
-        if (at >= 0) {
-            integerText = plain.left(at);
-            result.fraction = plain.mid(at + 1);
-        }
-    }
-    qsizetype i = 0;
-    while (i < integerText.size() && IsBlank(integerText.at(i)))
-        ++i;
-    if (i < integerText.size() && (integerText.at(i) == u'-' || integerText.at(i) == u'+')) {
-        result.negative = integerText.at(i) == u'-';
-        ++i;
-    }
-    for (; i < integerText.size(); ++i) {
-        const char16_t c = integerText.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            break;
-        result.magnitude = result.magnitude * 10u + uint32_t(c - u'0');
-    }
+    result.negative = pieces.negative;
+    result.fraction = pieces.fraction;
+    for (const QChar c : pieces.integerDigits)
+        result.magnitude = result.magnitude * 10u + uint32_t(c.unicode() - u'0');
     return result;
 }
 
@@ -351,6 +331,34 @@ ParsedDigits ParseFixedDigits(const QString& text) {
     while (result.digits < number.fraction.size() && result.digits < 10)
         magnitude = AppendDigit(magnitude, number.fraction.at(result.digits++));
     result.value = ApplySign(magnitude, number.negative);
+    return result;
+}
+
+LocaleNumberText SplitLocaleNumber(const QString& text) {
+    const LocaleSeparatorTexts& separators = LocaleSeparators();
+    QString plain = text;
+    if (!separators.thousands.isEmpty())
+        plain.remove(separators.thousands.at(0));
+    QStringView integerText = plain;
+    LocaleNumberText result;
+    if (!separators.decimal.isEmpty()) {
+        const qsizetype at = plain.indexOf(separators.decimal.at(0));
+        if (at >= 0) {
+            integerText = QStringView(plain).left(at);
+            result.fraction = plain.mid(at + 1);
+        }
+    }
+    qsizetype i = 0;
+    while (i < integerText.size() && IsBlank(integerText.at(i)))
+        ++i;
+    if (i < integerText.size() && (integerText.at(i) == u'-' || integerText.at(i) == u'+')) {
+        result.negative = integerText.at(i) == u'-';
+        ++i;
+    }
+    const qsizetype digitsStart = i;
+    while (i < integerText.size() && integerText.at(i) >= u'0' && integerText.at(i) <= u'9')
+        ++i;
+    result.integerDigits = integerText.mid(digitsStart, i - digitsStart).toString();
     return result;
 }
 

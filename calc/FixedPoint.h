@@ -31,6 +31,17 @@ struct ParsedDigits {
 };
 ParsedDigits ParseFixedDigits(const QString& text);
 
+// A typed number cut into its pieces with the user's separators: every thousands separator
+// removed, blanks and an optional sign skipped, then the leading run of digits before the
+// decimal separator and whatever text follows the separator (unchecked). Each parser of
+// typed numbers accumulates the digits with its own overflow rule.
+struct LocaleNumberText {
+    bool negative = false;
+    QString integerDigits;
+    QString fraction;
+};
+LocaleNumberText SplitLocaleNumber(const QString& text);
+
 // The separators of the user's locale, read once per run.
 struct LocaleSeparatorTexts {
     QString decimal;

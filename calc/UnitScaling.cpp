@@ -8,12 +8,6 @@
 
 namespace {
 
-// Blanks as the C library's isspace knows them, as the number parser of the program skips.
-bool IsBlank(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u' ' || (u >= u'\t' && u <= u'\r');
-}
-
 struct DefaultFactor {
     int oldUnit; // string ids
     int newUnit;
@@ -39,31 +33,15 @@ struct WideDigits {
 };
 
 WideDigits ParseWide(const QString& text) {
-    const LocaleSeparatorTexts& seps = LocaleSeparators();
-    QString plain = text;
-    if (!seps.thousands.isEmpty())
-        plain.remove(seps.thousands.at(0));
-    const QChar decimal = seps.decimal.isEmpty() ? QChar('.') : seps.decimal.at(0);
-    const qsizetype split = plain.indexOf(decimal);
-    const QString integerText = split < 0 ? plain : plain.left(split);
-    const QString fractionText = split < 0 ? QString() : plain.mid(split + 1);
-
+    const LocaleNumberText pieces = SplitLocaleNumber(text);
+    const bool negative = pieces.negative;
+    const QString& fractionText = pieces.fraction;
     // Once past this bound the factor is unusable anyway; stopping keeps 64 bits from wrapping.
     constexpr int64_t kHuge = int64_t(1) << 50;
     WideDigits result;
-    qsizetype pos = 0;
-    while (pos < integerText.size() && IsBlank(integerText.at(pos)))
-        ++pos;
-    bool negative = false;
-    if (pos < integerText.size() &&
-        (integerText.at(pos) == QChar('-') || integerText.at(pos) == QChar('+'))) {
-        negative = integerText.at(pos) == QChar('-');
-        ++pos;
-    }
-    for (; pos < integerText.size() && integerText.at(pos) >= QChar('0') && integerText.at(pos) <= QChar('9');
-         ++pos) {
+    for (const QChar c : pieces.integerDigits) {
         if (result.value < kHuge)
-            result.value = result.value * 10 + (integerText.at(pos).unicode() - '0');
+            result.value = result.value * 10 + (c.unicode() - '0');
     }
     if (negative)
         result.value = -result.value;

@@ -193,12 +193,14 @@ TEST_F(CarStoreTest, LastEntryUpToAndEntryAfter) {
     for (const Case& c : cases) {
         CLogEntry found;
         EXPECT_EQ(store->LastEntryUpTo(c.date, found), c.upTo);
-        if (c.upTo)
+        if (c.upTo) {
             EXPECT_EQ(found.Odometer(), c.upToOdometer);
+        }
         CLogEntry next;
         EXPECT_EQ(store->EntryAfter(c.date, next), c.after);
-        if (c.after)
+        if (c.after) {
             EXPECT_EQ(next.Odometer(), c.afterOdometer);
+        }
     }
 }
 
