@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 CDropDownLabel::CDropDownLabel(QWidget* parent, const QRect& rect, int number)
     : QWidget(parent), m_background(palette().color(QPalette::Button)) {
@@ -100,12 +101,19 @@ void CDropDownLabel::paintEvent(QPaintEvent*) {
     const QFont font = LabelFont();
     const QFontMetrics metrics(font);
     painter.setFont(font);
-    m_textWidth = metrics.horizontalAdvance(m_displayed);
+    // A text wider than the label would push the arrow out of sight (left-aligned) or cut
+    // off its own beginning (right-aligned): it gives up its end instead, so the arrow that
+    // says "tap here" always shows.
+    const int room = std::max(width() - kLeftMargin - m_gap - kArrowWidth - 1, 0);
+    QString shown = m_displayed;
+    if (metrics.horizontalAdvance(shown) > room)
+        shown = metrics.elidedText(shown, Qt::ElideRight, room);
+    m_textWidth = metrics.horizontalAdvance(shown);
     const int offset = ContentOffset();
     const int textHeight = metrics.height();
     const QRect textRect(offset + m_gap + kLeftMargin, (height() - textHeight) / 2, m_textWidth, textHeight);
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_displayed);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 
     // A triangle of rows 7, 5, 3 and 1 pixels wide whose top edge is the vertical centre.
     const int x0 = ArrowLeft();

@@ -36,7 +36,8 @@ public:
     bool IsMenuOpen() const { return m_menuOpen; }
     bool IsPressed() const { return m_pressed; }
     bool IsLeftAligned() const { return m_leftAligned; }
-    // Width of the displayed text at the last paint.
+    // Width of the displayed text at the last paint; a text too wide for the label is
+    // painted shortened, with an ellipsis, and this is the shortened width.
     int TextWidth() const { return m_textWidth; }
     // Where margin, text and arrow begin.
     int ContentOffset() const;

@@ -88,6 +88,26 @@ TEST_F(DropDownLabelTest, TextAndArrowPositions) {
     }
 }
 
+TEST_F(DropDownLabelTest, TooWideATextGivesUpItsEndAndKeepsTheArrow) {
+    // At the handheld's width the labels are 120 pixels wide, less than some prompts need.
+    label->setGeometry(0, 22, 120, 22);
+    const QString text = "Mileage Per Category";
+    ASSERT_GT(Width(text), 120);
+    for (const bool left : {true, false}) {
+        label->SetLeftAligned(left);
+        label->SetValue(text);
+        const QImage image = Paint();
+        EXPECT_EQ(label->DisplayedText(), text) << "only the painting is shortened";
+        EXPECT_GT(label->TextWidth(), 0);
+        EXPECT_GE(label->ContentOffset(), 0) << "left: " << left;
+        const int x0 = label->ArrowLeft();
+        EXPECT_LE(x0 + 14 - 3, 120 - 1) << "left: " << left;
+        const qreal ratio = image.devicePixelRatio();
+        EXPECT_EQ(image.pixelColor(QPoint(x0, 11) * ratio), Ink()) << "left: " << left;
+        EXPECT_EQ(image.pixelColor(QPoint(x0 + 6, 11) * ratio), Ink()) << "left: " << left;
+    }
+}
+
 TEST_F(DropDownLabelTest, PressOnTextShowsFrameAndReleaseOpensMenu) {
     const QPoint onText(5, 11);
     QTest::mousePress(label, Qt::LeftButton, {}, onText);

@@ -86,6 +86,20 @@ TEST_F(MainDlgTest, EmptyCarShowsNoDataText) {
     EXPECT_TRUE(dialog->IsAllEntries());
 }
 
+TEST_F(MainDlgTest, FirstEntryOfANewCarReplacesTheNoDataText) {
+    auto dialog = Open();
+    ASSERT_TRUE(List(*dialog)->isHidden());
+    Add(D(2024, 3, 5), 100000, 0, 2500, "Maintenance");
+    // What "New" does after its dialog: categories, span to all entries, refresh.
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kAllEntries));
+    EXPECT_FALSE(List(*dialog)->isHidden());
+    EXPECT_TRUE(ControlOf<QLabel>(dialog.get(), CMainDlg::kNoDataText)->isHidden());
+    EXPECT_EQ(dialog->SpanStart().DateKey(), 20240305u);
+    EXPECT_EQ(dialog->SpanEnd().DateKey(), 20240305u);
+    EXPECT_EQ(Value(*dialog, "Total Cost"), "$ 25");
+    EXPECT_EQ(Value(*dialog, "Date Range"), "<absent>") << "start equals end";
+}
+
 TEST_F(MainDlgTest, WorkedExampleRows) {
     AddWorkedExample();
     auto dialog = Open();

@@ -58,6 +58,7 @@ TEST_F(Screenshots, MainWindow) {
         Shoot(dialog, QSize(800, 600), "main-empty-800x600");
     }
     AddYear();
+    store->AddCar("Weekend Roadster");
     CMainDlg dialog(*store, options);
     dialog.SetDueReminderShower([](int) { return 2; });
     Shoot(dialog, QSize(480, 640), "main-year-480x640");
@@ -75,6 +76,25 @@ TEST_F(Screenshots, MainWindow) {
     ASSERT_TRUE(dialog.grab().save(folder + "/main-span-open.png"));
     ASSERT_TRUE(OpenPopup()->grab().save(folder + "/main-span-menu.png"));
     ClosePopups();
+
+    // The car and category menus, and each label's prompt at the handheld's width.
+    for (const auto& [number, name] : {std::pair{CMainDlg::kCarLabel, QString("car")},
+                                       std::pair{CMainDlg::kCategoryLabel, QString("category")},
+                                       std::pair{CMainDlg::kSpanLabel, QString("span")}}) {
+        for (const QSize size : {QSize(480, 640), QSize(240, 320)}) {
+            dialog.resize(size);
+            QApplication::processEvents();
+            auto* label = ControlOf<CDropDownLabel>(&dialog, number);
+            label->grab();
+            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(label->ArrowLeft() + 3, 11));
+            ASSERT_NE(OpenPopup(), nullptr);
+            QApplication::processEvents();
+            const QString suffix = QString("-%1x%2.png").arg(size.width()).arg(size.height());
+            ASSERT_TRUE(dialog.grab().save(folder + "/main-" + name + "-open" + suffix));
+            ASSERT_TRUE(OpenPopup()->grab().save(folder + "/main-" + name + "-menu" + suffix));
+            ClosePopups();
+        }
+    }
 }
 
 TEST_F(Screenshots, About) {
