@@ -3,13 +3,16 @@
 #include "calc/FixedPoint.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
+#include "exchange/CarExchange.h"
 #include "ui/AboutDlg.h"
 #include "ui/Clipboard.h"
 #include "ui/DropDownLabel.h"
+#include "ui/FileDialog.h"
 #include "ui/MenuListCtrl.h"
 #include "ui/MenuTable.h"
 #include "ui/MessagePrompt.h"
 #include "ui/TopBar.h"
+#include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -34,8 +37,8 @@ const std::set<int>& UnbuiltCommands() {
     static const std::set<int> commands = {
         CMainDlg::kNew,      CMainDlg::kEnterCredit,    CMainDlg::kLog,
         CMainDlg::kCharts,   CMainDlg::kRecurringCosts, CMainDlg::kReminders,
-        CMainDlg::kSettings, CMainDlg::kCurrencies,     CMainDlg::kImport,
-        CMainDlg::kExport,   CMainDlg::kEditCategories, CMainDlg::kEditCars,
+        CMainDlg::kSettings, CMainDlg::kCurrencies,     CMainDlg::kEditCategories,
+        CMainDlg::kEditCars,
     };
     return commands;
 }
@@ -158,9 +161,6 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_noData->setWordWrap(true);
     m_noData->hide();
 
-    if (m_options.startwithinput)
-        QTimer::singleShot(0, this, [this] { OnCommand(kNew); });
-
     RebuildCars();
     RebuildCategories();
     Refresh();
@@ -186,6 +186,9 @@ void CMainDlg::RunStartChecks() {
         RebuildCategories();
         Refresh();
     }
+    // "Start with input" comes after the due reminders, as the posted "New" did.
+    if (m_options.startwithinput)
+        QTimer::singleShot(0, this, [this] { OnCommand(kNew); });
 }
 
 int CMainDlg::ShowDueReminderBox(int position) {
@@ -329,6 +332,40 @@ void CMainDlg::CarSelected() {
     Refresh();
 }
 
+void CMainDlg::ImportLog() {
+    const QString path = CFileDialog::OpenFileName(this, CFileDialog::LogFileFilter());
+    if (path.isEmpty())
+        return;
+    bool imported = false;
+    {
+        CWaitCursor wait;
+        CMessagePrompt prompt(this);
+        imported = ImportFile(m_store, path, prompt, &m_options);
+    }
+    // A failed import has said why; menus, span and list stay as they were.
+    if (!imported)
+        return;
+    RebuildCars();
+    RebuildCategories();
+    SpanToAllEntries();
+    Refresh();
+}
+
+void CMainDlg::ExportLog() {
+    const QString path = CFileDialog::SaveFileName(this, CFileDialog::LogFileFilter(), QStringLiteral("csv"),
+                                                   m_store.CurrentCarName() + QStringLiteral(".csv"));
+    if (path.isEmpty())
+        return;
+    bool written = false;
+    {
+        CWaitCursor wait;
+        written = ExportFile(m_store, path);
+    }
+    // The user must not believe a backup exists that was never written.
+    if (!written)
+        CMessagePrompt::Show(this, Tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
 void CMainDlg::OnCommand(int command) {
     if (!IsBuilt(command))
         return;
@@ -344,6 +381,12 @@ void CMainDlg::OnCommand(int command) {
             CClipboard::SetText(m_list->ItemText(row, 1));
         return;
     }
+    case kImport:
+        ImportLog();
+        return;
+    case kExport:
+        ExportLog();
+        return;
     case kAllEntries:
         SpanToAllEntries();
         Refresh();

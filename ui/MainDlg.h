@@ -99,6 +99,9 @@ private:
     void ApplyColumnWidths();
     void CategorySelected();
     void CarSelected();
+    // File commands: the file ending chooses CSV or Palm.
+    void ImportLog();
+    void ExportLog();
     void RunStartChecks();
     int ShowDueReminderBox(int position);
 

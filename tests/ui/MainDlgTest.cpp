@@ -6,16 +6,19 @@
 #include "core/Options.h"
 #include "ui/Clipboard.h"
 #include "ui/DropDownLabel.h"
+#include "ui/FileDialog.h"
 #include "ui/MainDlg.h"
 #include "ui/MenuListCtrl.h"
 
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -196,12 +199,12 @@ TEST_F(MainDlgTest, CommandBarAndMenus) {
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().front()), 32777);
 
     // Dialogs of later work are in the menus but not reachable yet.
-    for (int command : {32777, 32857, 32782, 32784, 32832, 32834, 32807, 32848, 32798, 32809, 7100, 8000}) {
+    for (int command : {32777, 32857, 32782, 32784, 32832, 32834, 32807, 32848, 7100, 8000}) {
         QAction* action = CMenuTable::FindCommand(dialog.get(), command);
         ASSERT_NE(action, nullptr) << command;
         EXPECT_FALSE(action->isEnabled()) << command;
     }
-    for (int command : {32773, 32856, 32860, 32864, 32866, 32868, 7000, 7001, 8001, 8002}) {
+    for (int command : {32773, 32798, 32809, 32856, 32860, 32864, 32866, 32868, 7000, 7001, 8001, 8002}) {
         ASSERT_NE(CMenuTable::FindCommand(dialog.get(), command), nullptr) << command;
         EXPECT_TRUE(CMenuTable::FindCommand(dialog.get(), command)->isEnabled()) << command;
     }
@@ -448,4 +451,54 @@ TEST_F(MainDlgTest, UntilTheReminderDialogExistsADueReminderShowsInAMessageBox) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
     EXPECT_EQ(texts, QStringList{"Golf\n\n6/1/2024\nOil change"});
     EXPECT_EQ(store->ReminderCount(), 1) << "it stays, to be shown again at the next check";
+}
+
+TEST_F(MainDlgTest, ExportAndImportGoThroughTheFileDialogs) {
+    AddWorkedExample();
+    store->AddCar("Empty");
+    auto dialog = Open();
+    QTemporaryDir files;
+    const QString path = files.filePath("Trip.csv");
+    std::vector<CFileDialog::Request> requests;
+    CFileDialog::SetChooser([&](const CFileDialog::Request& r) {
+        requests.push_back(r);
+        return path;
+    });
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kExport));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].save);
+    EXPECT_EQ(requests[0].defaultExtension, "csv");
+    EXPECT_EQ(requests[0].proposedName, "My Car.csv");
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    // Into an empty car the entries go without a question; the list follows.
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kFirstCar + 1));
+    ASSERT_EQ(store->CurrentCarName(), "Empty");
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kThisYear));
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kImport));
+    CFileDialog::SetChooser({});
+    EXPECT_FALSE(requests[1].save);
+    EXPECT_EQ(store->CurrentCarName(), "Empty");
+    EXPECT_EQ(Label(*dialog, CMainDlg::kCarLabel)->Value(), "Empty");
+    EXPECT_EQ(Label(*dialog, CMainDlg::kSpanLabel)->Value(), "All Entries");
+    // The new car keeps its own units (miles here); the entries came in as they were.
+    EXPECT_EQ(Value(*dialog, "Total mileage"), "1,100 mi");
+}
+
+TEST_F(MainDlgTest, AFailedExportSaysSo) {
+    AddWorkedExample();
+    auto dialog = Open();
+    CFileDialog::SetChooser([](const CFileDialog::Request&) { return QString("/nonexistent/folder/x.csv"); });
+    QStringList texts;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(5);
+    TriggerCommand(dialog.get(), CMainDlg::kExport);
+    CFileDialog::SetChooser({});
+    EXPECT_EQ(texts, QStringList{"Error writing file"});
 }
