@@ -3,6 +3,7 @@
 #include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "calc/Statistics.h"
+#include "calc/TimeSpan.h"
 #include "charts/ChartData.h"
 #include "charts/ChartSeries.h"
 #include "core/CarStore.h"
@@ -434,29 +435,18 @@ namespace {
 
 // The span of the main dialog's time span menu for today; "all" follows the log.
 void SpanDates(const QString& span, CDate today, CCarStore& store, CDate& start, CDate& end) {
-    const int year = today.Year();
-    const int month = today.Month();
-    if (span == QLatin1String("this-quarter")) {
-        start = CDate::FromYmd(year, (month - 1) / 3 * 3 + 1, 1);
-        end = today;
-    } else if (span == QLatin1String("this-year")) {
-        start = CDate::FromYmd(year, 1, 1);
-        end = today;
-    } else if (span == QLatin1String("last-year")) {
-        start = CDate::FromYmd(year - 1, 1, 1);
-        end = CDate::FromYmd(year - 1, 12, 31);
-    } else if (span == QLatin1String("last-quarter")) {
-        const int endYear = month <= 3 ? year - 1 : year;
-        const int endMonth = month <= 3 ? 12 : (month - 1) / 3 * 3;
-        int day = 31;
-        while (!CDate::FromYmd(endYear, endMonth, day).IsValid())
-            --day;
-        end = CDate::FromYmd(endYear, endMonth, day);
-        start = CDate::FromYmd(endYear, endMonth - 2, 1);
-    } else {
-        start = store.FirstEntryDate();
-        end = store.LastEntryDate();
+    const std::pair<QString, CTimeSpan> fixed[] = {{QStringLiteral("this-quarter"), CTimeSpan::ThisQuarter},
+                                                   {QStringLiteral("last-quarter"), CTimeSpan::LastQuarter},
+                                                   {QStringLiteral("this-year"), CTimeSpan::ThisYear},
+                                                   {QStringLiteral("last-year"), CTimeSpan::LastYear}};
+    for (const auto& [name, kind] : fixed) {
+        if (span == name) {
+            std::tie(start, end) = FixedSpanDates(kind, today);
+            return;
+        }
     }
+    start = store.FirstEntryDate();
+    end = store.LastEntryDate();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/MainDlg.h"
 
 #include "calc/FixedPoint.h"
+#include "calc/TimeSpan.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "exchange/CarExchange.h"
@@ -66,26 +67,15 @@ CMainDlg::Layout CMainDlg::LayoutFor(const QSize& client) {
 }
 
 std::pair<CDate, CDate> CMainDlg::FixedSpan(int command, CDate today) {
-    const int year = today.Year();
-    const int month = today.Month();
     switch (command) {
     case kThisQuarter:
-        return {CDate::FromYmd(year, (month - 1) / 3 * 3 + 1, 1), today};
+        return FixedSpanDates(CTimeSpan::ThisQuarter, today);
+    case kLastQuarter:
+        return FixedSpanDates(CTimeSpan::LastQuarter, today);
     case kThisYear:
-        return {CDate::FromYmd(year, 1, 1), today};
+        return FixedSpanDates(CTimeSpan::ThisYear, today);
     case kLastYear:
-        return {CDate::FromYmd(year - 1, 1, 1), CDate::FromYmd(year - 1, 12, 31)};
-    case kLastQuarter: {
-        const int endYear = month <= 3 ? year - 1 : year;
-        const int endMonth = month <= 3 ? 12 : (month - 1) / 3 * 3;
-        CDate end;
-        for (int day = 31; day > 0; --day) {
-            end = CDate::FromYmd(endYear, endMonth, day);
-            if (end.IsValid())
-                break;
-        }
-        return {CDate::FromYmd(endYear, endMonth - 2, 1), end};
-    }
+        return FixedSpanDates(CTimeSpan::LastYear, today);
     default:
         return {CDate::Invalid(), CDate::Invalid()};
     }
