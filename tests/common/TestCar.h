@@ -2,6 +2,7 @@
 // Test helper: one open car in a fresh record store of its own temporary directory, with
 // short ways to log entries and recurring costs. Kilometres, litres, consumption, "EUR".
 
+#include "common/MakeEntry.h"
 #include "common/TempDataDir.h"
 #include "core/CarStore.h"
 #include "core/SettingsStore.h"
@@ -27,12 +28,7 @@ public:
     // Odometer in tenths, fuel in thousandths, cost in hundredths.
     CeOid Add(CDate date, uint32_t odometer, uint32_t fuel = 0, uint32_t cost = 0, Mark mark = kFull,
               const QString& category = QStringLiteral("Fuel")) {
-        CLogEntry e;
-        e.SetDate(date);
-        e.SetOdometer(odometer);
-        e.SetFuel(fuel);
-        e.SetCost(cost);
-        e.SetCategory(category);
+        CLogEntry e = MakeEntry(date, odometer, fuel, cost, category);
         if (mark == kPartial)
             e.SetPartialRefuel();
         else if (mark == kMissing)

@@ -1,3 +1,4 @@
+#include "common/MakeEntry.h"
 #include "core/CarStore.h"
 #include "common/ScopedLocale.h"
 #include "common/TempDataDir.h"
@@ -17,13 +18,7 @@ protected:
 
     CLogEntry Add(CDate date, uint32_t odometer, uint32_t fuel = 0, uint32_t cost = 0,
                   const QString& category = "Fuel", const QString& note = QString()) {
-        CLogEntry e;
-        e.SetDate(date);
-        e.SetOdometer(odometer);
-        e.SetFuel(fuel);
-        e.SetCost(cost);
-        e.SetCategory(category);
-        e.SetNote(note);
+        CLogEntry e = MakeEntry(date, odometer, fuel, cost, category, note);
         EXPECT_TRUE(store->SaveEntry(e));
         return e;
     }

@@ -3,6 +3,7 @@
 // take a snapshot of what the store holds (to prove that a refused file changed nothing),
 // and write or read the bytes of files beside it.
 
+#include "common/MakeEntry.h"
 #include "common/TempDataDir.h"
 #include "core/CarStore.h"
 
@@ -43,14 +44,7 @@ protected:
 
     CLogEntry Add(CDate date, uint32_t odometer, uint32_t fuel, uint32_t cost, const QString& category,
                   const QString& note = QString(), uint16_t flags = 0) {
-        CLogEntry e;
-        e.SetDate(date);
-        e.SetOdometer(odometer);
-        e.SetFuel(fuel);
-        e.SetCost(cost);
-        e.SetCategory(category);
-        e.SetNote(note);
-        e.SetFlags(flags);
+        CLogEntry e = MakeEntry(date, odometer, fuel, cost, category, note, flags);
         EXPECT_TRUE(store->SaveEntry(e));
         return e;
     }

@@ -2,6 +2,7 @@
 // Helpers of the dialog tests: controls by number, commands by number, popup menus, and a
 // car store on a temporary data directory.
 
+#include "common/MakeEntry.h"
 #include "common/QtPrinters.h"
 #include "common/TempDataDir.h"
 #include "core/CarStore.h"
@@ -76,12 +77,7 @@ protected:
              const QString& category = "Fuel") {
         if (!store->IsCarOpen())
             store->OpenCar(QString());
-        CLogEntry e;
-        e.SetDate(date);
-        e.SetOdometer(odometer);
-        e.SetFuel(fuel);
-        e.SetCost(cost);
-        e.SetCategory(category);
+        CLogEntry e = MakeEntry(date, odometer, fuel, cost, category);
         ASSERT_TRUE(store->SaveEntry(e));
     }
 };
