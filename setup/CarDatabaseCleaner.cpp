@@ -61,11 +61,15 @@ bool CCarDatabaseCleaner::Open() {
     // The program's own durability: a deletion is on disk before the next one starts.
     Exec("PRAGMA synchronous=FULL");
 
-    Statement q(m_db, "SELECT value FROM meta WHERE key = ?");
-    q.Bind(1, "schema_version");
+    bool known;
+    {
+        Statement q(m_db, "SELECT value FROM meta WHERE key = ?");
+        q.Bind(1, "schema_version");
+        known = q.Step() == SQLITE_ROW && sqlite3_column_type(q.Get(), 0) == SQLITE_INTEGER &&
+                sqlite3_column_int64(q.Get(), 0) == kKnownSchemaVersion;
+    }
     // Another layout (or no store at all) may keep its cars anywhere: touch nothing in it.
-    if (q.Step() != SQLITE_ROW || sqlite3_column_type(q.Get(), 0) != SQLITE_INTEGER ||
-        sqlite3_column_int64(q.Get(), 0) != kKnownSchemaVersion) {
+    if (!known) {
         sqlite3_close(m_db);
         m_db = nullptr;
         return false;
