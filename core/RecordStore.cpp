@@ -9,7 +9,10 @@
 //       keyN is the value of the database's Nth sort property, kMissingKey when the record lacks
 //       it (so such records sort last), 0 where the order has fewer keys. props holds the whole
 //       property list (format below). Indexed on (db, key1, key2, key3, id), the order of reads.
-// Both tables use AUTOINCREMENT so an id is never handed out twice, even after a delete.
+// Ids are never handed out twice, even after a delete. The databases table uses AUTOINCREMENT.
+// Records get their ids from the store: one above the highest id in the file, in meta
+// ("highest_record_id", raised whenever records are deleted) and handed out in this run.
+// AUTOINCREMENT's extra write per insert cost a third of a bulk import.
 //
 // Property list format (little-endian, follows the schema version): per property its u32 id,
 // then by type: UInt16 a u16; UInt32 a u32; Text a u32 count of UTF-16 units and the units;
@@ -123,7 +126,11 @@ void AppendU32(QByteArray& out, uint32_t v) {
 }
 
 QByteArray EncodeProps(const CePropertyList& props) {
+    qsizetype size = 0;
+    for (const CeProperty& p : props)
+        size += 8 + p.text.size() * 2 + p.blob.size() + 1;
     QByteArray out;
+    out.reserve(size); // one allocation per record written
     for (const CeProperty& p : props) {
         AppendU32(out, p.id);
         switch (PropTypeOf(p.id)) {
@@ -682,6 +689,13 @@ private:
 
 struct CRecordStore::Impl final : StoreConnection {
     std::unordered_map<CeOid, std::weak_ptr<CeDatabaseCache>> caches;
+    int64_t highestRecordId = -1; // highest record id ever handed out; -1 until read from the file
+
+    // The id for the next new record: above every id in the file, every id a deleted record
+    // had (kept in meta), and every id handed out in this run. 0 when none is left.
+    int64_t NextRecordId();
+    // Remembers the ids of records about to be deleted, so they are never handed out again.
+    bool RetireRecordIds(const char* sql, int64_t value);
 
     ~Impl() override { Close(); }
 
@@ -803,7 +817,7 @@ bool UpgradeStep(StoreConnection& d, int from) {
                       "CREATE TABLE databases(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
                       " folded_name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,"
                       " sort1 INTEGER NOT NULL, sort2 INTEGER NOT NULL, sort3 INTEGER NOT NULL);"
-                      "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, db INTEGER NOT NULL,"
+                      "CREATE TABLE records(id INTEGER PRIMARY KEY, db INTEGER NOT NULL,"
                       " key1 INTEGER NOT NULL, key2 INTEGER NOT NULL, key3 INTEGER NOT NULL,"
                       " props BLOB NOT NULL);"
                       "CREATE INDEX records_order ON records(db, key1, key2, key3, id);"
@@ -1118,11 +1132,45 @@ bool CRecordStore::SetDatabaseSortOrder(CeOid dbId, const CeSortOrder& sortOrder
     return true;
 }
 
+namespace {
+// The highest id a deleted record had lives in meta: without it the newest record's id would
+// come back after that record was deleted and the store reopened.
+constexpr const char* kRetireOneSql =
+    "INSERT INTO meta(key, value) VALUES('highest_record_id', ?) "
+    "ON CONFLICT(key) DO UPDATE SET value = max(value, excluded.value)";
+constexpr const char* kRetireDatabaseSql =
+    "INSERT INTO meta(key, value) VALUES('highest_record_id', "
+    "(SELECT coalesce(max(id), 0) FROM records WHERE db = ?)) "
+    "ON CONFLICT(key) DO UPDATE SET value = max(value, excluded.value)";
+} // namespace
+
+int64_t CRecordStore::Impl::NextRecordId() {
+    if (highestRecordId < 0) {
+        Query q(*this, "SELECT max(coalesce((SELECT max(id) FROM records), 0), "
+                       "coalesce((SELECT value FROM meta WHERE key = 'highest_record_id'), 0))");
+        if (!q.Next())
+            return 0;
+        highestRecordId = q.Int(0);
+    }
+    return highestRecordId + 1;
+}
+
+bool CRecordStore::Impl::RetireRecordIds(const char* sql, int64_t value) {
+    Query q(*this, sql);
+    if (!q.Bind(1, value).Run()) {
+        WriteFailed();
+        return false;
+    }
+    return true;
+}
+
 bool CRecordStore::DeleteDatabase(CeOid dbId) {
     if (!d->CanWrite())
         return false;
     WriteScope scope(*d);
     if (!scope.IsOpen())
+        return false;
+    if (!d->RetireRecordIds(kRetireDatabaseSql, dbId))
         return false;
     {
         Query q(*d, "DELETE FROM records WHERE db = ?");
@@ -1300,19 +1348,19 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
     const QByteArray blob = EncodeProps(rec.props);
 
     if (recordId == 0) {
-        Query q(d, "INSERT INTO records(db, key1, key2, key3, props) VALUES(?, ?, ?, ?, ?)");
-        q.Bind(1, m_dbId).Bind(2, rec.keys[0]).Bind(3, rec.keys[1]).Bind(4, rec.keys[2]).BindBlob(5, blob);
+        const int64_t id = d.NextRecordId();
+        if (id <= 0 || id > int64_t(UINT32_MAX)) {
+            d.lastError = QStringLiteral("record ids are used up");
+            return 0;
+        }
+        Query q(d, "INSERT INTO records(id, db, key1, key2, key3, props) VALUES(?, ?, ?, ?, ?, ?)");
+        q.Bind(1, id).Bind(2, m_dbId).Bind(3, rec.keys[0]).Bind(4, rec.keys[1]).Bind(5, rec.keys[2]);
+        q.BindBlob(6, blob);
         if (!q.Run()) {
             d.WriteFailed();
             return 0;
         }
-        const int64_t id = sqlite3_last_insert_rowid(d.db);
-        if (id <= 0 || id > int64_t(UINT32_MAX)) {
-            Query undo(d, "DELETE FROM records WHERE id = ?");
-            undo.Bind(1, id).Run();
-            d.lastError = QStringLiteral("record ids are used up");
-            return 0;
-        }
+        d.highestRecordId = id;
         rec.id = CeOid(id);
         m_cache->Insert(std::move(rec));
         return CeOid(id);
@@ -1339,13 +1387,20 @@ bool CDatabaseHandle::DeleteRecord(CeOid recordId) {
     const size_t pos = m_cache->PositionOf(recordId);
     if (pos == kNoPosition)
         return false;
-    Query q(d, "DELETE FROM records WHERE id = ? AND db = ?");
-    q.Bind(1, recordId).Bind(2, m_dbId);
-    if (!q.Run()) {
-        d.WriteFailed();
+    WriteScope scope(d);
+    if (!scope.IsOpen() || !d.RetireRecordIds(kRetireOneSql, recordId))
         return false;
+    {
+        Query q(d, "DELETE FROM records WHERE id = ? AND db = ?");
+        q.Bind(1, recordId).Bind(2, m_dbId);
+        if (!q.Run()) {
+            d.WriteFailed();
+            return false;
+        }
+        if (sqlite3_changes(d.db) != 1)
+            return false;
     }
-    if (sqlite3_changes(d.db) != 1)
+    if (!scope.Commit())
         return false;
     m_cache->Erase(pos);
     return true;

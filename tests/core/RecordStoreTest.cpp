@@ -272,6 +272,20 @@ TEST_F(RecordStoreTest, RecordIdsStayValidUntilDeletedAndAreNeverReused) {
     EXPECT_FALSE(h->WriteRecord(ids[4], Entry(1, 1)));
 }
 
+TEST_F(RecordStoreTest, IdsOfADeletedDatabaseAreNotHandedOutAgain) {
+    CeOid highest = 0;
+    {
+        auto h = Open();
+        for (uint32_t i = 0; i < 5; ++i)
+            highest = h->WriteRecord(0, Entry(20240101, i));
+    }
+    ASSERT_TRUE(m_store->DeleteDatabase(m_dbId));
+    Reopen();
+    const CeOid other = m_store->CreateDatabase("Other", 7, {});
+    auto h = m_store->OpenDatabase(other, {}, true);
+    EXPECT_GT(h->WriteRecord(0, Entry(1, 1)), highest);
+}
+
 // --- writing ---------------------------------------------------------------------------------
 
 TEST_F(RecordStoreTest, WriteMergesAndRemovesProperties) {
