@@ -60,12 +60,27 @@ QString Borrowed(QStringView view) {
     return QString::fromRawData(view.data(), view.size());
 }
 
+// The locale's thousands separator as the file can hold it. Some (the narrow no-break space
+// of French) are missing from Windows-1252 and would come back as "?", which cuts every
+// number at its first group: a blank one is written as the no-break space the code page
+// has, any other is left out.
+QString FileThousandsSeparator(const QString& separator) {
+    if (separator.isEmpty())
+        return separator;
+    const QByteArray bytes = ToAnsi(separator);
+    if (FromAnsi(bytes.constData(), bytes.size()) == separator)
+        return separator;
+    return separator.at(0).isSpace() ? QString(QChar(0x00A0)) : QString();
+}
+
 } // namespace
 
 CCsvFile::CCsvFile() : CCsvFile(LocaleListSeparator()) {}
 
 CCsvFile::CCsvFile(const QString& separator)
-    : m_separator(separator), m_separatorBytes(EncodeAnsi(separator)) {}
+    : m_separator(separator), m_separatorBytes(EncodeAnsi(separator)),
+      m_localeThousands(LocaleSeparators().thousands),
+      m_fileThousands(FileThousandsSeparator(m_localeThousands)) {}
 
 CCsvFile::~CCsvFile() {
     Close();
@@ -205,12 +220,24 @@ void CCsvFile::WriteInt(int32_t value) {
     WriteField(QString::number(value));
 }
 
+QString CCsvFile::FileNumber(QString text) const {
+    if (m_fileThousands != m_localeThousands)
+        text.replace(m_localeThousands, m_fileThousands);
+    return text;
+}
+
+QString CCsvFile::LocaleNumber(QStringView field) const {
+    if (m_fileThousands == m_localeThousands || m_fileThousands.isEmpty())
+        return Borrowed(field);
+    return field.toString().remove(m_fileThousands);
+}
+
 void CCsvFile::WriteFixed(uint32_t value, int decimals, int shownDigits) {
-    WriteField(FormatFixed(value, decimals, shownDigits));
+    WriteField(FileNumber(FormatFixed(value, decimals, shownDigits)));
 }
 
 void CCsvFile::WriteAmount(uint32_t value, bool negative) {
-    const QString text = FormatFixed(value, 2, -1);
+    const QString text = FileNumber(FormatFixed(value, 2, -1));
     WriteField(negative ? QLatin1Char('-') + text : text);
 }
 
@@ -360,7 +387,7 @@ int CCsvFile::ReadLong(int32_t& value) {
 }
 
 int CCsvFile::ReadFixed(uint32_t& value, int decimals) {
-    value = uint32_t(ParseFixed(Borrowed(NextField()), decimals));
+    value = uint32_t(ParseFixed(LocaleNumber(NextField()), decimals));
     return kOk;
 }
 
@@ -372,6 +399,6 @@ int CCsvFile::ReadAmount(uint32_t& value, bool& negative) {
     negative = i < text.size() && text.at(i) == QLatin1Char('-');
     if (negative)
         ++i;
-    value = uint32_t(ParseFixed(Borrowed(text.mid(i)), 2));
+    value = uint32_t(ParseFixed(LocaleNumber(text.mid(i)), 2));
     return kOk;
 }

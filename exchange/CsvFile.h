@@ -60,12 +60,17 @@ private:
     // The next field of the line: a view into the line, or into the field buffer when quotes
     // had to be unescaped. Valid until the next read.
     QStringView NextField();
+    // Numbers with the thousands separator the file holds, and back to the locale's.
+    QString FileNumber(QString text) const;
+    QString LocaleNumber(QStringView field) const;
     bool FillInput();
     void FlushLine(bool withLineEnd);
     void FlushOutput();
 
     QString m_separator;
     QByteArray m_separatorBytes;
+    QString m_localeThousands;
+    QString m_fileThousands;
 
     // Reading: the file, a chunk of its bytes, and the current line as text.
     std::unique_ptr<QFile> m_in;

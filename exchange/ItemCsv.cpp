@@ -112,6 +112,7 @@ int ReadReminderCsv(CFieldFile& file, CReminder& item) {
     QString text;
     file.ReadField(text);
     text = text.trimmed().toUpper();
+    bool unknownType = false;
     if (text == QLatin1String("D"))
         item.SetType(CReminder::kByDate);
     else if (text == QLatin1String("M"))
@@ -119,9 +120,13 @@ int ReadReminderCsv(CFieldFile& file, CReminder& item) {
     else if (text == QLatin1String("DM") || text == QLatin1String("MD"))
         item.SetType(CReminder::kByDateOrMileage);
     else
-        return kItemCsvBadField;
+        unknownType = true;
     CDate date;
     const int r = file.ReadDate(date);
+    // An empty due date ends the import before the type is judged, so an empty line ends it
+    // here too, as it does in every other file of the program.
+    if (unknownType)
+        return r == CFieldFile::kEmptyDate ? kItemCsvEnd : kItemCsvBadField;
     if (r == CFieldFile::kEmptyDate)
         return kItemCsvEnd;
     if (r == CFieldFile::kOk)

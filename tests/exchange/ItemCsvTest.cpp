@@ -163,6 +163,9 @@ TEST_F(ItemCsvTest, ReminderLines) {
         {"X,1/1/2006", 106, 0},
         {",1/1/2006", 106, 0},
         {"DMD,1/1/2006", 106, 0},
+        // An empty due date ends the import whatever the type field holds: an empty line too.
+        {"", -1, 0},
+        {"X, ,5", -1, 0},
     };
     for (const Case& c : cases) {
         WriteFile(QStringLiteral("line.csv"), QByteArray(c.line) + "\r\n");
@@ -221,6 +224,14 @@ TEST_F(ItemCsvTest, ImportSkipsTheTitleLineAndStopsAtTheFirstEmptyDate) {
         EXPECT_EQ(titles, c.titles) << c.what;
         EXPECT_TRUE(prompt.asked.empty()) << c.what;
     }
+}
+
+TEST_F(ItemCsvTest, AnEmptyLineEndsAReminderImport) {
+    WriteFile(QStringLiteral("r.csv"), "Type\r\nD,6/1/2006,0,0,0,first\r\n\r\nD,6/1/2006,0,0,0,after\r\n");
+    ScriptedPrompt prompt;
+    ASSERT_TRUE(ImportReminders(*store, Path(QStringLiteral("r.csv")), prompt));
+    ASSERT_EQ(store->ReminderCount(), 1);
+    EXPECT_EQ(store->ReminderAt(0)->Title(), QStringLiteral("first"));
 }
 
 TEST_F(ItemCsvTest, ImportKeepsExistingItemsAndLeavesCategoriesAlone) {

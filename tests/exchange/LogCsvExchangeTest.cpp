@@ -69,6 +69,24 @@ TEST_F(LogCsvExchangeTest, ReimportIntoTheSameCarAddsNothing) {
     EXPECT_EQ(Entries(), before);
 }
 
+// The file is Windows-1252: a locale whose thousands separator that code page lacks (the
+// narrow no-break space of French) must still read its own numbers back.
+TEST_F(LogCsvExchangeTest, RoundTripUnderLocalesWithOtherSeparators) {
+    for (const char* name : {"fr_FR", "de_CH", "ru_RU", "hi_IN", "de_DE", "en_US"}) {
+        ScopedLocale locale(QString::fromLatin1(name));
+        store->OpenCar(QString::fromLatin1(name));
+        Add(D(2006, 3, 1), 123456789, 1234567, 12345678, QStringLiteral("Fuel"));
+        const auto before = Entries();
+        ASSERT_TRUE(ExportLogCsv(*store, Path(QStringLiteral("round.csv")))) << name;
+        store->CreateCar(QStringLiteral("back"));
+        ScriptedPrompt prompt;
+        EXPECT_TRUE(Import(QStringLiteral("round.csv"), prompt)) << name;
+        EXPECT_TRUE(prompt.asked.empty()) << name;
+        EXPECT_EQ(Entries(), before) << name << ": " << ReadFile(QStringLiteral("round.csv")).toStdString();
+        store->DeleteCurrentCar();
+    }
+}
+
 TEST_F(LogCsvExchangeTest, YesCreatesACarNamedAfterTheFile) {
     AddSample();
     const auto before = Entries();
