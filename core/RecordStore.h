@@ -193,6 +193,11 @@ public:
         m_active = false;
         return m_store.CommitTransaction();
     }
+    void Rollback() {
+        if (m_active)
+            m_store.RollbackTransaction();
+        m_active = false;
+    }
 
 private:
     CRecordStore& m_store;

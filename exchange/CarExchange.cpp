@@ -234,6 +234,7 @@ bool ImportPalmCar(CCarStore& store, const QString& path, CPrompt& prompt, COpti
         return false;
     }
 
+    const QString previous = store.CurrentCarName();
     CStoreTransaction transaction(store.RecordStore());
     if (store.IsCarOpen() && !store.HasEntries())
         store.DeleteCurrentCar();
@@ -241,6 +242,13 @@ bool ImportPalmCar(CCarStore& store, const QString& path, CPrompt& prompt, COpti
     const QString base = header.CarName().isEmpty() ? LoadStringRes(Str::MyCar) : header.CarName();
     const QString name = UnusedCarName(store, base);
     store.CreateCar(name);
+    if (!store.IsCarOpen()) {
+        // No database could be made for the car (every name taken): the empty car that was
+        // removed above comes back with the rollback, and opens again.
+        transaction.Rollback();
+        store.OpenCar(previous);
+        return false;
+    }
     store.Header().CopyFrom(header);
     store.Header().SetCarName(name);
     store.SaveHeader();

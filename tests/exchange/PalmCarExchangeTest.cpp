@@ -265,3 +265,20 @@ TEST_F(PalmCarExchangeTest, AnEmptyCarNameBecomesMyCar) {
 }
 
 } // namespace
+
+TEST_F(PalmCarExchangeTest, ACarThatCannotBeCreatedLeavesTheEmptyCarInPlace) {
+    FillCar();
+    ASSERT_TRUE(ExportFile(*store, Path("golf.pdb")));
+    ASSERT_TRUE(store->DeleteCurrentCar());
+    // Every database name the imported car could get is taken by something else.
+    const QString base = QStringLiteral("PendraluxGravelynthGolf: Dies");
+    for (int i = 0; i < 100; ++i)
+        ASSERT_NE(records->CreateDatabase(i == 0 ? base : base + QString::number(i), 7, {}), 0u) << i;
+    store->OpenCar(QStringLiteral("Empty"));
+    store->AddReminder(std::make_unique<CReminder>());
+
+    ScriptedPrompt prompt;
+    EXPECT_FALSE(Import("golf.pdb", prompt));
+    EXPECT_EQ(store->CurrentCarName(), "Empty");
+    EXPECT_EQ(store->ReminderCount(), 1) << "the empty car keeps what it had";
+}
