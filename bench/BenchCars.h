@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 struct BenchCar {
@@ -23,5 +24,10 @@ struct BenchCar {
 BenchCar& GetBenchCar(int entries);
 // Milliseconds of one bare SQLite scan over the car's records (best of several).
 double FloorScanMs(int entries);
+using Clock = std::chrono::steady_clock;
+inline double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // Sets the counters that put a figure next to its floor: floor_ms and ratio.
 void ReportAgainstFloor(benchmark::State& state, double floorMs, double elapsedMs, int64_t iterations);

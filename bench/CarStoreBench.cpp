@@ -5,10 +5,6 @@
 #include <chrono>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void BM_FloorScan(benchmark::State& state) {
     const int n = int(state.range(0));

@@ -16,10 +16,6 @@
 #include <map>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Answers "No" to the question for a new car: the entries go into the open car.
 class ImportIntoCurrentCar final : public CPrompt {

@@ -9,10 +9,6 @@
 #include <chrono>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Compute over the whole log: what the main dialog does on every refresh. Arg 1 selects a
 // category, which makes the store skip the others.

@@ -18,18 +18,6 @@ protected:
     }
     void TearDown() override { SetTodayOverride(CDate::Invalid()); }
 
-    static std::unique_ptr<CRecurringCost> Cost(CDate start, CDate end, int interval, uint32_t amount,
-                                                const QString& title, const QString& category) {
-        auto cost = std::make_unique<CRecurringCost>();
-        cost->SetStartDate(start);
-        cost->SetEndDate(end);
-        cost->SetInterval(interval);
-        cost->SetAmount(amount);
-        cost->SetTitle(title);
-        cost->SetCategory(category);
-        return cost;
-    }
-
     static std::unique_ptr<CReminder> Reminder(int type, CDate due, uint32_t odometer, int days,
                                                uint32_t mileage, const QString& title,
                                                const QString& category = QString()) {

@@ -39,18 +39,6 @@ protected:
         Add(D(2006, 3, 3), 123600, 0, 1250, QStringLiteral("Maintenance"), QString(), CLogEntry::kCredit);
     }
 
-    static std::unique_ptr<CRecurringCost> Cost(CDate start, CDate end, int interval, uint32_t amount,
-                                                const QString& title, const QString& category) {
-        auto cost = std::make_unique<CRecurringCost>();
-        cost->SetStartDate(start);
-        cost->SetEndDate(end);
-        cost->SetInterval(interval);
-        cost->SetAmount(amount);
-        cost->SetTitle(title);
-        cost->SetCategory(category);
-        return cost;
-    }
-
     bool Import(const QString& name, ScriptedPrompt& prompt) {
         return ImportFile(*store, Path(name), prompt, &options);
     }

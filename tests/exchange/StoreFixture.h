@@ -40,6 +40,18 @@ protected:
     std::unique_ptr<CRecordStore> records = std::make_unique<CRecordStore>(dir.StoreFile());
     std::unique_ptr<CCarStore> store = std::make_unique<CCarStore>(*records);
 
+    static std::unique_ptr<CRecurringCost> Cost(CDate start, CDate end, int interval, uint32_t amount,
+                                                const QString& title, const QString& category) {
+        auto cost = std::make_unique<CRecurringCost>();
+        cost->SetStartDate(start);
+        cost->SetEndDate(end);
+        cost->SetInterval(interval);
+        cost->SetAmount(amount);
+        cost->SetTitle(title);
+        cost->SetCategory(category);
+        return cost;
+    }
+
     QString Path(const QString& name) const { return dir.Path() + QLatin1Char('/') + name; }
 
     CLogEntry Add(CDate date, uint32_t odometer, uint32_t fuel, uint32_t cost, const QString& category,

@@ -438,15 +438,8 @@ TEST_F(MainDlgTest, UntilTheReminderDialogExistsADueReminderShowsInAMessageBox) 
 
     store->OpenCar("Golf");
     CMainDlg dialog(*store, options);
-    QStringList texts;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    closer.start(5);
+    MessageBoxCloser closer;
+    const QStringList& texts = closer.texts;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
     EXPECT_EQ(texts, QStringList{"Golf\n\n6/1/2024\nOil change"});
@@ -489,15 +482,8 @@ TEST_F(MainDlgTest, AFailedExportSaysSo) {
     AddWorkedExample();
     auto dialog = Open();
     CFileDialog::SetChooser([](const CFileDialog::Request&) { return QString("/nonexistent/folder/x.csv"); });
-    QStringList texts;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    closer.start(5);
+    MessageBoxCloser closer;
+    const QStringList& texts = closer.texts;
     TriggerCommand(dialog.get(), CMainDlg::kExport);
     CFileDialog::SetChooser({});
     EXPECT_EQ(texts, QStringList{"Error writing file"});

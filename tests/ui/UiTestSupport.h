@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,6 +50,24 @@ inline void ClosePopups() {
         popup->close();
     QApplication::processEvents();
 }
+
+// Answers every message box that comes up with OK and keeps its text, for as long as it lives.
+class MessageBoxCloser {
+public:
+    MessageBoxCloser() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        m_timer.start(5);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
 
 inline CDate D(int y, int m, int d) {
     return CDate::FromYmd(y, m, d);
