@@ -62,10 +62,6 @@ constexpr const char* kLastRefuelOdometer = QT_TRANSLATE_NOOP("Gravelynth", "Las
 constexpr const char* kEstNextRefuel = QT_TRANSLATE_NOOP("Gravelynth", "Est Next Refuel");
 constexpr const char* kDateRange = QT_TRANSLATE_NOOP("Gravelynth", "Date Range");
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Gravelynth", text);
-}
-
 } // namespace
 
 void CStatistics::Reset() {

@@ -20,11 +20,25 @@ constexpr StringEntry kStrings[] = {
     {5, QT_TRANSLATE_NOOP("Gravelynth", "mi")},
     {32776, QT_TRANSLATE_NOOP("Gravelynth", "New")},
     {32783, QT_TRANSLATE_NOOP("Gravelynth", "All Categories")},
+    {32785, QT_TRANSLATE_NOOP("Gravelynth", "Mileage")},
+    {32786, QT_TRANSLATE_NOOP("Gravelynth", "Fuel (%s)")},
+    {32789, QT_TRANSLATE_NOOP("Gravelynth", "Date")},
+    {32791, QT_TRANSLATE_NOOP("Gravelynth", "Cost (%s)")},
+    {32793, QT_TRANSLATE_NOOP("Gravelynth", "Unfiled")},
+    {32795, QT_TRANSLATE_NOOP("Gravelynth", "Could not import file. The file format is invalid.")},
+    {32829, QT_TRANSLATE_NOOP("Gravelynth", "Note")},
+    {32830, QT_TRANSLATE_NOOP("Gravelynth", "Category")},
     {32833, QT_TRANSLATE_NOOP("Gravelynth", "Fuel")},
     {32835, QT_TRANSLATE_NOOP("Gravelynth", "Maintenance")},
     {32836, QT_TRANSLATE_NOOP("Gravelynth", "Edit Categories...")},
     {32847, QT_TRANSLATE_NOOP("Gravelynth", "No data")},
     {32861, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth")},
+    {32868, QT_TRANSLATE_NOOP("Gravelynth", "Start Date")},
+    {32869, QT_TRANSLATE_NOOP("Gravelynth", "End Date")},
+    {32870, QT_TRANSLATE_NOOP("Gravelynth", "Interval (months)")},
+    {32871, QT_TRANSLATE_NOOP("Gravelynth", "Reminder Type (D=Day, M=Mileage)")},
+    {32872, QT_TRANSLATE_NOOP("Gravelynth", "Repeat (days)")},
+    {32873, QT_TRANSLATE_NOOP("Gravelynth", "Repeat (mileage)")},
     {32874, QT_TRANSLATE_NOOP("Gravelynth", "Comma Separated (*.csv)|*.csv|")},
     {32875, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth Palm (*.pdb)|*.pdb|")},
 };
@@ -40,4 +54,8 @@ QString LoadStringRes(int id) {
     if (it == std::end(kStrings) || it->id != id)
         return QString();
     return QCoreApplication::translate("Gravelynth", it->text);
+}
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Gravelynth", text);
 }

@@ -7,6 +7,10 @@
 // The text of string id, translated; "" for an unknown id.
 QString LoadStringRes(int id);
 
+// A literal text of the program, translated in the same context as the numbered ones. Mark the
+// literal itself with QT_TRANSLATE_NOOP("Gravelynth", ...) or pass it directly; lupdate finds both.
+QString Tr(const char* text);
+
 // Numbers of the strings the model and the dialogs use.
 namespace Str {
 inline constexpr int MyCar = 1;
@@ -16,11 +20,25 @@ inline constexpr int Kilometres = 4;
 inline constexpr int Miles = 5;
 inline constexpr int New = 32776;
 inline constexpr int AllCategories = 32783;
+inline constexpr int Mileage = 32785;
+inline constexpr int FuelWithUnit = 32786; // "Fuel (%s)"
+inline constexpr int Date = 32789;
+inline constexpr int CostWithCurrency = 32791; // "Cost (%s)"
+inline constexpr int Unfiled = 32793;
+inline constexpr int InvalidFormat = 32795;
+inline constexpr int Note = 32829;
+inline constexpr int Category = 32830;
 inline constexpr int Fuel = 32833;
 inline constexpr int Maintenance = 32835;
 inline constexpr int EditCategories = 32836;
 inline constexpr int NoData = 32847;
 inline constexpr int ProgramName = 32861;
+inline constexpr int StartDate = 32868;
+inline constexpr int EndDate = 32869;
+inline constexpr int IntervalMonths = 32870;
+inline constexpr int ReminderType = 32871;
+inline constexpr int RepeatDays = 32872;
+inline constexpr int RepeatMileage = 32873;
 inline constexpr int CsvFilter = 32874;
 inline constexpr int PalmFilter = 32875;
 } // namespace Str

@@ -6,7 +6,7 @@
 #include "core/Prompt.h"
 #include "core/StringTable.h"
 #include "exchange/CsvFile.h"
-#include "exchange/ExchangeTexts.h"
+#include "core/StringTable.h"
 #include "exchange/ItemCsv.h"
 #include "exchange/LogEntryCsv.h"
 #include "exchange/PalmDatabase.h"
@@ -24,7 +24,7 @@ constexpr const char* kPalmType = "DATA";
 constexpr int kPalmNameLength = 31;
 
 void ShowInvalidFormat(CPrompt& prompt) {
-    prompt.Ask(ExchangeString(ExchangeStr::InvalidFormat), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+    prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
 QString NumberedName(const QString& name, int number) {

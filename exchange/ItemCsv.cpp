@@ -3,7 +3,7 @@
 #include "core/CarStore.h"
 #include "core/Prompt.h"
 #include "exchange/CsvFile.h"
-#include "exchange/ExchangeTexts.h"
+#include "core/StringTable.h"
 #include "items/RecurringCost.h"
 #include "items/Reminder.h"
 
@@ -27,7 +27,7 @@ bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, ReadFn 
     if (HasFileEnding(path, QStringLiteral(".csv"))) {
         CCsvFile file;
         if (file.OpenRead(path) != CFieldFile::kOk) {
-            prompt.Ask(ExchangeString(ExchangeStr::InvalidFormat), CPrompt::Buttons::Ok,
+            prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok,
                        CPrompt::Icon::Error);
         } else {
             auto item = std::make_unique<Item>();
@@ -97,12 +97,12 @@ void WriteRecurringCostCsv(CFieldFile& file, const CRecurringCost& item) {
 }
 
 void WriteRecurringCostCsvTitle(CFieldFile& file, const QString& currency) {
-    file.WriteField(ExchangeString(ExchangeStr::StartDate));
-    file.WriteField(ExchangeString(ExchangeStr::EndDate));
-    file.WriteField(ExchangeString(ExchangeStr::IntervalMonths));
-    file.WriteField(ExchangeString(ExchangeStr::CostWithCurrency).replace(QLatin1String("%s"), currency));
-    file.WriteField(ExchangeString(ExchangeStr::Note));
-    file.WriteField(ExchangeString(ExchangeStr::Category));
+    file.WriteField(LoadStringRes(Str::StartDate));
+    file.WriteField(LoadStringRes(Str::EndDate));
+    file.WriteField(LoadStringRes(Str::IntervalMonths));
+    file.WriteField(LoadStringRes(Str::CostWithCurrency).replace(QLatin1String("%s"), currency));
+    file.WriteField(LoadStringRes(Str::Note));
+    file.WriteField(LoadStringRes(Str::Category));
     file.EndLine();
 }
 
@@ -174,13 +174,13 @@ void WriteReminderCsv(CFieldFile& file, const CReminder& item) {
 }
 
 void WriteReminderCsvTitle(CFieldFile& file) {
-    file.WriteField(ExchangeString(ExchangeStr::ReminderType));
-    file.WriteField(ExchangeString(ExchangeStr::Date));
-    file.WriteField(ExchangeString(ExchangeStr::Mileage));
-    file.WriteField(ExchangeString(ExchangeStr::RepeatDays));
-    file.WriteField(ExchangeString(ExchangeStr::RepeatMileage));
-    file.WriteField(ExchangeString(ExchangeStr::Note));
-    file.WriteField(ExchangeString(ExchangeStr::Category));
+    file.WriteField(LoadStringRes(Str::ReminderType));
+    file.WriteField(LoadStringRes(Str::Date));
+    file.WriteField(LoadStringRes(Str::Mileage));
+    file.WriteField(LoadStringRes(Str::RepeatDays));
+    file.WriteField(LoadStringRes(Str::RepeatMileage));
+    file.WriteField(LoadStringRes(Str::Note));
+    file.WriteField(LoadStringRes(Str::Category));
     file.EndLine();
 }
 

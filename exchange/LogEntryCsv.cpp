@@ -3,7 +3,7 @@
 #include "core/CarHeader.h"
 #include "core/LogEntry.h"
 #include "core/StringTable.h"
-#include "exchange/ExchangeTexts.h"
+#include "core/StringTable.h"
 #include "exchange/FieldFile.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,7 @@
 namespace {
 
 QString WithArgument(int id, const QString& argument) {
-    QString text = ExchangeString(id);
+    QString text = LoadStringRes(id);
     return text.replace(QLatin1String("%s"), argument);
 }
 
@@ -76,14 +76,14 @@ void WriteLogEntryCsv(CFieldFile& file, const CLogEntry& entry) {
 }
 
 void WriteLogEntryCsvTitle(CFieldFile& file, const CCarHeader& header) {
-    file.WriteField(ExchangeString(ExchangeStr::Date));
-    file.WriteField(ExchangeString(ExchangeStr::Mileage) + QLatin1String(" (") +
+    file.WriteField(LoadStringRes(Str::Date));
+    file.WriteField(LoadStringRes(Str::Mileage) + QLatin1String(" (") +
                     LoadStringRes(header.IsKm() ? Str::Kilometres : Str::Miles) + QLatin1Char(')'));
-    file.WriteField(WithArgument(ExchangeStr::CostWithCurrency, header.Currency()));
-    file.WriteField(WithArgument(ExchangeStr::FuelWithUnit,
+    file.WriteField(WithArgument(Str::CostWithCurrency, header.Currency()));
+    file.WriteField(WithArgument(Str::FuelWithUnit,
                                  LoadStringRes(header.IsLitres() ? Str::Litres : Str::Gallons)));
     file.WriteField(QCoreApplication::translate("Gravelynth", "Partial/Missing Refuel"));
-    file.WriteField(ExchangeString(ExchangeStr::Note));
-    file.WriteField(ExchangeString(ExchangeStr::Category));
+    file.WriteField(LoadStringRes(Str::Note));
+    file.WriteField(LoadStringRes(Str::Category));
     file.EndLine();
 }

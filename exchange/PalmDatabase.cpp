@@ -1,6 +1,6 @@
 #include "exchange/PalmDatabase.h"
 
-#include "exchange/ExchangeTexts.h"
+#include "core/StringTable.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -63,7 +63,7 @@ void CPalmDatabase::AddItem(const CByteBuffer& record) {
         return;
     if (m_appInfo.isEmpty()) {
         m_appInfo = QByteArray(kAppInfoSize, '\0');
-        const QByteArray unfiled = ToAnsi(ExchangeString(ExchangeStr::Unfiled)).left(kLabelLength);
+        const QByteArray unfiled = ToAnsi(LoadStringRes(Str::Unfiled)).left(kLabelLength);
         m_appInfo.replace(2, unfiled.size(), unfiled);
     } else if (m_appInfo.size() < kAppInfoSize) {
         m_appInfo.append(kAppInfoSize - m_appInfo.size(), '\0');

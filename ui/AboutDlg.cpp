@@ -15,10 +15,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Gravelynth", text);
-}
-
 // The SVG drawn at the screen's density, so the picture stays sharp on dense screens.
 QPixmap RenderPicture(const QString& path, int size, qreal ratio) {
     QPixmap pixmap(QSize(size, size) * ratio);

@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "core/RecordStore.h"
 #include "core/SettingsStore.h"
+#include "core/StringTable.h"
 #include "ui/Clipboard.h"
 #include "ui/MainDlg.h"
 
@@ -20,9 +21,6 @@ static void InitUiResources() {
 
 namespace {
 CLogbookApp* g_instance = nullptr;
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Gravelynth", text);
-}
 } // namespace
 
 CLogbookApp::CLogbookApp(CCarStore& store) : m_store(store) {

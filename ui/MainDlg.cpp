@@ -29,10 +29,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Gravelynth", text);
-}
-
 // Commands whose dialogs are not part of the program yet: shown, but disabled.
 const std::set<int>& UnbuiltCommands() {
     static const std::set<int> commands = {

@@ -1,5 +1,7 @@
 #include "ui/MenuTable.h"
 
+#include "core/StringTable.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -96,10 +98,6 @@ const MenuResource* FindResource(int menuId) {
         if (r.id == menuId)
             return &r;
     return nullptr;
-}
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Gravelynth", text);
 }
 
 void FillPopup(QMenu* menu, const Popup& popup) {
