@@ -85,5 +85,7 @@ void CCarsDlg::accept() {
     else if (FindName(m_options.curcar) < 0)
         m_options.curcar = NameAt(0); // "" for an empty list: opening then makes the first car
     m_store.OpenCar(m_options.curcar);
+    // An empty list made a new car; curcar names it from now on.
+    m_options.curcar = m_store.CurrentCarName();
     done(kOk);
 }

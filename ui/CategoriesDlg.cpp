@@ -39,7 +39,7 @@ void CCategoriesDlg::OnAdd() {
 
 void CCategoriesDlg::OnRename() {
     const int row = SelectedPosition();
-    if (row < 0 || EditText().isEmpty())
+    if (row < 0)
         return;
     const QString oldName = NameAt(row);
     // Its own name, letter case and all: nothing to do.

@@ -269,6 +269,7 @@ TEST_F(NameListDlgTest, OkChoosesTheCurrentCar) {
 
 TEST_F(NameListDlgTest, RenamingACategoryInLetterCaseKeepsEveryEntry) {
     store->OpenCar("Test");
+    ASSERT_TRUE(store->RemoveCategory("Fuel")); // the default, so that "fuel" is listed as typed
     Add(D(2024, 1, 10), 100000, 40000, 6000, "fuel");
     Add(D(2024, 2, 10), 105000, 0, 2500, "Maintenance");
     Add(D(2024, 3, 10), 110000, 42000, 6300, "FUEL");

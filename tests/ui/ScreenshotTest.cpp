@@ -112,7 +112,7 @@ TEST_F(Screenshots, About) {
 }
 
 TEST_F(Screenshots, SettingsAndScaleQuestion) {
-    for (const QString locale : {QString("en_US"), QString("de_DE")}) {
+    for (const QString& locale : {QString("en_US"), QString("de_DE")}) {
         ScopedLocale scoped(locale);
         store->OpenCar("Family Estate " + locale);
         CSettingsDlg settings(*store, options);

@@ -408,3 +408,21 @@ TEST_F(SettingsDlgTest, ScaleQuestionProposesTheFactorOfThePair) {
         EXPECT_EQ(question.FactorText(), c.factor) << c.oldUnit << " " << c.newUnit << " " << c.impgal;
     }
 }
+
+TEST_F(SettingsDlgTest, OptionsThatCannotBeSavedAreTold) {
+    MakeCar(true, true);
+    // A folder where the settings file should be: nothing can be written there.
+    SetSettingsFilePath(dir.Path());
+    auto dialog = Open();
+    ControlOf<QCheckBox>(dialog.get(), CSettingsDlg::kStartWithInput)->setChecked(true);
+    Combo(*dialog, CSettingsDlg::kUnits)->setCurrentIndex(0);
+    MessageBoxCloser closer;
+    dialog->accept();
+    EXPECT_EQ(closer.texts,
+              QStringList{"The options could not be saved; they apply until the program ends."});
+    EXPECT_EQ(dialog->result(), CPlainDialog::kOk) << "the car's settings are stored";
+    EXPECT_EQ(options.startwithinput, 1);
+    bool km = true;
+    store->GetUnits(&km, nullptr, nullptr);
+    EXPECT_FALSE(km);
+}
