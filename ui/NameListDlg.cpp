@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CNameListDlg::Layout CNameListDlg::LayoutFor(const QSize& client, const QSize& edit) {
     const int cx = client.width();
@@ -23,6 +24,10 @@ CNameListDlg::Layout CNameListDlg::LayoutFor(const QSize& client, const QSize& e
     layout.remove = QRect(w + b + 6, 0, b, h);
     layout.list = QRect(0, h + 3, cx, cy - h - 3);
     return layout;
+}
+
+int CNameListDlg::MinimumClientWidth(int editWidth, int buttonWidth) {
+    return editWidth + 6 + 2 * buttonWidth;
 }
 
 CNameListDlg::CNameListDlg(int templateId, int listNumber, int editNumber, QWidget* parent)
@@ -56,6 +61,10 @@ CNameListDlg::CNameListDlg(int templateId, int listNumber, int editNumber, QWidg
             OnRename();
     });
     connect(m_list, &QListWidget::itemSelectionChanged, this, &CNameListDlg::SelectionChanged);
+    int buttonWidth = 0;
+    for (QPushButton* button : {m_add, m_rename, m_remove})
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    m_client->setMinimumWidth(MinimumClientWidth(kEditWidth, buttonWidth));
 
     m_buttonRow = new QWidget(this);
     auto* buttons = new QHBoxLayout(m_buttonRow);

@@ -19,8 +19,8 @@ public:
     static constexpr int kAdd = 1059;
     static constexpr int kRename = 1060;
     static constexpr int kRemove = 3;
-    // The edit field's size in the dialog template.
-    static constexpr int kEditWidth = 150;
+    // The edit field's width in the dialog template.
+    static constexpr int kEditWidth = 120;
 
     struct Layout {
         QRect edit;
@@ -30,6 +30,9 @@ public:
     };
     // Where the controls go in a client area of that size, the edit field keeping its size.
     static Layout LayoutFor(const QSize& client, const QSize& edit);
+    // The narrowest client area in which the two buttons beside the edit field keep their
+    // whole texts.
+    static int MinimumClientWidth(int editWidth, int buttonWidth);
 
     // The selected row, -1 for none.
     int SelectedPosition() const { return m_selected; }

@@ -45,7 +45,10 @@ CScaleDlg::CScaleDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(one);
     row->addWidget(m_oldUnit);
-    row->addSpacing(8);
+    // Read aloud the row is an equation: 1 l = 0.2642 gal.
+    row->addSpacing(6);
+    row->addWidget(new QLabel(QStringLiteral("="), this));
+    row->addSpacing(6);
     row->addWidget(m_factor, 1);
     row->addWidget(m_newUnit);
 

@@ -70,6 +70,7 @@ TEST_F(NameListDlgTest, LayoutRectangles) {
         // An odd remainder is dropped.
         {{245, 100}, {120, 22}, {0, 0, 120, 22}, {123, 0, 59, 22}, {185, 0, 59, 22}, {0, 25, 245, 75}},
     };
+    EXPECT_EQ(CNameListDlg::MinimumClientWidth(120, 80), 286);
     for (const auto& c : cases) {
         const CNameListDlg::Layout layout = CNameListDlg::LayoutFor(c.client, c.edit);
         EXPECT_EQ(layout.edit, c.editRect);
