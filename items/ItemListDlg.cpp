@@ -71,6 +71,8 @@ CItemListDlg::CItemListDlg(const Numbers& numbers, bool sorted, CCarStore& store
     // Each tap toggles its row; SelectionChanged keeps one at most.
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     m_list->setUniformItemSizes(true);
+    // Rows tall enough to hit with a finger.
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 3px 2px; }"));
     connect(m_list, &QListWidget::itemSelectionChanged, this, &CItemListDlg::SelectionChanged);
 
     ApplyLayout();

@@ -70,6 +70,8 @@ int32_t CRecurringCostDlg::IntervalOfIndex(int index) {
 CRecurringCostDlg::CRecurringCostDlg(QWidget* parent, CCarStore& store, CRecurringCost& item)
     : CPlainDialog(kTemplate, parent), m_item(item) {
     setWindowTitle(Tr("Recurring Cost"));
+    // Room for a title of some length; the handheld's dialog filled the screen's width.
+    setMinimumWidth(320);
 
     m_title = new QLineEdit(this);
     SetControlNumber(m_title, kTitle);
