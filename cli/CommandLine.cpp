@@ -13,6 +13,7 @@
 #include "core/RecordStore.h"
 #include "core/SettingsStore.h"
 #include "exchange/CarExchange.h"
+#include "exchange/FilePath.h"
 #include "exchange/ItemCsv.h"
 
 #include <QCoreApplication>
@@ -288,18 +289,18 @@ bool CCommandLine::Parse(const QStringList& arguments, Arguments& parsed) {
     }
     const bool carFile =
         parsed.command == QLatin1String("import") || parsed.command == QLatin1String("export");
-    if (carFile && !HasFileEnding(parsed.operands[0], QStringLiteral(".csv")) &&
-        !HasFileEnding(parsed.operands[0], QStringLiteral(".pdb"))) {
+    if (carFile && !HasFileEnding(parsed.operands[0], kCsvEnding) &&
+        !HasFileEnding(parsed.operands[0], kPdbEnding)) {
         Usage(QStringLiteral("%1: the file name must end in .csv or .pdb").arg(parsed.operands[0]));
         return false;
     }
     if (!carFile && parsed.command.contains(QLatin1Char('-')) &&
-        !HasFileEnding(parsed.operands[0], QStringLiteral(".csv"))) {
+        !HasFileEnding(parsed.operands[0], kCsvEnding)) {
         Usage(QStringLiteral("%1: the file name must end in .csv").arg(parsed.operands[0]));
         return false;
     }
     if (parsed.command == QLatin1String("import") && parsed.into == QLatin1String("current") &&
-        HasFileEnding(parsed.operands[0], QStringLiteral(".pdb"))) {
+        HasFileEnding(parsed.operands[0], kPdbEnding)) {
         Usage(QStringLiteral("a Palm file always becomes a new car; --into current does not apply"));
         return false;
     }
@@ -387,7 +388,7 @@ int CCommandLine::Import(const Arguments& args, CCarStore& store, COptions& opti
     if (!imported)
         return Fail(QStringLiteral("%1: the import did not complete").arg(path));
     // The car imported into becomes the current car, as in the program after an import.
-    if (store.CurrentCarName() != before || HasFileEnding(path, QStringLiteral(".pdb")))
+    if (store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding))
         WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"),
                            store.CurrentCarName());
     return kSuccess;
