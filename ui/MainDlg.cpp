@@ -2,6 +2,7 @@
 
 #include "calc/FixedPoint.h"
 #include "calc/TimeSpan.h"
+#include "charts/ChartsDlg.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "exchange/CarExchange.h"
@@ -33,7 +34,7 @@ namespace {
 const std::set<int>& UnbuiltCommands() {
     static const std::set<int> commands = {
         CMainDlg::kNew,      CMainDlg::kEnterCredit,    CMainDlg::kLog,
-        CMainDlg::kCharts,   CMainDlg::kRecurringCosts, CMainDlg::kReminders,
+        CMainDlg::kRecurringCosts, CMainDlg::kReminders,
         CMainDlg::kSettings, CMainDlg::kCurrencies,     CMainDlg::kEditCategories,
         CMainDlg::kEditCars,
     };
@@ -359,6 +360,11 @@ void CMainDlg::OnCommand(int command) {
     case kAbout: {
         CAboutDlg about(this);
         about.exec();
+        return;
+    }
+    case kCharts: {
+        CChartsDlg charts(m_store, m_options, this);
+        charts.exec();
         return;
     }
     case kCopy: {

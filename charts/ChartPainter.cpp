@@ -1,0 +1,269 @@
+#include "charts/ChartPainter.h"
+
+#include "calc/FixedPoint.h"
+#include "charts/ChartData.h"
+#include "core/StringTable.h"
+
+#include <QFontMetrics>
+#include <QLine>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+
+namespace {
+
+// Segments further out than this beyond the window's edges cannot reach it with any pen.
+constexpr int kClipMargin = 8;
+
+void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, int x, int y, const QString& text) {
+    painter.drawText(x, y + metrics.ascent(), text);
+}
+
+void DrawPolyline(QPainter& painter, const std::vector<QPoint>& points, const ChartView& view) {
+    const int margin = kClipMargin * view.unit;
+    const std::vector<QPoint> thin =
+        CChartGeometry::ThinPolyline(points, -margin, view.client.width() + margin);
+    if (thin.size() == 1)
+        painter.drawPoint(thin.front());
+    else
+        painter.drawPolyline(thin.data(), int(thin.size()));
+}
+
+ChartBox DrawAxes(QPainter& painter, const CChartData& data, const ChartBox& r, const ChartView& view) {
+    const QFontMetrics metrics(view.font);
+    const int h = metrics.height();
+    const int u = view.unit;
+    const ChartBox plot = CChartGeometry::PlotFor(r, h, u);
+    const int left = plot.left;
+    const int top = plot.top;
+    const int right = plot.right;
+    const int bottom = plot.bottom;
+
+    painter.setPen(QPen(view.colours.axis, 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(left, bottom, left, top);
+    painter.drawLine(left, top, left + 5 * u, top + 10 * u);
+    painter.drawLine(left, top, left - 5 * u, top + 10 * u);
+    painter.drawLine(left, bottom, right, bottom);
+    painter.drawLine(right, bottom, right - 10 * u, bottom - 5 * u);
+    painter.drawLine(right, bottom, right - 10 * u, bottom + 5 * u);
+
+    painter.setPen(view.colours.text);
+    // The x labels describe the visible part and stay in place while the chart scrolls.
+    const int w = plot.Width();
+    const int visible = w / std::max(view.zoom, 1);
+    const uint32_t xl = CChartGeometry::XValueAt(data, view.scroll, w);
+    const uint32_t xr = CChartGeometry::XValueAt(data, view.scroll + visible, w);
+    const int labelTop = bottom + 5 * u;
+    painter.fillRect(QRect(0, labelTop, std::max(visible, 0), h), view.colours.background);
+    const QString leftText = data.XText(xl, false);
+    const QString rightText = data.XText(xr, false);
+    const QString unitText = data.XUnitText();
+    DrawTextAt(painter, metrics, 0, labelTop, leftText);
+    DrawTextAt(painter, metrics, visible - metrics.horizontalAdvance(rightText), labelTop, rightText);
+    DrawTextAt(painter, metrics, (visible - metrics.horizontalAdvance(unitText)) / 2, labelTop, unitText);
+
+    DrawTextAt(painter, metrics, left + 5 * u, top,
+               data.YText(data.YMax(), false) + QLatin1Char(' ') + data.YUnitText());
+    DrawTextAt(painter, metrics, left + 5 * u, bottom - h, data.YText(data.YMin(), false));
+    return plot;
+}
+
+void DrawLines(QPainter& painter, const CChartData& data, const ChartBox& plot, const ChartView& view) {
+    const int w = plot.Width();
+    const int h = plot.Height();
+    std::vector<QPoint> line;
+    std::vector<int> heights;
+    line.reserve(size_t(data.PointCount()));
+    heights.reserve(size_t(data.PointCount()));
+    for (const ChartPoint& point : data.Points()) {
+        const QPoint offset = CChartGeometry::MapPoint(data, point.x, point.y, w, h);
+        line.emplace_back(plot.left + offset.x(), plot.bottom - offset.y());
+        heights.push_back(offset.y());
+    }
+    painter.setPen(QPen(view.colours.text, view.unit));
+    DrawPolyline(painter, line, view);
+
+    const std::vector<int> trend = CChartGeometry::TrendHeights(heights);
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i].setY(plot.bottom - trend[i]);
+    painter.setPen(QPen(QColor::fromRgb(CChartGeometry::kTrendColour), 2 * view.unit, Qt::SolidLine,
+                        Qt::RoundCap, Qt::RoundJoin));
+    DrawPolyline(painter, line, view);
+}
+
+void DrawDisc(QPainter& painter, const CChartData& data, const CChartGeometry::PieLayout& pie) {
+    const std::vector<int> ends = CChartGeometry::SectorEndAngles(data);
+    if (ends.empty())
+        return;
+    // Spokes go out in the walk's order, so where they overlap the later one shows; runs of
+    // one colour go to the painter together.
+    std::vector<QLine> batch;
+    int batchSector = -1;
+    auto flush = [&] {
+        if (batch.empty())
+            return;
+        painter.setPen(QPen(QColor::fromRgb(CChartGeometry::PaletteColour(batchSector)), 1));
+        painter.drawLines(batch.data(), int(batch.size()));
+        batch.clear();
+    };
+    const QPoint c = pie.centre;
+    CChartGeometry::CircleWalk(pie.radius, [&](int dx, int dy) {
+        const int sector = CChartGeometry::SectorIndex(ends, CChartGeometry::PieAngle(dx, dy));
+        if (sector != batchSector) {
+            flush();
+            batchSector = sector;
+        }
+        QPoint spokeEnds[4];
+        CChartGeometry::SpokeEnds(dx, dy, spokeEnds);
+        for (const QPoint& end : spokeEnds)
+            batch.emplace_back(c, c + end);
+    });
+    flush();
+}
+
+void DrawLegend(QPainter& painter, const CChartData& data, const ChartBox& r, const QPoint& start,
+                const ChartView& view) {
+    const QFontMetrics metrics(view.font);
+    const int sw = metrics.horizontalAdvance(QLatin1Char(' '));
+    const int sh = metrics.height();
+    const int u = view.unit;
+    const int x = start.x();
+    int y = start.y();
+    painter.setPen(view.colours.text);
+    for (int i = 0; i < data.PointCount(); ++i) {
+        painter.fillRect(QRect(x, y, sh, sh), view.colours.text);
+        painter.fillRect(QRect(x + u, y + u, sh - 2 * u, sh - 2 * u),
+                         QColor::fromRgb(CChartGeometry::PaletteColour(i)));
+        DrawTextAt(painter, metrics, x + sw + sh, y, CChartPainter::LegendText(data, i));
+        y += sw + sh;
+        if (y + sh > r.bottom)
+            break;
+    }
+}
+
+} // namespace
+
+ChartColours ChartColours::FromPalette(const QPalette& palette) {
+    ChartColours colours;
+    colours.background = palette.color(QPalette::Active, QPalette::Base);
+    colours.text = palette.color(QPalette::Active, QPalette::Text);
+    colours.axis = palette.color(QPalette::Active, QPalette::Highlight);
+    colours.face = palette.color(QPalette::Active, QPalette::Button);
+    colours.shadow = palette.color(QPalette::Active, QPalette::Dark);
+    colours.light = palette.color(QPalette::Active, QPalette::Light);
+    return colours;
+}
+
+ChartFrame CChartPainter::Draw(QPainter& painter, const CChartData& data, const ChartView& view) {
+    ChartFrame frame;
+    const int zoom = std::max(view.zoom, 1);
+    const ChartBox r{-view.scroll, 0, -view.scroll + view.client.width() * zoom, view.client.height()};
+    painter.fillRect(QRect(QPoint(0, 0), view.client), view.colours.background);
+    painter.setFont(view.font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics metrics(view.font);
+
+    if (data.PointCount() < 2) {
+        const QString text = LoadStringRes(Str::NoData);
+        painter.setPen(view.colours.text);
+        DrawTextAt(painter, metrics, r.left + (r.Width() - metrics.horizontalAdvance(text)) / 2,
+                   r.top + (r.Height() - metrics.height()) / 2, text);
+        return frame;
+    }
+
+    if (data.IsPie()) {
+        const CChartGeometry::PieLayout pie =
+            CChartGeometry::PieFor(r, metrics.horizontalAdvance(QLatin1Char(' ')));
+        DrawDisc(painter, data, pie);
+        frame.kind = ChartFrame::kPie;
+        frame.plot = r;
+        DrawLegend(painter, data, r, pie.legend, view);
+        return frame;
+    }
+
+    frame.kind = ChartFrame::kLine;
+    frame.plot = DrawAxes(painter, data, r, view);
+    DrawLines(painter, data, frame.plot, view);
+    return frame;
+}
+
+QImage CChartPainter::Render(const CChartData& data, const ChartView& view, ChartFrame* frame) {
+    if (view.client.isEmpty()) {
+        if (frame)
+            *frame = ChartFrame();
+        return QImage();
+    }
+    QImage image(view.client, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const ChartFrame drawn = Draw(painter, data, view);
+    if (frame)
+        *frame = drawn;
+    return image;
+}
+
+std::vector<QPoint> CChartPainter::PointPixels(const CChartData& data, const ChartBox& plot) {
+    std::vector<QPoint> pixels;
+    pixels.reserve(size_t(data.PointCount()));
+    for (const ChartPoint& point : data.Points()) {
+        const QPoint offset = CChartGeometry::MapPoint(data, point.x, point.y, plot.Width(), plot.Height());
+        pixels.emplace_back(plot.left + offset.x(), plot.bottom - offset.y());
+    }
+    return pixels;
+}
+
+QString CChartPainter::ShareText(const CChartData& data, uint32_t value) {
+    const uint64_t total = data.Total();
+    // A pie of nothing but zeros still lists its slices; they have no share.
+    const uint64_t share = total ? uint64_t(value) * 1000 / total : 0;
+    return FormatFixed(uint32_t(std::min<uint64_t>(share, UINT32_MAX)), 1, -1);
+}
+
+QString CChartPainter::LegendText(const CChartData& data, int slice) {
+    const uint32_t value = data.PointAt(slice).y;
+    return QStringLiteral("%1 %2 %3 (%4%)")
+        .arg(data.LabelAt(slice), data.YText(value, false), data.YUnitText(), ShareText(data, value));
+}
+
+CChartPainter::Readout CChartPainter::MakeReadout(const CChartData& data, int index, QPoint anchor,
+                                                  const ChartView& view) {
+    Readout readout;
+    readout.anchor = anchor;
+    const ChartPoint& point = data.PointAt(index);
+    if (data.IsPie()) {
+        readout.line1 = data.LabelAt(index);
+        readout.line2 = QStringLiteral("%1 %2 (%3%)")
+                            .arg(data.YText(point.y, false), data.YUnitText(), ShareText(data, point.y));
+    } else {
+        readout.dot = true;
+        readout.line1 = data.XText(point.x, true) + QLatin1Char(' ') + data.XUnitText();
+        readout.line2 = data.YText(point.y, true) + QLatin1Char(' ') + data.YUnitText();
+    }
+    const QFontMetrics metrics(view.font);
+    const int width =
+        std::max(metrics.horizontalAdvance(readout.line1), metrics.horizontalAdvance(readout.line2));
+    readout.height1 = metrics.height();
+    readout.box =
+        CChartGeometry::ReadoutBox(anchor, width, readout.height1, metrics.height(), view.client, view.unit);
+    return readout;
+}
+
+void CChartPainter::DrawReadout(QPainter& painter, const Readout& readout, const ChartView& view) {
+    const int u = view.unit;
+    if (readout.dot) {
+        painter.setPen(QPen(view.colours.text, u));
+        painter.setBrush(view.colours.text);
+        painter.drawEllipse(QRect(readout.anchor.x() - 3 * u, readout.anchor.y() - 3 * u, 6 * u, 6 * u));
+        painter.setBrush(Qt::NoBrush);
+    }
+    const ChartBox& b = readout.box;
+    painter.fillRect(QRect(b.left, b.top, b.Width(), b.Height()), view.colours.face);
+    painter.fillRect(QRect(b.left, b.top, b.Width(), u), view.colours.light);
+    painter.fillRect(QRect(b.left, b.top, u, b.Height()), view.colours.light);
+    painter.fillRect(QRect(b.left, b.bottom - u, b.Width(), u), view.colours.shadow);
+    painter.fillRect(QRect(b.right - u, b.top, u, b.Height()), view.colours.shadow);
+    const QFontMetrics metrics(view.font);
+    painter.setFont(view.font);
+    painter.setPen(view.colours.text);
+    DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u, readout.line1);
+    DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u + readout.height1, readout.line2);
+}
