@@ -15,6 +15,7 @@ CChartCanvas::CChartCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The arrow keys belong to the dialog, which scrolls and zooms with them.
     setFocusPolicy(Qt::NoFocus);
+    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer = new CWindowTimer(this);
     connect(m_timer, &CWindowTimer::Timer, this, &CChartCanvas::OnTimer);
