@@ -117,7 +117,8 @@ void CChartCanvas::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position() * ratio;
     const QPoint p(int(std::floor(at.x())), int(std::floor(at.y())));
     const QImage& image = ChartImage();
-    if (event->button() != Qt::LeftButton || !m_frame.plot.Contains(p)) {
+    m_tapped = event->button() == Qt::LeftButton && m_frame.plot.Contains(p);
+    if (!m_tapped) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
@@ -133,6 +134,16 @@ void CChartCanvas::mousePressEvent(QMouseEvent* event) {
     const int nearest = CChartGeometry::NearestPoint(pixels, p);
     if (nearest >= 0)
         ShowReadout(pixels[size_t(nearest)], nearest);
+}
+
+void CChartCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    // The pen-up of a tap belongs to the tap; it ends nothing further up.
+    if (m_tapped && event->button() == Qt::LeftButton) {
+        m_tapped = false;
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void CChartCanvas::ShowReadout(QPoint anchor, int index) {

@@ -73,6 +73,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void UpdateScrollExtent();
@@ -86,4 +87,5 @@ private:
     ChartFrame m_frame;
     CChartPainter::Readout m_readout;
     bool m_readoutShown = false;
+    bool m_tapped = false; // the last pen-down was a tap in the plot
 };

@@ -145,6 +145,8 @@ TEST_F(Screenshots, Charts) {
             Shoot(dialog, QSize(480, 640), "chart-1-readout-right");
             QTest::keyClick(&dialog, Qt::Key_Up);
             QTest::keyClick(&dialog, Qt::Key_Up);
+            // The scroll bar goes first; its room is given back to the chart, which redraws.
+            QApplication::processEvents();
             QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, QPoint(120, 300));
             Shoot(dialog, QSize(480, 640), "chart-1-readout");
             Shoot(dialog, QSize(240, 320), "chart-1-240x320");
