@@ -19,14 +19,28 @@ void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, int x, int y, co
     painter.drawText(x, y + metrics.ascent(), text);
 }
 
-void DrawPolyline(QPainter& painter, const std::vector<QPoint>& points, const ChartView& view) {
+// A line of the given width in pixels, stamped as width x width one-pixel lines side by side.
+// A wide pen would have every join of a long zigzag stroked and filled as one outline, which
+// costs many times the whole series; one-pixel lines take the painter's fast path.
+void DrawPolyline(QPainter& painter, const std::vector<QPoint>& points, const QColor& colour, int width,
+                  const ChartView& view) {
     const int margin = kClipMargin * view.unit;
     const std::vector<QPoint> thin =
         CChartGeometry::ThinPolyline(points, -margin, view.client.width() + margin);
-    if (thin.size() == 1)
-        painter.drawPoint(thin.front());
-    else
-        painter.drawPolyline(thin.data(), int(thin.size()));
+    QPen pen(colour, 0);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    const int first = -(width / 2);
+    for (int dy = first; dy < first + width; ++dy) {
+        for (int dx = first; dx < first + width; ++dx) {
+            painter.translate(dx, dy);
+            if (thin.size() == 1)
+                painter.drawPoint(thin.front());
+            else
+                painter.drawPolyline(thin.data(), int(thin.size()));
+            painter.translate(-dx, -dy);
+        }
+    }
 }
 
 ChartBox DrawAxes(QPainter& painter, const CChartData& data, const ChartBox& r, const ChartView& view) {
@@ -80,15 +94,12 @@ void DrawLines(QPainter& painter, const CChartData& data, const ChartBox& plot, 
         line.emplace_back(plot.left + offset.x(), plot.bottom - offset.y());
         heights.push_back(offset.y());
     }
-    painter.setPen(QPen(view.colours.text, view.unit));
-    DrawPolyline(painter, line, view);
+    DrawPolyline(painter, line, view.colours.text, view.unit, view);
 
     const std::vector<int> trend = CChartGeometry::TrendHeights(heights);
     for (size_t i = 0; i < line.size(); ++i)
         line[i].setY(plot.bottom - trend[i]);
-    painter.setPen(QPen(QColor::fromRgb(CChartGeometry::kTrendColour), 2 * view.unit, Qt::SolidLine,
-                        Qt::RoundCap, Qt::RoundJoin));
-    DrawPolyline(painter, line, view);
+    DrawPolyline(painter, line, QColor::fromRgb(CChartGeometry::kTrendColour), 2 * view.unit, view);
 }
 
 void DrawDisc(QPainter& painter, const CChartData& data, const CChartGeometry::PieLayout& pie) {

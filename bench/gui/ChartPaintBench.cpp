@@ -13,16 +13,25 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
-// Best of a few runs: the series is the yardstick of the paint.
-double SeriesMs(CCarStore& store, int type, CChartData& data) {
+// Processor time of this thread: on a machine shared with other work the wall clock also
+// counts the time others ran, which blurs a ratio of two figures measured at different moments.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Best of a few runs, in processor time: the series is the yardstick of the paint.
+double SeriesCpuMs(CCarStore& store, int type, CChartData& data) {
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
-        const auto start = Clock::now();
+        const double start = ThreadCpuMs();
         FillSeries(store, type, data);
-        best = std::min(best, MsSince(start));
+        best = std::min(best, ThreadCpuMs() - start);
     }
     return best;
 }
@@ -33,7 +42,7 @@ void BM_PaintChart(benchmark::State& state) {
     const int zoom = int(state.range(2));
     BenchCar& car = GetBenchCar(n);
     CChartData data;
-    const double seriesMs = SeriesMs(*car.store, type, data);
+    const double seriesCpuMs = SeriesCpuMs(*car.store, type, data);
 
     ChartView view;
     view.client = QSize(480, 640);
@@ -45,19 +54,23 @@ void BM_PaintChart(benchmark::State& state) {
     QImage image(view.client, QImage::Format_RGB32);
 
     double elapsed = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
         QPainter painter(&image);
         benchmark::DoNotOptimize(CChartPainter::Draw(painter, data, view));
         painter.end();
+        cpu += ThreadCpuMs() - cpuStart;
         elapsed += MsSince(start);
     }
-    const double paintMs = state.iterations() > 0 ? elapsed / double(state.iterations()) : 0;
+    const double paintCpuMs = state.iterations() > 0 ? cpu / double(state.iterations()) : 0;
     ReportAgainstFloor(state, FloorScanMs(n), elapsed, state.iterations());
     state.counters["points"] = data.PointCount();
-    state.counters["series_ms"] = seriesMs;
-    state.counters["paint_ms"] = paintMs;
-    state.counters["paint/series"] = seriesMs > 0 ? paintMs / seriesMs : 0;
+    state.counters["series_cpu_ms"] = seriesCpuMs;
+    state.counters["paint_cpu_ms"] = paintCpuMs;
+    // Must stay at or below 3.
+    state.counters["paint/series"] = seriesCpuMs > 0 ? paintCpuMs / seriesCpuMs : 0;
 }
 
 void PaintArgs(benchmark::internal::Benchmark* b) {
