@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -102,34 +103,71 @@ void DrawLines(QPainter& painter, const CChartData& data, const ChartBox& plot, 
     DrawPolyline(painter, line, QColor::fromRgb(CChartGeometry::kTrendColour), 2 * view.unit, view);
 }
 
+// One-pixel line from (x0, y0) to (x1, y1), both ends included, into 32-bit pixels.
+void RasterLine(uint32_t* bits, qsizetype stride, int x0, int y0, int x1, int y1, uint32_t colour) {
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        bits[y0 * stride + x0] = colour;
+        if (x0 == x1 && y0 == y1)
+            return;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+// The disc as spokes from the centre to every point of a midpoint circle walk, in the walk's
+// order, so where spokes overlap the later one shows. They are drawn into a picture of the
+// disc alone, laid over the chart afterwards: a few thousand spokes through the painter cost
+// several times the series of a pie.
 void DrawDisc(QPainter& painter, const CChartData& data, const CChartGeometry::PieLayout& pie) {
     const std::vector<int> ends = CChartGeometry::SectorEndAngles(data);
-    if (ends.empty())
+    const int r = pie.radius;
+    if (ends.empty() || r <= 0)
         return;
-    // Spokes go out in the walk's order, so where they overlap the later one shows; runs of
-    // one colour go to the painter together.
-    std::vector<QLine> batch;
-    int batchSector = -1;
-    auto flush = [&] {
-        if (batch.empty())
-            return;
-        painter.setPen(QPen(QColor::fromRgb(CChartGeometry::PaletteColour(batchSector)), 1));
-        painter.drawLines(batch.data(), int(batch.size()));
-        batch.clear();
+    struct Spoke {
+        QPoint end;
+        uint32_t colour;
     };
-    const QPoint c = pie.centre;
-    CChartGeometry::CircleWalk(pie.radius, [&](int dx, int dy) {
+    std::vector<Spoke> spokes;
+    spokes.reserve(size_t(r) * 32 + 32);
+    CChartGeometry::CircleWalk(r, [&](int dx, int dy) {
         const int sector = CChartGeometry::SectorIndex(ends, CChartGeometry::PieAngle(dx, dy));
-        if (sector != batchSector) {
-            flush();
-            batchSector = sector;
-        }
+        const uint32_t colour = 0xFF000000u | CChartGeometry::PaletteColour(sector);
         QPoint spokeEnds[4];
         CChartGeometry::SpokeEnds(dx, dy, spokeEnds);
         for (const QPoint& end : spokeEnds)
-            batch.emplace_back(c, c + end);
+            spokes.push_back(Spoke{end, colour});
     });
-    flush();
+
+    // A spoke drawn again later covers every pixel of its earlier copy once more, so only the
+    // last copy of each needs drawing; the pixels come out the same.
+    const int side = 2 * r + 1;
+    std::vector<int> last(size_t(side) * size_t(side), -1);
+    auto slot = [&](const QPoint& end) { return size_t(end.y() + r) * size_t(side) + size_t(end.x() + r); };
+    for (size_t i = 0; i < spokes.size(); ++i)
+        last[slot(spokes[i].end)] = int(i);
+
+    QImage disc(side, side, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    auto* bits = reinterpret_cast<uint32_t*>(disc.bits());
+    const qsizetype stride = disc.bytesPerLine() / 4;
+    for (size_t i = 0; i < spokes.size(); ++i) {
+        const Spoke& spoke = spokes[i];
+        if (last[slot(spoke.end)] == int(i))
+            RasterLine(bits, stride, r, r, r + spoke.end.x(), r + spoke.end.y(), spoke.colour);
+    }
+    painter.drawImage(pie.centre - QPoint(r, r), disc);
 }
 
 void DrawLegend(QPainter& painter, const CChartData& data, const ChartBox& r, const QPoint& start,
