@@ -20,26 +20,58 @@ void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, int x, int y, co
     painter.drawText(x, y + metrics.ascent(), text);
 }
 
-// A line of the given width in pixels, stamped as width x width one-pixel lines side by side.
-// A wide pen would have every join of a long zigzag stroked and filled as one outline, which
-// costs many times the whole series; one-pixel lines take the painter's fast path.
-void DrawPolyline(QPainter& painter, const std::vector<QPoint>& points, const QColor& colour, int width,
-                  const ChartView& view) {
+// A polyline of the given width in pixels, drawn into a layer of 32-bit pixels of the window's
+// size: each pixel of the one-pixel line is stamped width x width times. The painter would
+// cost several times the series on a dense chart (every column of a long zigzag is a tall
+// vertical run); the pixels are the same kind: a solid line with both ends included.
+void RasterPolyline(QImage& layer, const std::vector<QPoint>& points, QRgb colour, int width,
+                    const ChartView& view) {
     const int margin = kClipMargin * view.unit;
     const std::vector<QPoint> thin =
         CChartGeometry::ThinPolyline(points, -margin, view.client.width() + margin);
-    QPen pen(colour, 0);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
+    auto* bits = reinterpret_cast<uint32_t*>(layer.bits());
+    const qsizetype stride = layer.bytesPerLine() / 4;
+    const int w = layer.width();
+    const int h = layer.height();
+    const uint32_t pixel = 0xFF000000u | colour;
     const int first = -(width / 2);
-    for (int dy = first; dy < first + width; ++dy) {
-        for (int dx = first; dx < first + width; ++dx) {
-            painter.translate(dx, dy);
-            if (thin.size() == 1)
-                painter.drawPoint(thin.front());
-            else
-                painter.drawPolyline(thin.data(), int(thin.size()));
-            painter.translate(-dx, -dy);
+    auto plot = [&](int x, int y) {
+        for (int dy = first; dy < first + width; ++dy) {
+            const int py = y + dy;
+            if (py < 0 || py >= h)
+                continue;
+            for (int dx = first; dx < first + width; ++dx) {
+                const int px = x + dx;
+                if (px >= 0 && px < w)
+                    bits[py * stride + px] = pixel;
+            }
+        }
+    };
+    if (thin.size() == 1)
+        plot(thin.front().x(), thin.front().y());
+    for (size_t i = 1; i < thin.size(); ++i) {
+        int x0 = thin[i - 1].x();
+        int y0 = thin[i - 1].y();
+        const int x1 = thin[i].x();
+        const int y1 = thin[i].y();
+        const int dx = std::abs(x1 - x0);
+        const int dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1;
+        const int sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            plot(x0, y0);
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
     }
 }
@@ -95,12 +127,15 @@ void DrawLines(QPainter& painter, const CChartData& data, const ChartBox& plot, 
         line.emplace_back(plot.left + offset.x(), plot.bottom - offset.y());
         heights.push_back(offset.y());
     }
-    DrawPolyline(painter, line, view.colours.text, view.unit, view);
+    QImage layer(view.client, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    RasterPolyline(layer, line, view.colours.text.rgb(), view.unit, view);
 
     const std::vector<int> trend = CChartGeometry::TrendHeights(heights);
     for (size_t i = 0; i < line.size(); ++i)
         line[i].setY(plot.bottom - trend[i]);
-    DrawPolyline(painter, line, QColor::fromRgb(CChartGeometry::kTrendColour), 2 * view.unit, view);
+    RasterPolyline(layer, line, CChartGeometry::kTrendColour, 2 * view.unit, view);
+    painter.drawImage(QPoint(0, 0), layer);
 }
 
 // One-pixel line from (x0, y0) to (x1, y1), both ends included, into 32-bit pixels.
