@@ -26,6 +26,7 @@ constexpr StringEntry kStrings[] = {
     {32791, QT_TRANSLATE_NOOP("Gravelynth", "Cost (%s)")},
     {32793, QT_TRANSLATE_NOOP("Gravelynth", "Unfiled")},
     {32795, QT_TRANSLATE_NOOP("Gravelynth", "Could not import file. The file format is invalid.")},
+    {32819, QT_TRANSLATE_NOOP("Gravelynth", "Show")},
     {32829, QT_TRANSLATE_NOOP("Gravelynth", "Note")},
     {32830, QT_TRANSLATE_NOOP("Gravelynth", "Category")},
     {32833, QT_TRANSLATE_NOOP("Gravelynth", "Fuel")},

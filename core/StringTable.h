@@ -26,6 +26,7 @@ inline constexpr int Date = 32789;
 inline constexpr int CostWithCurrency = 32791; // "Cost (%s)"
 inline constexpr int Unfiled = 32793;
 inline constexpr int InvalidFormat = 32795;
+inline constexpr int Show = 32819;
 inline constexpr int Note = 32829;
 inline constexpr int Category = 32830;
 inline constexpr int Fuel = 32833;

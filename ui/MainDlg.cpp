@@ -2,6 +2,7 @@
 
 #include "calc/FixedPoint.h"
 #include "calc/TimeSpan.h"
+#include "charts/ChartsDlg.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "exchange/CarExchange.h"
@@ -37,7 +38,7 @@ namespace {
 // Commands whose dialogs are not part of the program yet: shown, but disabled.
 const std::set<int>& UnbuiltCommands() {
     static const std::set<int> commands = {
-        CMainDlg::kNew, CMainDlg::kEnterCredit, CMainDlg::kLog, CMainDlg::kCharts, CMainDlg::kReminders,
+        CMainDlg::kNew, CMainDlg::kEnterCredit, CMainDlg::kLog, CMainDlg::kReminders,
     };
     return commands;
 }
@@ -373,6 +374,11 @@ void CMainDlg::OnCommand(int command) {
     case kAbout: {
         CAboutDlg about(this);
         about.exec();
+        return;
+    }
+    case kCharts: {
+        CChartsDlg charts(m_store, m_options, this);
+        charts.exec();
         return;
     }
     case kRecurringCosts: {
