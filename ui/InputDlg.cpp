@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -256,6 +257,10 @@ void CInputDlg::CreateControls() {
     SetControlNumber(m_remove, kRemove);
     connect(m_remove, &QPushButton::clicked, this, &CInputDlg::Remove);
     m_remove->hide();
+    // Enter taps the digit button tapped or typed last; Ctrl+Enter stores from anywhere.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &CInputDlg::Store);
 
     // The keyboard walks the dialog top to bottom: date, category, the digits, currency, note, buttons.
     QWidget* previous = m_dateEdit;

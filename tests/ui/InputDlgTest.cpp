@@ -199,6 +199,20 @@ TEST_F(InputDlgTest, DigitKeysWalkTheRowsAndWrapAround) {
     EXPECT_TRUE(Digit(*d, 1008)->hasFocus());
 }
 
+TEST_F(InputDlgTest, EnterTapsTheLastDigitAndCtrlEnterStores) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Type(*d, 1014, "0000049");
+    // The focus and the default button sit on the cost's last digit now.
+    ASSERT_TRUE(Digit(*d, 1021)->isDefault());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Cost(*d), "00000491");
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(d->result(), CInputDlg::kOk);
+    EXPECT_EQ(LastStored().Cost(), 491u);
+}
+
 TEST_F(InputDlgTest, FirstEntryModeShowsOnlyDateOdometerAndNote) {
     auto d = Open();
     ASSERT_TRUE(d->IsFirstEntryMode());
