@@ -398,6 +398,8 @@ bool CInputDlg::Initialise() {
     m_noteEdit->setPlainText(NoteForField(m_note));
     UpdateRefuelPicture();
     ApplyLayout();
+    // The odometer comes first in every mode, so typing can start at once.
+    m_rows[CEntryFigures::kOdometer].front()->setFocus(Qt::OtherFocusReason);
     m_initialisedOk = true;
     return true;
 }

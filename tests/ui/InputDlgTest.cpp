@@ -112,6 +112,8 @@ TEST_F(InputDlgTest, NewEntryStartsFromTheLastEntryAndStoresWhatItShows) {
     EXPECT_FALSE(Shown(*d, CInputDlg::kRemove));
     EXPECT_FALSE(Shown(*d, CInputDlg::kCreditSign));
     EXPECT_FALSE(Shown(*d, CInputDlg::kFirstEntryHint));
+    EXPECT_EQ(d->focusWidget(), Digit(*d, 1002));
+    EXPECT_TRUE(ControlOf<QPushButton>(d.get(), CInputDlg::kOk)->isDefault());
 
     Type(*d, 1009, "04500"); // 450.0 driven
     EXPECT_EQ(Odometer(*d), "0124500");
