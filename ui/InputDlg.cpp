@@ -6,6 +6,7 @@
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "ui/BigInputDlg.h"
+#include "ui/CurrenciesDlg.h"
 #include "ui/DigitButton.h"
 #include "ui/MessagePrompt.h"
 #include "ui/PictureButton.h"
@@ -440,6 +441,7 @@ void CInputDlg::FillCurrencies() {
             if (!name.isEmpty())
                 m_currency->addItem(name);
         }
+    m_currency->addItem(QStringLiteral("..."));
     m_currency->setCurrentIndex(0);
 }
 
@@ -530,6 +532,13 @@ void CInputDlg::DateChanged() {
 }
 
 void CInputDlg::CurrencyChanged(int index) {
+    if (index == m_currency->count() - 1) {
+        // The last item edits the currencies; the list then starts again at the home currency.
+        CCurrenciesDlg currencies(this, m_store, m_options);
+        currencies.exec();
+        FillCurrencies();
+        index = 0;
+    }
     const QString currency = m_currency->itemText(index);
     if (m_recordId != 0 && !m_previousCurrency.isEmpty() && currency != m_previousCurrency) {
         if (const CCurrencyTable* table = m_options.CurrencyTable()) {

@@ -9,6 +9,7 @@
 #include "calc/FixedPoint.h"
 #include "core/Options.h"
 #include "ui/BigInputDlg.h"
+#include "ui/CurrenciesDlg.h"
 #include "ui/DigitButton.h"
 #include "ui/InputDlg.h"
 #include "ui/PictureButton.h"
@@ -287,9 +288,10 @@ TEST_F(InputDlgTest, EditModeConvertsTheShownCostBetweenCurrencies) {
     EXPECT_EQ(ControlOf<QComboBox>(d.get(), CInputDlg::kCategory)->currentText(), "Maintenance");
 
     auto* currency = ControlOf<QComboBox>(d.get(), CInputDlg::kCurrency);
-    ASSERT_EQ(currency->count(), 3);
+    ASSERT_EQ(currency->count(), 4);
     EXPECT_EQ(currency->itemText(0), store->Currency());
     EXPECT_EQ(currency->itemText(1), "USD");
+    EXPECT_EQ(currency->itemText(3), "...");
     Choose(currency, "USD");
     EXPECT_EQ(Cost(*d), "00001183") << "10.00 at 0.845 is 11.83";
     EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kPriceUnit)->text(), "USD/" + store->VolumeUnitText());
@@ -602,4 +604,21 @@ TEST_F(InputDlgTest, EntryWiderThanTheRowsIsEditedOnlyAfterAWarning) {
     EXPECT_EQ(Cost(*d), "23456789");
     Click(*d, CInputDlg::kCancel);
     EXPECT_EQ(Entries().front().Cost(), 123456789u);
+}
+
+TEST_F(InputDlgTest, LastCurrencyItemEditsTheCurrenciesAndStartsAgainAtHome) {
+    options.CurrencyTable()->Rebuild({{"USD", CCurrencyTable::ParseFactor("0.845")}});
+    Add(D(2024, 5, 1), 120000, 0, 1000, "Maintenance");
+    const CeOid id = Entries().front().RecordId();
+    auto d = Open([id](CInputDlg& dlg) { dlg.EditEntry(id); });
+    auto* currency = ControlOf<QComboBox>(d.get(), CInputDlg::kCurrency);
+    Choose(currency, "USD");
+    ASSERT_EQ(Cost(*d), "00001183");
+    WhenModal<CCurrenciesDlg>([](CCurrenciesDlg& dlg) { dlg.reject(); });
+    Choose(currency, "...");
+    EXPECT_EQ(currency->currentIndex(), 0);
+    EXPECT_EQ(currency->currentText(), store->Currency());
+    EXPECT_EQ(Cost(*d), "00001000") << "back from USD to the home currency";
+    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kPriceUnit)->text(),
+              store->Currency() + "/" + store->VolumeUnitText());
 }
