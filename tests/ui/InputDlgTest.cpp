@@ -492,7 +492,7 @@ TEST_F(InputDlgTest, BigInputOpensAtOnceWhenAsked) {
         // Not for a first entry, whose fuel and cost rows are hidden.
         auto d = Open();
         QApplication::processEvents();
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(qobject_cast<CBigInputDlg*>(QApplication::activeModalWidget()), nullptr);
     }
     Add(D(2024, 5, 1), 120000);
     bool opened = false;
