@@ -6,6 +6,7 @@
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "ui/BigInputDlg.h"
+#include "ui/CategoriesDlg.h"
 #include "ui/CurrenciesDlg.h"
 #include "ui/DigitButton.h"
 #include "ui/MessagePrompt.h"
@@ -188,6 +189,10 @@ void CInputDlg::CreateControls() {
     m_category->setInsertPolicy(QComboBox::NoInsert);
     m_category->setMinimumContentsLength(10);
     connect(m_category, &QComboBox::activated, this, &CInputDlg::CategoryChanged);
+    connect(m_category, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (text != LoadStringRes(Str::EditCategories))
+            m_categoryText = text;
+    });
 
     for (const RowPlan& plan : kRowPlans)
         for (int i = 0; i < plan.digits; ++i) {
@@ -449,6 +454,7 @@ void CInputDlg::FillCategories() {
     m_category->clear();
     for (QString name = m_store.FirstCategory(); !name.isEmpty(); name = m_store.NextCategory())
         m_category->addItem(name);
+    m_category->addItem(LoadStringRes(Str::EditCategories));
 }
 
 QString CInputDlg::PriceUnitText() const {
@@ -556,6 +562,15 @@ void CInputDlg::CurrencyChanged(int index) {
 }
 
 void CInputDlg::CategoryChanged(int index) {
+    if (index == m_category->count() - 1) {
+        // "Edit Categories..." is a command, not a name: the field keeps the category it had.
+        const QString kept = m_categoryText;
+        CCategoriesDlg categories(m_store, this);
+        if (categories.exec() == kOk)
+            FillCategories();
+        m_category->setEditText(kept);
+        return;
+    }
     if (m_options.presetinput)
         PresetLastInput(m_category->itemText(index));
 }

@@ -143,6 +143,7 @@ private:
     CEntryFigures::Mark m_mark = CEntryFigures::Mark::None;
     bool m_firstEntry = false;
     QString m_previousCurrency;
+    QString m_categoryText; // the category field's text, never the "Edit Categories..." command
     bool m_initialised = false;
     bool m_initialisedOk = false;
     bool m_bigPosted = false;

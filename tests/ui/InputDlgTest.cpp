@@ -9,6 +9,7 @@
 #include "calc/FixedPoint.h"
 #include "core/Options.h"
 #include "ui/BigInputDlg.h"
+#include "ui/CategoriesDlg.h"
 #include "ui/CurrenciesDlg.h"
 #include "ui/DigitButton.h"
 #include "ui/InputDlg.h"
@@ -621,4 +622,22 @@ TEST_F(InputDlgTest, LastCurrencyItemEditsTheCurrenciesAndStartsAgainAtHome) {
     EXPECT_EQ(Cost(*d), "00001000") << "back from USD to the home currency";
     EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kPriceUnit)->text(),
               store->Currency() + "/" + store->VolumeUnitText());
+}
+
+TEST_F(InputDlgTest, EditCategoriesIsACommandNotAName) {
+    Add(D(2024, 5, 1), 120000);
+    options.inputcat = "Fuel";
+    auto d = Open();
+    auto* category = ControlOf<QComboBox>(d.get(), CInputDlg::kCategory);
+    EXPECT_EQ(category->itemText(category->count() - 1), "Edit Categories...");
+    bool opened = false;
+    WhenModal<CCategoriesDlg>([&opened](CCategoriesDlg& dlg) {
+        opened = true;
+        dlg.reject();
+    });
+    Choose(category, "Edit Categories...");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(category->currentText(), "Fuel");
+    Click(*d, CInputDlg::kOk);
+    EXPECT_EQ(LastStored().Category(), "Fuel");
 }
