@@ -14,6 +14,7 @@
 #include "ui/CurrenciesDlg.h"
 #include "ui/DropDownLabel.h"
 #include "ui/FileDialog.h"
+#include "ui/InputDlg.h"
 #include "ui/MenuListCtrl.h"
 #include "ui/MenuTable.h"
 #include "ui/MessagePrompt.h"
@@ -38,7 +39,7 @@ namespace {
 // Commands whose dialogs are not part of the program yet: shown, but disabled.
 const std::set<int>& UnbuiltCommands() {
     static const std::set<int> commands = {
-        CMainDlg::kNew, CMainDlg::kEnterCredit, CMainDlg::kLog, CMainDlg::kReminders,
+        CMainDlg::kLog, CMainDlg::kReminders,
     };
     return commands;
 }
@@ -167,11 +168,13 @@ void CMainDlg::showEvent(QShowEvent* event) {
     }
 }
 
+CCarStore::ShowDueReminder CMainDlg::DueReminderShower() {
+    return m_showDueReminder ? m_showDueReminder
+                             : CCarStore::ShowDueReminder([this](int p) { return ShowDueReminderBox(p); });
+}
+
 void CMainDlg::RunStartChecks() {
-    const auto shower = m_showDueReminder
-                            ? m_showDueReminder
-                            : CCarStore::ShowDueReminder([this](int p) { return ShowDueReminderBox(p); });
-    if (m_store.CheckDueRemindersAllCars(shower)) {
+    if (m_store.CheckDueRemindersAllCars(DueReminderShower())) {
         RebuildCategories();
         Refresh();
     }
@@ -367,10 +370,30 @@ void CMainDlg::ExportLog() {
         CMessagePrompt::Show(this, Tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
+void CMainDlg::EnterEntry(bool credit) {
+    CInputDlg input(m_store, m_options, this);
+    input.SetCredit(credit);
+    if (input.exec() != CInputDlg::kOk)
+        return;
+    RebuildCategories();
+    SpanToAllEntries();
+    Refresh();
+    // A new refuel may bring a reminder due by mileage; one logged from there changes the list.
+    if (!credit && m_store.CheckDueReminders(DueReminderShower())) {
+        RebuildCategories();
+        SpanToAllEntries();
+        Refresh();
+    }
+}
+
 void CMainDlg::OnCommand(int command) {
     if (!IsBuilt(command))
         return;
     switch (command) {
+    case kNew:
+    case kEnterCredit:
+        EnterEntry(command == kEnterCredit);
+        return;
     case kAbout: {
         CAboutDlg about(this);
         about.exec();

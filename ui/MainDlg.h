@@ -105,6 +105,9 @@ private:
     void ImportLog();
     void ExportLog();
     void RunStartChecks();
+    CCarStore::ShowDueReminder DueReminderShower();
+    // "New" and "Enter Credit...": the input dialog, then the views again on OK.
+    void EnterEntry(bool credit);
     int ShowDueReminderBox(int position);
 
     CCarStore& m_store;
