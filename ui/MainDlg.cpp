@@ -7,6 +7,8 @@
 #include "core/StringTable.h"
 #include "exchange/CarExchange.h"
 #include "items/RecurringCostsDlg.h"
+#include "items/ReminderDueDlg.h"
+#include "items/RemindersDlg.h"
 #include "ui/AboutDlg.h"
 #include "ui/CarsDlg.h"
 #include "ui/CategoriesDlg.h"
@@ -39,7 +41,7 @@ namespace {
 // Commands whose dialogs are not part of the program yet: shown, but disabled.
 const std::set<int>& UnbuiltCommands() {
     static const std::set<int> commands = {
-        CMainDlg::kLog, CMainDlg::kReminders,
+        CMainDlg::kLog,
     };
     return commands;
 }
@@ -170,7 +172,7 @@ void CMainDlg::showEvent(QShowEvent* event) {
 
 CCarStore::ShowDueReminder CMainDlg::DueReminderShower() {
     return m_showDueReminder ? m_showDueReminder
-                             : CCarStore::ShowDueReminder([this](int p) { return ShowDueReminderBox(p); });
+                             : CCarStore::ShowDueReminder([this](int p) { return ShowDueReminder(p); });
 }
 
 void CMainDlg::RunStartChecks() {
@@ -183,16 +185,12 @@ void CMainDlg::RunStartChecks() {
         QTimer::singleShot(0, this, [this] { OnCommand(kNew); });
 }
 
-int CMainDlg::ShowDueReminderBox(int position) {
-    const CReminder* reminder = m_store.ReminderAt(position);
+int CMainDlg::ShowDueReminder(int position) {
+    CReminder* reminder = m_store.ReminderAt(position);
     if (!reminder)
         return kCancel;
-    // The due text keeps the handheld's line ends; a message box wants plain ones.
-    const QString due = QString(reminder->DueText()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    CMessagePrompt::Show(this, m_store.CurrentCarName() + QLatin1String("\n\n") + due, CPrompt::Buttons::Ok,
-                         CPrompt::Icon::Information);
-    // "Remind Again": the reminder stays as it is and the check moves on.
-    return kCancel;
+    CReminderDueDlg due(*reminder, m_store, m_options);
+    return due.exec();
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
@@ -408,6 +406,11 @@ void CMainDlg::OnCommand(int command) {
         CRecurringCostsDlg costs(this, m_store);
         if (costs.exec() == kOk)
             Refresh();
+        return;
+    }
+    case kReminders: {
+        CRemindersDlg reminders(this, m_store);
+        reminders.exec();
         return;
     }
     case kCurrencies: {
