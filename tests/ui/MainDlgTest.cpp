@@ -66,7 +66,7 @@ protected:
     }
     static void TapAndHold(CMainDlg& d, int row) {
         CMenuListCtrl* list = List(d);
-        const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+        const QPoint at = list->RowRect(row).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &event);
     }
@@ -127,8 +127,7 @@ TEST_F(MainDlgTest, WorkedExampleRows) {
     }
     const CMenuListCtrl* list = List(*dialog);
     EXPECT_TRUE(list->header()->isHidden());
-    EXPECT_EQ(Qt::Alignment(list->topLevelItem(0)->textAlignment(1)) & Qt::AlignHorizontal_Mask,
-              Qt::AlignRight);
+    EXPECT_EQ(list->ItemAlignment(0, 1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 TEST_F(MainDlgTest, ColumnWidthRule) {
