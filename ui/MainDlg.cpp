@@ -9,6 +9,7 @@
 #include "ui/Clipboard.h"
 #include "ui/DropDownLabel.h"
 #include "ui/FileDialog.h"
+#include "ui/LogListDlg.h"
 #include "ui/MenuListCtrl.h"
 #include "ui/MenuTable.h"
 #include "ui/MessagePrompt.h"
@@ -32,7 +33,7 @@ namespace {
 // Commands whose dialogs are not part of the program yet: shown, but disabled.
 const std::set<int>& UnbuiltCommands() {
     static const std::set<int> commands = {
-        CMainDlg::kNew,      CMainDlg::kEnterCredit,    CMainDlg::kLog,
+        CMainDlg::kNew,      CMainDlg::kEnterCredit,
         CMainDlg::kCharts,   CMainDlg::kRecurringCosts, CMainDlg::kReminders,
         CMainDlg::kSettings, CMainDlg::kCurrencies,     CMainDlg::kEditCategories,
         CMainDlg::kEditCars,
@@ -318,6 +319,17 @@ void CMainDlg::CarSelected() {
     Refresh();
 }
 
+void CMainDlg::ShowLog() {
+    CLogListDlg log(m_store, m_options, this);
+    if (log.exec() != CPlainDialog::kOk)
+        return;
+    RebuildCategories();
+    // Entries cut, pasted or removed there may move the first or last date.
+    if (m_allEntries)
+        SpanToAllEntries();
+    Refresh();
+}
+
 void CMainDlg::ImportLog() {
     const QString path = CFileDialog::OpenFileName(this, CFileDialog::LogFileFilter());
     if (path.isEmpty())
@@ -367,6 +379,9 @@ void CMainDlg::OnCommand(int command) {
             CClipboard::SetText(m_list->ItemText(row, 1));
         return;
     }
+    case kLog:
+        ShowLog();
+        return;
     case kImport:
         ImportLog();
         return;

@@ -99,6 +99,7 @@ private:
     void ApplyColumnWidths();
     void CategorySelected();
     void CarSelected();
+    void ShowLog();
     // File commands: the file ending chooses CSV or Palm.
     void ImportLog();
     void ExportLog();
