@@ -1,7 +1,7 @@
 #include "ui/LogListDlg.h"
 
-#include "core/ByteBuffer.h"
 #include "core/CarStore.h"
+#include "core/ClipboardEntry.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "ui/Clipboard.h"
@@ -262,14 +262,15 @@ bool CLogListDlg::Copy() {
     if (row < 0 || row >= m_rows.rowCount())
         return false;
     CLogEntry entry;
-    CByteBuffer packed;
+    const bool read = m_store.ReadEntry(m_rows.RecordIdAt(row), entry);
+    const QByteArray packed = read ? CClipboardEntry::Pack(entry) : QByteArray();
     // An entry that cannot be read back would go on the clipboard empty, and a Cut would
     // then delete what it never copied.
-    if (!m_store.ReadEntry(m_rows.RecordIdAt(row), entry) || !entry.Pack(packed)) {
+    if (packed.isEmpty()) {
         ShowError(this, Tr("The entry could not be read from the car's data, so nothing was copied."));
         return false;
     }
-    CClipboard::SetTextAndEntry(m_rows.View().RowText(row), packed.Bytes());
+    CClipboard::SetTextAndEntry(m_rows.View().RowText(row), packed);
     return true;
 }
 
@@ -284,17 +285,13 @@ void CLogListDlg::Cut() {
 void CLogListDlg::Paste() {
     if (!CClipboard::HasEntry())
         return;
-    CByteBuffer buffer;
-    buffer.SetData(CClipboard::Entry());
     CLogEntry entry;
-    // Bytes in our format that were damaged on the way, or that some other program put there,
+    // Bytes in our format that were damaged on the way, or that another program put there,
     // are refused whole: nothing half-read is stored.
-    if (!entry.Unpack(buffer) || !entry.Date().IsValid()) {
+    if (!CClipboardEntry::Unpack(CClipboard::Entry(), entry)) {
         ShowError(this, Tr("The clipboard holds no entry that can be pasted. Nothing was added."));
         return;
     }
-    entry.SetCategory(QString());
-    entry.ClearRecordId();
     if (!m_store.SaveEntry(entry)) {
         ShowError(this, Tr("The pasted entry could not be saved in the car's data."));
         return;

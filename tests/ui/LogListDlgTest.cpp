@@ -377,8 +377,9 @@ TEST_F(LogListDlgTest, DamagedOrForeignBytesAreRefusedAndNothingIsStored) {
         ClosePopups();
         EXPECT_EQ(store->EntryCount(), 4u) << bytes.toHex().toStdString();
         EXPECT_EQ(List(*dialog)->ItemCount(), 4) << bytes.toHex().toStdString();
-        if (offered)
+        if (offered) {
             EXPECT_EQ(boxes.texts.size(), 1) << "the user learns why: " << bytes.toHex().toStdString();
+        }
     }
 }
 
