@@ -203,8 +203,8 @@ TEST_F(MainDlgTest, CommandBarAndMenus) {
         ASSERT_NE(action, nullptr) << command;
         EXPECT_FALSE(action->isEnabled()) << command;
     }
-    for (int command :
-         {32773, 32782, 32798, 32809, 32832, 32848, 32856, 32860, 32864, 32866, 32868, 7000, 7001, 8001, 8002}) {
+    for (int command : {32773, 32782, 32798, 32809, 32832, 32848, 32856, 32860, 32864, 32866, 32868, 7000,
+                        7001, 8001, 8002}) {
         ASSERT_NE(CMenuTable::FindCommand(dialog.get(), command), nullptr) << command;
         EXPECT_TRUE(CMenuTable::FindCommand(dialog.get(), command)->isEnabled()) << command;
     }
