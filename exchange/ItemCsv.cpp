@@ -2,8 +2,9 @@
 
 #include "core/CarStore.h"
 #include "core/Prompt.h"
-#include "exchange/CsvFile.h"
 #include "core/StringTable.h"
+#include "exchange/CsvFile.h"
+#include "exchange/FilePath.h"
 #include "items/RecurringCost.h"
 #include "items/Reminder.h"
 
@@ -24,11 +25,10 @@ int DateResult(int readResult) {
 template <typename Item, typename ReadFn, typename AppendFn>
 bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, ReadFn read, AppendFn append) {
     bool result = false;
-    if (HasFileEnding(path, QStringLiteral(".csv"))) {
+    if (HasFileEnding(path, kCsvEnding)) {
         CCsvFile file;
         if (file.OpenRead(path) != CFieldFile::kOk) {
-            prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok,
-                       CPrompt::Icon::Error);
+            prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         } else {
             auto item = std::make_unique<Item>();
             // The first line is the title line, which never reads as an item; a file without
@@ -52,10 +52,6 @@ bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, ReadFn 
 }
 
 } // namespace
-
-bool HasFileEnding(const QString& path, const QString& ending) {
-    return path.right(ending.size()).compare(ending, Qt::CaseInsensitive) == 0;
-}
 
 int ReadRecurringCostCsv(CFieldFile& file, CRecurringCost& item) {
     if (file.ReadLine() != CFieldFile::kOk)
@@ -185,7 +181,7 @@ void WriteReminderCsvTitle(CFieldFile& file) {
 }
 
 bool ExportRecurringCosts(CCarStore& store, const QString& path) {
-    if (!HasFileEnding(path, QStringLiteral(".csv")))
+    if (!HasFileEnding(path, kCsvEnding))
         return false;
     CCsvFile file;
     if (file.OpenWrite(path) != CFieldFile::kOk)
@@ -197,7 +193,7 @@ bool ExportRecurringCosts(CCarStore& store, const QString& path) {
 }
 
 bool ExportReminders(CCarStore& store, const QString& path) {
-    if (!HasFileEnding(path, QStringLiteral(".csv")))
+    if (!HasFileEnding(path, kCsvEnding))
         return false;
     CCsvFile file;
     if (file.OpenWrite(path) != CFieldFile::kOk)
