@@ -17,6 +17,7 @@
 #include "ui/DropDownLabel.h"
 #include "ui/FileDialog.h"
 #include "ui/InputDlg.h"
+#include "ui/LogListDlg.h"
 #include "ui/MenuListCtrl.h"
 #include "ui/MenuTable.h"
 #include "ui/MessagePrompt.h"
@@ -35,27 +36,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// Commands whose dialogs are not part of the program yet: shown, but disabled.
-const std::set<int>& UnbuiltCommands() {
-    static const std::set<int> commands = {
-        CMainDlg::kLog,
-    };
-    return commands;
-}
-
-bool IsBuilt(int command) {
-    return UnbuiltCommands().count(command) == 0;
-}
-
-void DisableIfUnbuilt(QAction* action) {
-    if (action && !IsBuilt(CMenuTable::CommandOf(action)))
-        action->setEnabled(false);
-}
-
-} // namespace
 
 CMainDlg::Layout CMainDlg::LayoutFor(const QSize& client) {
     const int w = client.width();
@@ -128,12 +108,6 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
 
     CMenuTable::LoadMenuBar(CMenuTable::kMainMenuBar, m_menuBar);
     CMenuTable::InsertButtonFirst(m_menuBar, kNew, LoadStringRes(Str::New));
-    for (QAction* action : m_menuBar->actions()) {
-        DisableIfUnbuilt(action);
-        if (QMenu* menu = action->menu())
-            for (QAction* item : menu->actions())
-                DisableIfUnbuilt(item);
-    }
     connect(m_menuBar, &QMenuBar::triggered, this, [this](QAction* action) {
         if (const int command = CMenuTable::CommandOf(action))
             OnCommand(command);
@@ -255,7 +229,7 @@ void CMainDlg::RebuildCars() {
     m_carLabel->SetValue(m_store.CurrentCarName());
     m_options.curcar = m_store.CurrentCarName();
     m_carMenu->addSeparator();
-    DisableIfUnbuilt(CMenuTable::AddCommand(m_carMenu, kEditCars, Tr("Edit Cars...")));
+    CMenuTable::AddCommand(m_carMenu, kEditCars, Tr("Edit Cars..."));
 }
 
 void CMainDlg::RebuildCategories() {
@@ -277,8 +251,7 @@ void CMainDlg::RebuildCategories() {
         m_options.curcat.clear();
     }
     m_categoryMenu->addSeparator();
-    DisableIfUnbuilt(
-        CMenuTable::AddCommand(m_categoryMenu, kEditCategories, LoadStringRes(Str::EditCategories)));
+    CMenuTable::AddCommand(m_categoryMenu, kEditCategories, LoadStringRes(Str::EditCategories));
 }
 
 void CMainDlg::SpanToAllEntries() {
@@ -334,6 +307,17 @@ void CMainDlg::EditCars() {
     Refresh();
 }
 
+void CMainDlg::ShowLog() {
+    CLogListDlg log(m_store, m_options, this);
+    if (log.exec() != CPlainDialog::kOk)
+        return;
+    RebuildCategories();
+    // Entries cut, pasted or removed there may move the first or last date.
+    if (m_allEntries)
+        SpanToAllEntries();
+    Refresh();
+}
+
 void CMainDlg::ImportLog() {
     const QString path = CFileDialog::OpenFileName(this, CFileDialog::LogFileFilter());
     if (path.isEmpty())
@@ -385,8 +369,6 @@ void CMainDlg::EnterEntry(bool credit) {
 }
 
 void CMainDlg::OnCommand(int command) {
-    if (!IsBuilt(command))
-        return;
     switch (command) {
     case kNew:
     case kEnterCredit:
@@ -441,6 +423,9 @@ void CMainDlg::OnCommand(int command) {
         CategorySelected();
         return;
     }
+    case kLog:
+        ShowLog();
+        return;
     case kImport:
         ImportLog();
         return;

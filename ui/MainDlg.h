@@ -101,6 +101,7 @@ private:
     void CarSelected();
     // The cars dialog, then the car named by curcar.
     void EditCars();
+    void ShowLog();
     // File commands: the file ending chooses CSV or Palm.
     void ImportLog();
     void ExportLog();

@@ -75,7 +75,7 @@ protected:
     }
     static void TapAndHold(CMainDlg& d, int row) {
         CMenuListCtrl* list = List(d);
-        const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+        const QPoint at = list->RowRect(row).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &event);
     }
@@ -136,8 +136,7 @@ TEST_F(MainDlgTest, WorkedExampleRows) {
     }
     const CMenuListCtrl* list = List(*dialog);
     EXPECT_TRUE(list->header()->isHidden());
-    EXPECT_EQ(Qt::Alignment(list->topLevelItem(0)->textAlignment(1)) & Qt::AlignHorizontal_Mask,
-              Qt::AlignRight);
+    EXPECT_EQ(list->ItemAlignment(0, 1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 TEST_F(MainDlgTest, ColumnWidthRule) {
@@ -207,14 +206,9 @@ TEST_F(MainDlgTest, CommandBarAndMenus) {
     EXPECT_EQ(bar->actions().front()->text(), "New");
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().front()), 32777);
 
-    // Dialogs of later work are in the menus but not reachable yet.
-    for (int command : {32782}) {
-        QAction* action = CMenuTable::FindCommand(dialog.get(), command);
-        ASSERT_NE(action, nullptr) << command;
-        EXPECT_FALSE(action->isEnabled()) << command;
-    }
-    for (int command : {32777, 32857, 32773, 32784, 32798, 32807, 32809, 32832, 32834, 32848, 32856, 32860,
-                        32864, 32866, 32868, 7000, 7001, 7100, 8000, 8001, 8002}) {
+    // Every dialog is built: every command is there and enabled.
+    for (int command : {32777, 32857, 32773, 32782, 32784, 32798, 32807, 32809, 32832, 32834, 32848, 32856,
+                        32860, 32864, 32866, 32868, 7000, 7001, 7100, 8000, 8001, 8002}) {
         ASSERT_NE(CMenuTable::FindCommand(dialog.get(), command), nullptr) << command;
         EXPECT_TRUE(CMenuTable::FindCommand(dialog.get(), command)->isEnabled()) << command;
     }
