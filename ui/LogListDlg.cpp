@@ -6,6 +6,7 @@
 #include "core/StringTable.h"
 #include "ui/Clipboard.h"
 #include "ui/DropDownLabel.h"
+#include "ui/InputDlg.h"
 #include "ui/MenuListCtrl.h"
 #include "ui/MenuTable.h"
 #include "ui/MessagePrompt.h"
@@ -68,6 +69,12 @@ CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
     // Closing the list is how the user says OK: the main dialog then shows what changed here.
     SetCloseCode(kOk);
     resize(parent ? parent->window()->size() : QSize(480, 640));
+    m_openInput = [this](CeOid recordId) {
+        CInputDlg input(m_store, m_options, this);
+        if (recordId != 0)
+            input.EditEntry(recordId);
+        return input.exec();
+    };
 
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);

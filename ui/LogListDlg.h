@@ -62,7 +62,7 @@ public:
     CLogListDlg(CCarStore& store, COptions& options, QWidget* parent = nullptr);
     ~CLogListDlg() override;
 
-    // Replaces the input dialog (tests); without an opener rows and "New" open nothing.
+    // Replaces the input dialog (tests).
     void SetInputOpener(InputOpener opener) { m_openInput = std::move(opener); }
 
     // Handles a command of the command bar, the labels' menus or the tap-and-hold menu.

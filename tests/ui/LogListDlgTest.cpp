@@ -3,10 +3,13 @@
 // and Remove, the keys, row activation and "New", the title, and "Log..." of the main window.
 #include "UiTestSupport.h"
 
+#include "ModalDriver.h"
+
 #include "core/ByteBuffer.h"
 #include "core/Options.h"
 #include "ui/Clipboard.h"
 #include "ui/DropDownLabel.h"
+#include "ui/InputDlg.h"
 #include "ui/LogListDlg.h"
 #include "ui/MainDlg.h"
 #include "ui/MenuListCtrl.h"
@@ -439,6 +442,16 @@ TEST_F(LogListDlgTest, ActivationAndNewOpenTheInputDialogAndRefillOnTheirCodes) 
     answer = CPlainDialog::kCancel;
     ASSERT_TRUE(TriggerCommand(dialog.get(), CLogListDlg::kNew));
     EXPECT_EQ(list->ItemCount(), 4);
+}
+
+TEST_F(LogListDlgTest, ATappedRowOpensTheInputDialogOfTheProgram) {
+    AddLog();
+    auto dialog = Open();
+    ModalDriver<CInputDlg> input([](CInputDlg& shown) { shown.reject(); });
+    CMenuListCtrl* list = List(*dialog);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(1).center());
+    EXPECT_EQ(input.runs, 1);
+    EXPECT_EQ(list->ItemCount(), 4) << "a cancelled edit changes nothing";
 }
 
 TEST_F(LogListDlgTest, ClosingIsOkAndGivesTheTitleBack) {
