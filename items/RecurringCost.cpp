@@ -30,7 +30,8 @@ bool CRecurringCost::MatchesCategory(const QString& name) const {
 
 uint32_t CRecurringCost::AmountInSpan(CDate firstDay, CDate lastDay) const {
     CDate due = m_startDate;
-    if (due > m_endDate)
+    // AddMonths leaves an invalid date where it is: it has no due dates to walk.
+    if (!due.IsValid() || !m_endDate.IsValid() || due > m_endDate)
         return 0;
     // An interval below 1 month (only files written elsewhere have one) would never move
     // on: such an item books its start date once at most. An interval of more than 10,000
@@ -42,8 +43,10 @@ uint32_t CRecurringCost::AmountInSpan(CDate firstDay, CDate lastDay) const {
             sum += m_amount;
         if (!steps)
             break;
+        const CDate before = due;
         AddMonths(due, m_interval);
-        if (due > m_endDate)
+        // At the end of the calendar the date cannot move on any more.
+        if (due <= before || due > m_endDate)
             break;
     }
     return sum;
@@ -113,7 +116,9 @@ bool CRecurringCost::Unpack(const CByteBuffer& buffer) {
     m_interval = GetBigEndian16(bytes + 14);
     m_title = FromAnsiZ(bytes + kPackedFixedSize, buffer.Length() - kPackedFixedSize);
     m_category = buffer.categoryName;
-    return true;
+    // Held to the entries' rule: a date word of 0 or of 30 February names no day, and the
+    // booking could neither walk from it nor store it.
+    return m_startDate.IsValid() && m_endDate.IsValid();
 }
 
 bool CRecurringCost::IsPackedRecurringCost(const CByteBuffer& buffer) {
