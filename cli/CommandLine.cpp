@@ -381,7 +381,7 @@ int CCommandLine::Import(const Arguments& args, CCarStore& store, COptions& opti
     CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
         Message(path + QStringLiteral(": ") + text);
     });
-    const bool imported = ImportFile(store, path, prompt, &options);
+    const bool imported = ImportFile(store, path, prompt, &options, args.into == QLatin1String("new"));
     if (prompt.needsInto)
         return Usage(QStringLiteral("the car %1 has entries: say --into current or --into new").arg(before));
     if (!imported)
@@ -394,8 +394,10 @@ int CCommandLine::Import(const Arguments& args, CCarStore& store, COptions& opti
 }
 
 int CCommandLine::Export(const Arguments& args, CCarStore& store) {
-    if (!ExportFile(store, args.operands[0]))
-        return Fail(QStringLiteral("%1: cannot write the file").arg(args.operands[0]));
+    QString error;
+    if (!ExportFile(store, args.operands[0], &error))
+        return Fail(error.isEmpty() ? QStringLiteral("%1: cannot write the file").arg(args.operands[0])
+                                    : error);
     return kSuccess;
 }
 
@@ -406,15 +408,17 @@ int CCommandLine::ItemFile(const Arguments& args, CCarStore& store) {
         Message(path + QStringLiteral(": ") + text);
     });
     bool ok = false;
+    QString error;
     if (c == QLatin1String("export-recurring"))
-        ok = ExportRecurringCosts(store, path);
+        ok = ExportRecurringCosts(store, path, &error);
     else if (c == QLatin1String("export-reminders"))
-        ok = ExportReminders(store, path);
+        ok = ExportReminders(store, path, &error);
     else if (c == QLatin1String("import-recurring"))
         return ImportRecurringCosts(store, path, prompt) ? kSuccess : kFailed;
     else
         return ImportReminders(store, path, prompt) ? kSuccess : kFailed;
-    return ok ? kSuccess : Fail(QStringLiteral("%1: cannot write the file").arg(path));
+    return ok ? kSuccess
+              : Fail(error.isEmpty() ? QStringLiteral("%1: cannot write the file").arg(path) : error);
 }
 
 int CCommandLine::Reminders(const Arguments& args, CCarStore& store) {

@@ -58,8 +58,11 @@ uint16_t PackPalmDate(CDate date);
 // Invalid for month 0, day 0 or a day past the month's end.
 CDate UnpackPalmDate(uint16_t value);
 
-// 8-bit text in the Windows-1252 code page, both ways; characters it lacks become "?".
+// 8-bit text in the code page of the user's locale (calc/CodePage.h), both ways; characters
+// it lacks become "?".
 QByteArray ToAnsi(const QString& text);
+// At most maxBytes of ToAnsi(text), cut between characters, never inside one.
+QByteArray ToAnsiCut(const QString& text, qsizetype maxBytes);
 QString FromAnsi(const char* bytes, qsizetype length);
 // The zero-terminated ANSI text at bytes, reading at most maxLength bytes.
 QString FromAnsiZ(const uint8_t* bytes, qsizetype maxLength);

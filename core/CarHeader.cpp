@@ -23,7 +23,7 @@ constexpr int kReminderTextField = 41;
 
 // Copies the text's ANSI bytes into a field, cut so that its terminating zero stays.
 void PutAnsiField(uint8_t* field, int fieldSize, const QString& text) {
-    const QByteArray bytes = ToAnsi(text).left(fieldSize - 1);
+    const QByteArray bytes = ToAnsiCut(text, fieldSize - 1);
     std::memcpy(field, bytes.constData(), size_t(bytes.size()));
 }
 

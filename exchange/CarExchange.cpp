@@ -1,12 +1,13 @@
 #include "exchange/CarExchange.h"
 
+#include "calc/FixedPoint.h"
 #include "core/ByteBuffer.h"
 #include "core/CarStore.h"
 #include "core/Options.h"
 #include "core/Prompt.h"
 #include "core/StringTable.h"
 #include "exchange/CsvFile.h"
-#include "core/StringTable.h"
+#include "exchange/FileAccess.h"
 #include "exchange/ItemCsv.h"
 #include "exchange/LogEntryCsv.h"
 #include "exchange/PalmDatabase.h"
@@ -25,6 +26,67 @@ constexpr int kPalmNameLength = 31;
 
 void ShowInvalidFormat(CPrompt& prompt) {
     prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
+void ShowError(CPrompt& prompt, const QString& text) {
+    prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
+// A save or the final commit failed (a full disk, an I/O error): the store's own reason.
+void ShowStoreFailure(CPrompt& prompt, CCarStore& store) {
+    ShowError(prompt, Tr("The data could not be stored: %1.").arg(store.RecordStore().LastError()));
+}
+
+void SetError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+// What of a car a Palm file cannot hold: dates outside 1904-2031 and costs of more than
+// 28 bits would come back as other values. Empty when everything fits.
+constexpr uint32_t kPalmCostLimit = 0x0FFFFFFFu;
+constexpr uint32_t kPalmFuelLimit = 0x7FFFFFFFu;
+
+bool FitsPalmDate(CDate date) {
+    return date.IsValid() && date.Year() >= 1904 && date.Year() <= 2031;
+}
+
+QString PalmDateProblem() {
+    return Tr("its date is outside the years 1904 to 2031");
+}
+
+QString PalmMisfit(CCarStore& store) {
+    for (int i = 0; i < store.ReminderCount(); ++i) {
+        const CReminder* r = store.ReminderAt(i);
+        if (r->IsDateBased() && !FitsPalmDate(r->DueDate()))
+            return Tr("The reminder \"%1\" does not fit a Palm file: %2.").arg(r->Title(), PalmDateProblem());
+    }
+    for (int i = 0; i < store.RecurringCostCount(); ++i) {
+        const CRecurringCost* c = store.RecurringCostAt(i);
+        QString problem;
+        if (!FitsPalmDate(c->StartDate()) || !FitsPalmDate(c->EndDate()))
+            problem = PalmDateProblem();
+        else if (c->Amount() > kPalmCostLimit)
+            problem = Tr("its amount is too large");
+        else if (c->Interval() < 0 || c->Interval() > 0xFFFF)
+            problem = Tr("its interval is too long");
+        if (!problem.isEmpty())
+            return Tr("The recurring cost \"%1\" does not fit a Palm file: %2.").arg(c->Title(), problem);
+    }
+    CLogEntry entry;
+    for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry)) {
+        QString problem;
+        if (!FitsPalmDate(entry.Date()))
+            problem = PalmDateProblem();
+        else if (entry.Cost() > kPalmCostLimit)
+            problem = Tr("its cost is too large");
+        else if (entry.Fuel() % 10 != 0 && entry.Fuel() > kPalmFuelLimit)
+            problem = Tr("its amount of fuel is too large");
+        if (!problem.isEmpty())
+            return Tr("The entry of %1 at %2 does not fit a Palm file: %3.")
+                .arg(FormatDate(entry.Date()), FormatFixed(entry.Odometer(), 1, 1), problem);
+    }
+    return QString();
 }
 
 QString NumberedName(const QString& name, int number) {
@@ -106,7 +168,8 @@ QString PalmDatabaseName(const QString& carName) {
 }
 
 QString CarNameFromFilePath(const QString& path) {
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    // Only "/" separates folders here; a backslash is part of a file name.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     QString name = path.mid(slash + 1);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot > 0)
@@ -114,41 +177,45 @@ QString CarNameFromFilePath(const QString& path) {
     return name;
 }
 
-bool ImportFile(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options) {
+bool ImportFile(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options,
+                bool alwaysNewCar) {
     if (HasFileEnding(path, kPdbEnding))
         return ImportPalmCar(store, path, prompt, options);
     if (HasFileEnding(path, kCsvEnding))
-        return ImportLogCsv(store, path, prompt);
+        return ImportLogCsv(store, path, prompt, alwaysNewCar);
     return false;
 }
 
-bool ExportFile(CCarStore& store, const QString& path) {
+bool ExportFile(CCarStore& store, const QString& path, QString* error) {
     if (HasFileEnding(path, kPdbEnding))
-        return ExportPalmCar(store, path);
+        return ExportPalmCar(store, path, error);
     if (HasFileEnding(path, kCsvEnding))
-        return ExportLogCsv(store, path);
+        return ExportLogCsv(store, path, error);
     return false;
 }
 
-bool ExportLogCsv(CCarStore& store, const QString& path) {
+bool ExportLogCsv(CCarStore& store, const QString& path, QString* error) {
     CCsvFile file;
-    if (file.OpenWrite(path) != CFieldFile::kOk)
-        return false;
-    WriteLogEntryCsvTitle(file, store.Header());
-    CLogEntry entry;
-    for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry))
-        WriteLogEntryCsv(file, entry);
-    return file.Close() == CFieldFile::kOk;
+    if (file.OpenWrite(path) == CFieldFile::kOk) {
+        WriteLogEntryCsvTitle(file, store.Header());
+        CLogEntry entry;
+        for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry))
+            WriteLogEntryCsv(file, entry);
+        if (file.Close() == CFieldFile::kOk)
+            return true;
+    }
+    SetError(error, WriteFailureText(path, file.ErrorText()));
+    return false;
 }
 
-bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt) {
+bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool alwaysNewCar) {
     CCsvFile file;
     if (file.OpenRead(path) != CFieldFile::kOk) {
-        ShowInvalidFormat(prompt);
+        ShowError(prompt, ReadFailureText(path, file.ErrorText()));
         return false;
     }
-    CPrompt::Answer answer = CPrompt::Answer::No;
-    if (store.HasEntries()) {
+    CPrompt::Answer answer = alwaysNewCar ? CPrompt::Answer::Yes : CPrompt::Answer::No;
+    if (!alwaysNewCar && store.HasEntries()) {
         answer = prompt.Ask(
             QCoreApplication::translate(
                 "Gravelynth",
@@ -159,7 +226,19 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt) {
     }
     // One transaction for the whole file: a commit per entry would dominate the import.
     // What was imported before a Cancel is committed all the same.
+    const QString previous = store.CurrentCarName();
     CStoreTransaction transaction(store.RecordStore());
+    // Nothing of the file is kept, and a car made for it goes with it.
+    const auto abandon = [&](const QString& message) {
+        transaction.Rollback();
+        if (answer == CPrompt::Answer::Yes)
+            store.OpenCar(previous);
+        ShowError(prompt, message);
+        return false;
+    };
+    const auto storeFailure = [&] {
+        return abandon(Tr("The data could not be stored: %1.").arg(store.RecordStore().LastError()));
+    };
     if (answer == CPrompt::Answer::Yes) {
         const QString base = CarNameFromFilePath(path);
         QString name = base;
@@ -177,29 +256,62 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt) {
 
     CLogEntry entry;
     LogCsvLine line = ReadLogEntryCsv(file, entry);
-    if (line != LogCsvLine::Entry) // the title line, or a first line that cannot be read
+    if (line == LogCsvLine::Invalid) // the title line, or a first line that cannot be read
         line = ReadLogEntryCsv(file, entry);
     bool result = true;
-    for (int number = 1; line != LogCsvLine::End; ++number) {
+    int stored = 0;
+    for (; line == LogCsvLine::Entry || line == LogCsvLine::Invalid; line = ReadLogEntryCsv(file, entry)) {
         if (line == LogCsvLine::Invalid) {
+            // Numbered as the file's lines, the title line included.
             const QString text = QCoreApplication::translate("Gravelynth", "Invalid line %d (ignored).")
-                                     .replace(QLatin1String("%d"), QString::number(number));
+                                     .replace(QLatin1String("%d"), QString::number(file.LineNumber()));
             if (prompt.Ask(text, CPrompt::Buttons::OkCancel, CPrompt::Icon::Error) ==
                 CPrompt::Answer::Cancel) {
                 result = false;
                 break;
             }
         } else if (!store.FindDuplicate(entry)) {
-            store.SaveEntry(entry);
+            if (!store.SaveEntry(entry))
+                return storeFailure();
+            ++stored;
         }
-        line = ReadLogEntryCsv(file, entry);
     }
-    if (result)
-        store.SaveHeader();
-    return transaction.Commit() && result;
+    // Part of a file is no import: after a read error nothing of it is kept.
+    if (line == LogCsvLine::ReadError)
+        return abandon(ReadFailureText(path, file.ErrorText()));
+    if (line == LogCsvLine::EmptyDate) {
+        const int endLine = file.LineNumber();
+        const bool dataFollows = DataFollows(file, 7);
+        if (!file.ErrorText().isEmpty())
+            return abandon(ReadFailureText(path, file.ErrorText()));
+        if (dataFollows)
+            prompt.Ask(
+                Tr("Line %1 has no date: the import ended there, and the lines after it were not read.")
+                    .arg(endLine),
+                CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
+    }
+    if (result && !store.SaveHeader())
+        return storeFailure();
+    if (!transaction.Commit()) {
+        ShowStoreFailure(prompt, store);
+        if (answer == CPrompt::Answer::Yes)
+            store.OpenCar(previous);
+        return false;
+    }
+    if (!result)
+        prompt.Ask(Tr("The import was cancelled at line %1; the %2 entries read before it were stored.")
+                       .arg(file.LineNumber())
+                       .arg(stored),
+                   CPrompt::Buttons::Ok, CPrompt::Icon::Information);
+    return result;
 }
 
-bool ExportPalmCar(CCarStore& store, const QString& path) {
+bool ExportPalmCar(CCarStore& store, const QString& path, QString* error) {
+    // A value the file cannot hold would come back as another one.
+    if (const QString misfit = PalmMisfit(store); !misfit.isEmpty()) {
+        SetError(error, misfit);
+        return false;
+    }
     CPalmDatabase db(PalmDatabaseName(store.CurrentCarName()), kPalmCreator, kPalmType, false);
     CByteBuffer buffer;
     store.Header().Pack(buffer);
@@ -215,13 +327,21 @@ bool ExportPalmCar(CCarStore& store, const QString& path) {
         entry.Pack(entryRecord);
         db.AddItem(entryRecord);
     }
-    return db.Write(path) == 0;
+    QString reason;
+    if (db.Write(path, &reason) == 0)
+        return true;
+    SetError(error, WriteFailureText(path, reason));
+    return false;
 }
 
 bool ImportPalmCar(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options) {
     CPalmDatabase db;
-    if (db.Read(path) != 0) {
-        ShowInvalidFormat(prompt);
+    QString reason;
+    if (db.Read(path, &reason) != 0) {
+        if (reason.isEmpty())
+            ShowInvalidFormat(prompt);
+        else
+            ShowError(prompt, ReadFailureText(path, reason));
         return false;
     }
     if (db.ItemCount() < 2)
@@ -251,18 +371,24 @@ bool ImportPalmCar(CCarStore& store, const QString& path, CPrompt& prompt, COpti
     }
     store.Header().CopyFrom(header);
     store.Header().SetCarName(name);
-    store.SaveHeader();
-    if (options)
-        options->curcar = name;
+    bool saved = store.SaveHeader();
 
     size_t cost = 0;
     size_t entry = 0;
-    for (bool isCost : records.isCost) {
-        if (isCost)
+    for (size_t i = 0; saved && i < records.isCost.size(); ++i) {
+        if (records.isCost[i])
             store.AddRecurringCost(std::move(records.costs[cost++]));
         else
-            store.SaveEntry(records.entries[entry++]);
+            saved = store.SaveEntry(records.entries[entry++]);
     }
-    store.SaveHeader();
-    return transaction.Commit();
+    if (!saved || !store.SaveHeader() || !transaction.Commit()) {
+        // Half a car is no import: the empty car removed above comes back.
+        transaction.Rollback();
+        ShowStoreFailure(prompt, store);
+        store.OpenCar(previous);
+        return false;
+    }
+    if (options)
+        options->curcar = name;
+    return true;
 }
