@@ -167,8 +167,13 @@ CDate GetDayCount(const uint8_t* at) {
 }
 
 void ReadTwoTexts(const uint8_t* text, const uint8_t* end, QString* first, QString* second) {
-    *first = FromAnsiZ(text, end - text);
+    const auto utf8 = [](const uint8_t* from, const uint8_t* to) {
+        const void* zero = std::memchr(from, 0, size_t(to - from));
+        const uint8_t* stop = zero ? static_cast<const uint8_t*>(zero) : to;
+        return QString::fromUtf8(reinterpret_cast<const char*>(from), stop - from);
+    };
+    *first = utf8(text, end);
     const void* zero = std::memchr(text, 0, size_t(end - text));
     text = zero ? static_cast<const uint8_t*>(zero) + 1 : end;
-    *second = FromAnsiZ(text, end - text);
+    *second = utf8(text, end);
 }

@@ -49,8 +49,8 @@ uint32_t GetLittleEndian32(const uint8_t* at);
 void PutDayCount(uint8_t* at, CDate date);
 // A stored count that is no day of the calendar gives an invalid date.
 CDate GetDayCount(const uint8_t* at);
-// The two zero-terminated texts (category, title) that end an item blob, each cut at the
-// end of the item when its zero byte is missing.
+// The two zero-terminated UTF-8 texts (category, title) that end an item blob, each cut at
+// the end of the item when its zero byte is missing.
 void ReadTwoTexts(const uint8_t* text, const uint8_t* end, QString* first, QString* second);
 
 // ((year - 1904) << 9) | (month << 5) | day in 16 bits: only 1904-2031 survive.

@@ -1,5 +1,6 @@
 #include "fuzz/FuzzWorkspace.h"
 
+#include "core/CarHeader.h"
 #include "core/CarStore.h"
 #include "core/RecordStore.h"
 
@@ -17,6 +18,9 @@ QString ScratchTemplate() {
 } // namespace
 
 CFuzzWorkspace& CFuzzWorkspace::Instance() {
+    // Statics are destroyed in the reverse order of their making: Qt's locale data, which the
+    // car store reads on its way out, is made first here, so it outlives the workspace.
+    static const CCarHeader warmUp;
     static CFuzzWorkspace workspace;
     return workspace;
 }

@@ -60,12 +60,13 @@ uint32_t CRecurringCost::AmountInMonth(CDate date) const {
 }
 
 uint32_t CRecurringCost::BlobSize() const {
-    return kFixedSize + uint32_t(ToAnsi(m_category).size()) + 1 + uint32_t(ToAnsi(m_title).size()) + 1;
+    return kFixedSize + uint32_t(m_category.toUtf8().size()) + 1 + uint32_t(m_title.toUtf8().size()) + 1;
 }
 
 void CRecurringCost::WriteBlob(uint8_t* destination) const {
-    const QByteArray category = ToAnsi(m_category);
-    const QByteArray title = ToAnsi(m_title);
+    // Texts kept only in our own store keep every character: UTF-8, not the code page.
+    const QByteArray category = m_category.toUtf8();
+    const QByteArray title = m_title.toUtf8();
     std::memcpy(destination, kMagic, 4);
     PutDayCount(destination + 4, m_startDate);
     PutDayCount(destination + 12, m_endDate);
