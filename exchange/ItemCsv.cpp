@@ -5,6 +5,7 @@
 #include "core/StringTable.h"
 #include "exchange/CsvFile.h"
 #include "exchange/FileAccess.h"
+#include "exchange/FilePath.h"
 #include "items/RecurringCost.h"
 #include "items/Reminder.h"
 
@@ -80,7 +81,7 @@ template <typename Item, typename ReadFn, typename AppendFn>
 bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, bool reminders, ReadFn read,
                  AppendFn append) {
     bool result = false;
-    if (HasFileEnding(path, QStringLiteral(".csv"))) {
+    if (HasFileEnding(path, kCsvEnding)) {
         CCsvFile file;
         if (file.OpenRead(path) != CFieldFile::kOk) {
             prompt.Ask(ReadFailureText(path, file.ErrorText()), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
@@ -129,10 +130,6 @@ bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, bool re
 }
 
 } // namespace
-
-bool HasFileEnding(const QString& path, const QString& ending) {
-    return path.right(ending.size()).compare(ending, Qt::CaseInsensitive) == 0;
-}
 
 int ReadRecurringCostCsv(CFieldFile& file, CRecurringCost& item) {
     if (const int line = LineResult(file.ReadLine()); line != kItemCsvRead)
@@ -269,7 +266,7 @@ void WriteReminderCsvTitle(CFieldFile& file) {
 namespace {
 
 template <typename WriteFn> bool ExportItems(const QString& path, QString* error, WriteFn write) {
-    if (!HasFileEnding(path, QStringLiteral(".csv")))
+    if (!HasFileEnding(path, kCsvEnding))
         return false;
     CCsvFile file;
     if (file.OpenWrite(path) == CFieldFile::kOk) {

@@ -44,6 +44,3 @@ bool ExportReminders(CCarStore& store, const QString& path, QString* error = nul
 // The header is saved in every case.
 bool ImportRecurringCosts(CCarStore& store, const QString& path, CPrompt& prompt);
 bool ImportReminders(CCarStore& store, const QString& path, CPrompt& prompt);
-
-// Whether the path's last four characters are the ending, letter case ignored.
-bool HasFileEnding(const QString& path, const QString& ending);

@@ -1,17 +1,15 @@
 #include "ui/LogbookApp.h"
 
 #include "core/CarStore.h"
-#include "core/DataLocation.h"
+#include "core/Options.h"
+#include "core/ProgramData.h"
 #include "core/Prompt.h"
-#include "core/RecordStore.h"
-#include "core/SettingsStore.h"
 #include "core/StringTable.h"
 #include "ui/Clipboard.h"
 #include "ui/MainDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -23,7 +21,7 @@ namespace {
 CLogbookApp* g_instance = nullptr;
 } // namespace
 
-CLogbookApp::CLogbookApp(CCarStore& store) : m_store(store) {
+CLogbookApp::CLogbookApp(CCarStore& store, COptions& options) : m_store(store), m_options(options) {
     InitResources();
     g_instance = this;
 }
@@ -48,7 +46,6 @@ void CLogbookApp::InitResources() {
 
 CMainDlg& CLogbookApp::Start() {
     m_clipboardFormat = CClipboard::RegisterFormat(QLatin1String(CClipboard::kPrivateFormatName));
-    m_options.LoadOptions();
     m_store.OpenCar(m_options.curcar);
     m_mainDlg = std::make_unique<CMainDlg>(m_store, m_options);
     return *m_mainDlg;
@@ -70,40 +67,34 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
     // The standard locations of data and settings are named after these.
     QCoreApplication::setOrganizationName(QStringLiteral("Pendralux"));
     QCoreApplication::setApplicationName(QStringLiteral("Gravelynth"));
-    const QString dataDirectory = DefaultDataDirectory();
-    if (!EnsurePrivateDirectory(dataDirectory)) {
-        const QString text =
-            Tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(dataDirectory));
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
-        return 1;
+    CProgramData data;
+    QString problem;
+    switch (data.Open()) {
+    case CProgramData::Status::Open:
+        break;
+    case CProgramData::Status::NoDataFolder:
+        problem =
+            Tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(data.DataDirectory()));
+        break;
+    case CProgramData::Status::InUse:
+        problem = Tr("Gravelynth is already running.");
+        break;
+    case CProgramData::Status::StoreFailed:
+        problem = Tr("The car data cannot be opened:\n%1").arg(data.StoreError());
+        break;
     }
-    CDataLock lock(dataDirectory);
-    if (!lock.TryLock()) {
+    if (!problem.isEmpty()) {
         // Said on the terminal too, for starts from a shell or a desktop without a display.
-        std::fprintf(stderr, "%s\n", "Gravelynth is already running.");
-        prompt.Ask(Tr("Gravelynth is already running."), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        prompt.Ask(problem, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return 1;
     }
-
-    const QString settingsFile = DefaultSettingsFile();
-    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-    SetSettingsFilePath(settingsFile);
-
-    CRecordStore records(QDir(dataDirectory).filePath(QLatin1String(kStoreFileName)));
-    if (!records.IsOpen()) {
-        const QString text = Tr("The car data cannot be opened:\n%1").arg(records.LastError());
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
-        return 1;
-    }
-    CCarStore store(records);
     {
-        CLogbookApp app(store);
+        CLogbookApp app(data.Store(), data.Options());
         app.Run();
         // The store closes the car, writing its category placeholders, before the
         // application object goes.
-        store.CloseCar();
+        data.Store().CloseCar();
     }
     return 0;
 }

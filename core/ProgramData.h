@@ -1,0 +1,51 @@
+#pragma once
+// CProgramData: the car data and settings of one run, opened the one way the program and
+// gravelynth-cli both start: the private data folder (mode 0700), its lock against a second
+// running copy, the settings file, the record store on the folder's car file, the car store
+// and the options (loaded). It owns them all for the run; everything borrowed from it must go
+// before it does. It shows nothing: the caller words a failure for its user.
+
+#include "core/DataLocation.h"
+#include "core/Options.h"
+
+#include <QString>
+#include <memory>
+
+class CCarStore;
+class CRecordStore;
+
+class CProgramData final {
+public:
+    enum class Status {
+        Open,
+        NoDataFolder, // the data folder is missing and cannot be made
+        InUse,        // another running copy holds the folder's lock
+        StoreFailed,  // the car file cannot be opened (StoreError tells why)
+    };
+
+    // An empty dataDirectory means the user's own: XDG_DATA_HOME/Pendralux/Gravelynth, with the
+    // settings in XDG_CONFIG_HOME. Any other folder keeps the settings file beside the cars.
+    explicit CProgramData(const QString& dataDirectory = QString());
+    ~CProgramData();
+    CProgramData(const CProgramData&) = delete;
+    CProgramData& operator=(const CProgramData&) = delete;
+
+    // Runs the start-up steps in order and stops at the first that fails; the store, car store
+    // and options are usable only after Status::Open. No car is opened yet.
+    Status Open();
+
+    const QString& DataDirectory() const { return m_dataDirectory; }
+    QString StoreError() const;
+
+    CRecordStore& Records() { return *m_records; }
+    CCarStore& Store() { return *m_store; }
+    COptions& Options() { return m_options; }
+
+private:
+    QString m_dataDirectory;
+    QString m_settingsFile;
+    CDataLock m_lock;
+    std::unique_ptr<CRecordStore> m_records;
+    std::unique_ptr<CCarStore> m_store;
+    COptions m_options;
+};
