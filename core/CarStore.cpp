@@ -4,6 +4,8 @@
 #include "core/StringTable.h"
 
 namespace {
+// The number of the entries' category property, for the equality seek on it.
+constexpr uint16_t kCategoryPropNumber = uint16_t(CLogEntry::kPropCategory >> 16);
 const CeSortOrder kCarSortOrder = {CLogEntry::kPropDate, CLogEntry::kPropOdometer};
 constexpr int kDatabaseNameBase = 29;
 constexpr int kDatabaseNameCandidates = 100;
@@ -474,7 +476,7 @@ void CCarStore::KeepCategories() {
         return;
     CStoreTransaction transaction(m_store);
     for (const QString& name : m_categories.Names()) {
-        if (m_lookup->SeekFirstEqual(CeProperty::Text(5, name)))
+        if (m_lookup->SeekFirstEqual(CeProperty::Text(kCategoryPropNumber, name)))
             continue;
         CLogEntry placeholder;
         placeholder.MarkPlaceholder();
