@@ -379,8 +379,11 @@ TEST_F(CommandLineTest, ExportFailures) {
     EXPECT_TRUE(r.err.contains(QLatin1String("Could not write the file"))) << r.err.toStdString();
     r = Run({QStringLiteral("export-recurring"), File(QStringLiteral("no/folder/x.csv"))});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, QStringLiteral("gravelynth-cli: ") + File(QStringLiteral("no/folder/x.csv")) +
-                         QStringLiteral(": cannot write the file\n"));
+    // The reason is the system's own words.
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("gravelynth-cli: Could not write the file ") +
+                                 File(QStringLiteral("no/folder/x.csv")) + QStringLiteral(": ")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral(".\n"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
 }
 
