@@ -441,20 +441,31 @@ bool CCarStore::RemoveCategory(const QString& name) {
     return true;
 }
 
-void CCarStore::RenameCategoryInEntries(const QString& oldName, const QString& newName) {
+bool CCarStore::RenameCategoryInEntries(const QString& oldName, const QString& newName) {
     if (!m_db)
-        return;
+        return false;
     const std::vector<CeOid> ids = EntryIds(
         [&](const CLogEntry& e) { return e.Category().compare(oldName, Qt::CaseInsensitive) == 0; }, true);
     CStoreTransaction transaction(m_store);
     CLogEntry entry;
     for (const CeOid id : ids) {
-        if (ReadEntry(id, entry)) {
-            entry.SetCategory(newName);
-            entry.WriteRecord(*m_db);
-        }
+        if (!ReadEntry(id, entry))
+            return false;
+        entry.SetCategory(newName);
+        if (!entry.WriteRecord(*m_db))
+            return false;
     }
-    transaction.Commit();
+    return transaction.Commit();
+}
+
+bool CCarStore::RenameCategory(const QString& oldName, const QString& newName) {
+    if (!RenameCategoryInEntries(oldName, newName))
+        return false;
+    // Only the list: the records of the old name carry the new one by now, and for a change
+    // of letter case they would match the old name too.
+    m_categories.RemoveCategoryName(oldName);
+    m_categories.AddCategory(newName);
+    return true;
 }
 
 void CCarStore::RebuildCategoryList() {

@@ -98,7 +98,12 @@ public:
     bool AddCategory(const QString& name) { return m_categories.AddCategory(name); }
     const CCategoryList& Categories() const { return m_categories; }
     bool RemoveCategory(const QString& name);
-    void RenameCategoryInEntries(const QString& oldName, const QString& newName);
+    // All records of the old name or none.
+    bool RenameCategoryInEntries(const QString& oldName, const QString& newName);
+    // The category takes the new name in every record and in the list, also when the two
+    // differ only in letter case; false (and nothing renamed) when the records cannot be
+    // changed. The caller refuses a new name that another category has.
+    bool RenameCategory(const QString& oldName, const QString& newName);
     void RebuildCategoryList();
     void KeepCategories();
 
