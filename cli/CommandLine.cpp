@@ -143,12 +143,18 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
         return Chart(args, store);
     case CliCommand::Import:
         return Import(args, store, options);
-    case CliCommand::Export:
-        return Written(ExportFile(store, args.file), args.file);
-    case CliCommand::ExportRecurring:
-        return Written(ExportRecurringCosts(store, args.file), args.file);
-    case CliCommand::ExportReminders:
-        return Written(ExportReminders(store, args.file), args.file);
+    case CliCommand::Export: {
+        QString error;
+        return Written(ExportFile(store, args.file, &error), args.file, error);
+    }
+    case CliCommand::ExportRecurring: {
+        QString error;
+        return Written(ExportRecurringCosts(store, args.file, &error), args.file, error);
+    }
+    case CliCommand::ExportReminders: {
+        QString error;
+        return Written(ExportReminders(store, args.file, &error), args.file, error);
+    }
     case CliCommand::ImportRecurring:
     case CliCommand::ImportReminders: {
         CommandLinePrompt prompt(QString(), false, [this, &args](const QString& text) {
@@ -165,8 +171,10 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
     return kUsageError;
 }
 
-int CCommandLine::Written(bool written, const QString& path) {
-    return written ? kSuccess : Fail(QStringLiteral("%1: cannot write the file").arg(path));
+int CCommandLine::Written(bool written, const QString& path, const QString& error) {
+    if (written)
+        return kSuccess;
+    return Fail(error.isEmpty() ? QStringLiteral("%1: cannot write the file").arg(path) : error);
 }
 
 int CCommandLine::Cars(CCarStore& store) {
@@ -181,7 +189,7 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
     CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
         Message(path + QStringLiteral(": ") + text);
     });
-    const bool imported = ImportFile(store, path, prompt, &options);
+    const bool imported = ImportFile(store, path, prompt, &options, args.into == QLatin1String("new"));
     if (prompt.needsInto)
         return Usage(QStringLiteral("the car %1 has entries: say --into current or --into new").arg(before));
     if (!imported)
