@@ -196,21 +196,13 @@ void CLogListDlg::ApplyColumnWidths() {
 void CLogListDlg::RebuildCategories() {
     m_categoryMenu->clear();
     CMenuTable::AddCommand(m_categoryMenu, kAllCategories, LoadStringRes(Str::AllCategories));
-    bool found = false;
-    int command = kFirstCategory;
-    for (QString name = m_store.FirstCategory(); !name.isEmpty(); name = m_store.NextCategory()) {
-        // Commands past the last category number could not be told apart: those categories
-        // stay off the menu.
-        if (command <= kLastCategory)
-            CMenuTable::AddCommand(m_categoryMenu, command++, name);
-        if (!found && name.compare(m_options.curcat, Qt::CaseInsensitive) == 0) {
-            m_categoryLabel->SetValue(name);
-            found = true;
-        }
-    }
-    if (!found) {
+    const QString current = CMenuTable::AddCategoryCommands(m_categoryMenu, m_store, m_options.curcat,
+                                                            kFirstCategory, kLastCategory);
+    if (current.isEmpty()) {
         m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
         m_options.curcat.clear();
+    } else {
+        m_categoryLabel->SetValue(current);
     }
 }
 

@@ -236,19 +236,13 @@ void CMainDlg::RebuildCategories() {
     m_categoryMenu->clear();
     CMenuTable::AddCommand(m_categoryMenu, kAllCategories, LoadStringRes(Str::AllCategories));
     m_categoryMenu->addSeparator();
-    bool found = false;
-    int command = kFirstCategory;
-    for (QString name = m_store.FirstCategory(); !name.isEmpty(); name = m_store.NextCategory()) {
-        if (command <= kLastCategory)
-            CMenuTable::AddCommand(m_categoryMenu, command++, name);
-        if (!found && name.compare(m_options.curcat, Qt::CaseInsensitive) == 0) {
-            m_categoryLabel->SetValue(name);
-            found = true;
-        }
-    }
-    if (!found) {
+    const QString current = CMenuTable::AddCategoryCommands(m_categoryMenu, m_store, m_options.curcat,
+                                                            kFirstCategory, kLastCategory);
+    if (current.isEmpty()) {
         m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
         m_options.curcat.clear();
+    } else {
+        m_categoryLabel->SetValue(current);
     }
     m_categoryMenu->addSeparator();
     CMenuTable::AddCommand(m_categoryMenu, kEditCategories, LoadStringRes(Str::EditCategories));
