@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
-#include <QVBoxLayout>
 #include <iterator>
 
 namespace {
@@ -75,15 +74,7 @@ CChartsDlg::CChartsDlg(CCarStore& store, COptions& options, QWidget* parent)
     setWindowTitle(Tr("Charts"));
     resize(parent ? parent->window()->size() : QSize(480, 640));
 
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setNativeMenuBar(false);
-    frame->setMenuBar(m_menuBar);
-    m_client = new QWidget(this);
-    frame->addWidget(m_client);
-    m_client->installEventFilter(this);
+    m_client = AddCommandBarAndClient(m_menuBar);
 
     const Layout layout = LayoutFor(QSize(480, 640));
     m_typeLabel = new CDropDownLabel(m_client, layout.typeLabel, kTypeLabel);

@@ -18,7 +18,6 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -76,15 +75,7 @@ CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
         return input.exec();
     };
 
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setNativeMenuBar(false);
-    frame->setMenuBar(m_menuBar);
-    m_client = new QWidget(this);
-    frame->addWidget(m_client);
-    m_client->installEventFilter(this);
+    m_client = AddCommandBarAndClient(m_menuBar);
     // The client area's size before the first layout pass: the dialog's, less the command bar.
     const QSize client(width(), std::max(height() - m_menuBar->sizeHint().height(), 0));
     const Layout layout = LayoutFor(client);

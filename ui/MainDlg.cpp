@@ -35,7 +35,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
 CMainDlg::Layout CMainDlg::LayoutFor(const QSize& client) {
     const int w = client.width();
@@ -75,15 +74,7 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/gravelynth/gravelynth.svg")));
     resize(480, 640);
 
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setNativeMenuBar(false);
-    frame->setMenuBar(m_menuBar);
-    m_client = new QWidget(this);
-    frame->addWidget(m_client);
-    m_client->installEventFilter(this);
+    m_client = AddCommandBarAndClient(m_menuBar);
 
     const Layout layout = LayoutFor(QSize(480, 640));
     m_carLabel = new CDropDownLabel(m_client, layout.carLabel, kCarLabel);
