@@ -335,18 +335,14 @@ int CCommandLine::Run(const QStringList& arguments) {
     COptions options;
     options.LoadOptions();
     if (args.hasCar) {
-        bool found = false;
-        for (QString name = store.FirstCarName(); !name.isEmpty() && !found; name = store.NextCarName())
-            found = name.compare(args.car, Qt::CaseInsensitive) == 0;
         // Opening an unknown name would create a car: a mistyped name must not do that.
-        if (!found)
+        if (!store.IsCarNameTaken(args.car))
             return Fail(QStringLiteral("there is no car named %1").arg(args.car));
-        store.OpenCar(args.car);
-    } else {
-        store.OpenCar(options.curcar); // as at program start: "My Car" when there is none
+        if (!store.OpenExistingCar(args.car))
+            return Fail(QStringLiteral("cannot open the car %1: %2").arg(args.car, store.LastError()));
+    } else if (!store.OpenCar(options.curcar)) { // as at program start: "My Car" when there is none
+        return Fail(QStringLiteral("cannot open the car: %1").arg(store.LastError()));
     }
-    if (!store.IsCarOpen())
-        return Fail(QStringLiteral("cannot open the car"));
     return RunCommand(args, store, options);
 }
 

@@ -27,30 +27,16 @@ void ShowInvalidFormat(CPrompt& prompt) {
     prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
-QString NumberedName(const QString& name, int number) {
-    return QCoreApplication::translate("Gravelynth", "%s %d")
-        .replace(QLatin1String("%s"), name)
-        .replace(QLatin1String("%d"), QString::number(number));
-}
-
-// The name itself when no car has it (letter case ignored), else "name 1", "name 2", ...
-QString UnusedCarName(CCarStore& store, const QString& name) {
-    std::vector<QString> names;
-    for (QString n = store.FirstCarName(); !n.isEmpty(); n = store.NextCarName())
-        names.push_back(n);
-    auto taken = [&names](const QString& candidate) {
-        for (const QString& n : names)
-            if (n.compare(candidate, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    };
-    if (!taken(name))
-        return name;
-    for (int i = 1;; ++i) {
-        const QString candidate = NumberedName(name, i);
-        if (!taken(candidate))
-            return candidate;
-    }
+// A write the store refused undoes the whole import: the car that was open before is open
+// again, as it was, and the user hears why.
+bool FailImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt) {
+    const QString reason = store.LastError();
+    transaction.Rollback();
+    if (!store.OpenExistingCar(previous) && !previous.isEmpty())
+        (void)store.OpenCar(QString());
+    prompt.Ask(Tr("The data cannot be stored. Nothing was imported.\n%1").arg(reason), CPrompt::Buttons::Ok,
+               CPrompt::Icon::Error);
+    return false;
 }
 
 // A Palm file's records after record 0, unpacked before anything is written, so that a
@@ -159,20 +145,15 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt) {
     }
     // One transaction for the whole file: a commit per entry would dominate the import.
     // What was imported before a Cancel is committed all the same.
+    const QString previous = store.CurrentCarName();
     CStoreTransaction transaction(store.RecordStore());
     if (answer == CPrompt::Answer::Yes) {
-        const QString base = CarNameFromFilePath(path);
-        QString name = base;
-        bool added = store.AddCar(name);
-        for (int i = 1; !added && i <= 9; ++i) {
-            name = NumberedName(base, i);
-            added = store.AddCar(name);
-        }
-        if (!added) {
-            transaction.Commit();
-            return false;
-        }
-        store.OpenCar(name);
+        const QString name =
+            store.FreeCarName(CarNameFromFilePath(path), CCarStore::CarNameClash::NumberUpToNine);
+        if (name.isEmpty())
+            return false; // the file's name and its nine numbered forms are taken
+        if (!store.AddCar(name) || !store.OpenExistingCar(name))
+            return FailImport(store, transaction, previous, prompt);
     }
 
     CLogEntry entry;
@@ -189,14 +170,16 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt) {
                 result = false;
                 break;
             }
-        } else if (!store.FindDuplicate(entry)) {
-            store.SaveEntry(entry);
+        } else if (!store.FindDuplicate(entry) && !store.SaveEntry(entry)) {
+            return FailImport(store, transaction, previous, prompt);
         }
         line = ReadLogEntryCsv(file, entry);
     }
-    if (result)
-        store.SaveHeader();
-    return transaction.Commit() && result;
+    if (result && !store.SaveHeader())
+        return FailImport(store, transaction, previous, prompt);
+    if (!transaction.Commit())
+        return FailImport(store, transaction, previous, prompt);
+    return result;
 }
 
 bool ExportPalmCar(CCarStore& store, const QString& path) {
@@ -236,33 +219,30 @@ bool ImportPalmCar(CCarStore& store, const QString& path, CPrompt& prompt, COpti
 
     const QString previous = store.CurrentCarName();
     CStoreTransaction transaction(store.RecordStore());
-    if (store.IsCarOpen() && !store.HasEntries())
-        store.DeleteCurrentCar();
+    // The empty car that is replaced comes back with a rollback.
+    if (store.IsCarOpen() && !store.HasEntries() && !store.DeleteCurrentCar())
+        return FailImport(store, transaction, previous, prompt);
     // Car names stay unique: opening by name would otherwise find the older car.
     const QString base = header.CarName().isEmpty() ? LoadStringRes(Str::MyCar) : header.CarName();
-    const QString name = UnusedCarName(store, base);
-    store.CreateCar(name);
-    if (!store.IsCarOpen()) {
-        // No database could be made for the car (every name taken): the empty car that was
-        // removed above comes back with the rollback, and opens again.
-        transaction.Rollback();
-        store.OpenCar(previous);
-        return false;
-    }
+    const QString name = store.FreeCarName(base, CCarStore::CarNameClash::Number);
+    if (name.isEmpty() || !store.CreateCar(name))
+        return FailImport(store, transaction, previous, prompt);
     store.Header().CopyFrom(header);
     store.Header().SetCarName(name);
-    store.SaveHeader();
-    if (options)
-        options->curcar = name;
+    if (!store.SaveHeader())
+        return FailImport(store, transaction, previous, prompt);
 
     size_t cost = 0;
     size_t entry = 0;
     for (bool isCost : records.isCost) {
-        if (isCost)
-            store.AddRecurringCost(std::move(records.costs[cost++]));
-        else
-            store.SaveEntry(records.entries[entry++]);
+        const bool saved = isCost ? store.AddRecurringCost(std::move(records.costs[cost++]))
+                                  : store.SaveEntry(records.entries[entry++]);
+        if (!saved)
+            return FailImport(store, transaction, previous, prompt);
     }
-    store.SaveHeader();
-    return transaction.Commit();
+    if (!store.SaveHeader() || !transaction.Commit())
+        return FailImport(store, transaction, previous, prompt);
+    if (options)
+        options->curcar = name;
+    return true;
 }

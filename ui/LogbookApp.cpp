@@ -8,6 +8,7 @@
 #include "core/StringTable.h"
 #include "ui/Clipboard.h"
 #include "ui/MainDlg.h"
+#include "ui/MessagePrompt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,7 +50,10 @@ void CLogbookApp::InitResources() {
 CMainDlg& CLogbookApp::Start() {
     m_clipboardFormat = CClipboard::RegisterFormat(QLatin1String(CClipboard::kPrivateFormatName));
     m_options.LoadOptions();
-    m_store.OpenCar(m_options.curcar);
+    // The main dialog copes with no open car (it shows no data); the user hears why.
+    if (!m_store.OpenCar(m_options.curcar))
+        CMessagePrompt::Show(nullptr, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+                             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     m_mainDlg = std::make_unique<CMainDlg>(m_store, m_options);
     return *m_mainDlg;
 }
@@ -103,7 +107,12 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
         app.Run();
         // The store closes the car, writing its category placeholders, before the
         // application object goes.
-        store.CloseCar();
+        if (!store.CloseCar()) {
+            const QString text = Tr("The categories of the car cannot be kept:\n%1").arg(store.LastError());
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+            return 1;
+        }
     }
     return 0;
 }

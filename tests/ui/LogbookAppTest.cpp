@@ -76,9 +76,9 @@ TEST_F(LogbookAppTest, EmptyDataDirectoryStartsWithMyCarAndNoData) {
 }
 
 TEST_F(LogbookAppTest, OpensTheStoredCurrentCarOrCreatesIt) {
-    store->OpenCar("Golf");
-    store->AddCar("Polo");
-    store->CloseCar();
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    EXPECT_TRUE(store->AddCar("Polo"));
+    EXPECT_TRUE(store->CloseCar());
     WriteSettingString("Options", "curcar", "Polo");
     {
         CLogbookApp app(*store);

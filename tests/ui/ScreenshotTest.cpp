@@ -31,10 +31,10 @@ protected:
         ASSERT_TRUE(window.grab().save(folder + "/" + name + ".png"));
     }
     void AddYear() {
-        store->OpenCar("Family Estate");
+        EXPECT_TRUE(store->OpenCar("Family Estate"));
         const bool yes = true;
-        store->SetUnits(&yes, &yes, &yes);
-        store->SetDisplayUnits(&yes, &yes);
+        EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
+        EXPECT_TRUE(store->SetDisplayUnits(&yes, &yes));
         uint32_t odometer = 452310; // 45,231.0 km
         Add(D(2024, 1, 3), odometer);
         for (int week = 1; week < 50; week += 2) {
@@ -51,14 +51,14 @@ protected:
 
 TEST_F(Screenshots, MainWindow) {
     {
-        store->OpenCar(QString());
+        EXPECT_TRUE(store->OpenCar(QString()));
         CMainDlg dialog(*store, options);
         dialog.SetDueReminderShower([](int) { return 2; });
         Shoot(dialog, QSize(480, 640), "main-empty-480x640");
         Shoot(dialog, QSize(800, 600), "main-empty-800x600");
     }
     AddYear();
-    store->AddCar("Weekend Roadster");
+    EXPECT_TRUE(store->AddCar("Weekend Roadster"));
     CMainDlg dialog(*store, options);
     dialog.SetDueReminderShower([](int) { return 2; });
     Shoot(dialog, QSize(480, 640), "main-year-480x640");
