@@ -201,9 +201,8 @@ QString CCarStore::FreeCarName(const QString& name, CarNameClash clash) {
         return name;
     const int last = clash == CarNameClash::Refuse ? 0 : clash == CarNameClash::NumberUpToNine ? 9 : INT_MAX;
     for (int i = 1; i <= last; ++i) {
-        const QString candidate = Tr("%s %d")
-                                      .replace(QLatin1String("%s"), name)
-                                      .replace(QLatin1String("%d"), QString::number(i));
+        const QString candidate =
+            Tr("%s %d").replace(QLatin1String("%s"), name).replace(QLatin1String("%d"), QString::number(i));
         if (!taken.contains(candidate, Qt::CaseInsensitive))
             return candidate;
     }

@@ -64,7 +64,8 @@ QString WriteProblem(const QString& folder) {
 } // namespace
 
 CDataLock::CDataLock(const QString& dataDirectory)
-    : m_path(dataDirectory + QStringLiteral("/gravelynth.lock")), m_lock(std::make_unique<QLockFile>(m_path)) {
+    : m_path(dataDirectory + QStringLiteral("/gravelynth.lock")),
+      m_lock(std::make_unique<QLockFile>(m_path)) {
     // A lock left by a crashed process is taken over at once; a live holder is never stale.
     m_lock->setStaleLockTime(0);
 }

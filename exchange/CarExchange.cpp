@@ -6,7 +6,6 @@
 #include "core/Prompt.h"
 #include "core/StringTable.h"
 #include "exchange/CsvFile.h"
-#include "core/StringTable.h"
 #include "exchange/ItemCsv.h"
 #include "exchange/LogEntryCsv.h"
 #include "exchange/PalmDatabase.h"

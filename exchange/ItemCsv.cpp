@@ -2,8 +2,8 @@
 
 #include "core/CarStore.h"
 #include "core/Prompt.h"
-#include "exchange/CsvFile.h"
 #include "core/StringTable.h"
+#include "exchange/CsvFile.h"
 #include "items/RecurringCost.h"
 #include "items/Reminder.h"
 
@@ -27,8 +27,7 @@ bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, ReadFn 
     if (HasFileEnding(path, QStringLiteral(".csv"))) {
         CCsvFile file;
         if (file.OpenRead(path) != CFieldFile::kOk) {
-            prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok,
-                       CPrompt::Icon::Error);
+            prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         } else {
             auto item = std::make_unique<Item>();
             // The first line is the title line, which never reads as an item; a file without

@@ -52,8 +52,9 @@ CMainDlg& CLogbookApp::Start() {
     m_options.LoadOptions();
     // The main dialog copes with no open car (it shows no data); the user hears why.
     if (!m_store.OpenCar(m_options.curcar))
-        CMessagePrompt::Show(nullptr, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
-                             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        CMessagePrompt::Show(
+            nullptr, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     m_mainDlg = std::make_unique<CMainDlg>(m_store, m_options);
     return *m_mainDlg;
 }

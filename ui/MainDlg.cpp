@@ -313,8 +313,9 @@ void CMainDlg::CategorySelected() {
 
 void CMainDlg::CarSelected() {
     if (!m_store.OpenCar(m_options.curcar))
-        CMessagePrompt::Show(this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
-                             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        CMessagePrompt::Show(
+            this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     RebuildCategories();
     SpanToAllEntries();
     Refresh();

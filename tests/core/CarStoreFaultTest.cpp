@@ -6,8 +6,8 @@
 #include "common/TempDataDir.h"
 #include "core/CarStore.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -62,6 +62,8 @@ Snapshot Take(CCarStore& store) {
 class FaultyCar {
 public:
     FaultyCar() {
+        records = std::make_unique<CRecordStore>(dir.StoreFile());
+        store = std::make_unique<CCarStore>(*records);
         EXPECT_TRUE(store->OpenCar("Golf"));
         for (const auto& [day, odometer, category] :
              {std::tuple{1, 1000u, "Fuel"}, {2, 1500u, "Maintenance"}, {3, 2000u, "Fuel"}}) {
@@ -119,7 +121,8 @@ const Operation kOperations[] = {
     {"scale odometers", [](FaultyCar& car) { return car.store->ScaleOdometers(1609, 3); }},
     {"scale costs", [](FaultyCar& car) { return car.store->ScaleCosts(5, 1); }},
     {"scale fuel", [](FaultyCar& car) { return car.store->ScaleFuel(2, 0); }},
-    {"rename a category", [](FaultyCar& car) { return car.store->RenameCategoryInEntries("fuel", "Petrol"); }},
+    {"rename a category",
+     [](FaultyCar& car) { return car.store->RenameCategoryInEntries("fuel", "Petrol"); }},
     {"remove a category", [](FaultyCar& car) { return car.store->RemoveCategory("Fuel"); }},
     {"remove an unused category", [](FaultyCar& car) { return car.store->RemoveCategory("Tolls"); }},
     {"add a recurring cost",

@@ -1,5 +1,5 @@
-#include "common/MakeEntry.h"
 #include "core/CarStore.h"
+#include "common/MakeEntry.h"
 #include "common/ScopedLocale.h"
 #include "common/TempDataDir.h"
 
@@ -420,8 +420,9 @@ TEST_F(CarStoreTest, MileageRemindersOfACarWithoutEntriesSeeTheOdometerZero) {
 
 TEST_F(CarStoreTest, CarsNamedLikeTheLegacyCategoryDatabaseSurviveARestart) {
     // A car made by an older version may carry the legacy name itself; only its type tells.
-    const CeOid older = records->CreateDatabase(CCarStore::kLegacyCategoryDatabase, CCarStore::kCarDatabaseType,
-                                                {CLogEntry::kPropDate, CLogEntry::kPropOdometer});
+    const CeOid older =
+        records->CreateDatabase(CCarStore::kLegacyCategoryDatabase, CCarStore::kCarDatabaseType,
+                                {CLogEntry::kPropDate, CLogEntry::kPropOdometer});
     ASSERT_NE(older, 0u);
     {
         auto db = records->OpenDatabase(older, {}, true);
@@ -431,7 +432,8 @@ TEST_F(CarStoreTest, CarsNamedLikeTheLegacyCategoryDatabaseSurviveARestart) {
     }
     for (const QString name : {"CategoryDB", "categorydb tour", "CATEGORYDBX"}) {
         ASSERT_TRUE(store->OpenCar(name)) << name.toStdString();
-        EXPECT_NE(store->MakeDatabaseName(name).compare(CCarStore::kLegacyCategoryDatabase, Qt::CaseInsensitive), 0)
+        EXPECT_NE(
+            store->MakeDatabaseName(name).compare(CCarStore::kLegacyCategoryDatabase, Qt::CaseInsensitive), 0)
             << name.toStdString();
         Add(D(2006, 3, 1), 100);
     }
@@ -484,9 +486,9 @@ TEST_F(CarStoreTest, FreeCarNameFollowsItsPolicy) {
         QString expected;
     };
     const Case cases[] = {
-        {"Passat", Clash::Refuse, "Passat"},  {"GOLF", Clash::Refuse, ""},
+        {"Passat", Clash::Refuse, "Passat"},       {"GOLF", Clash::Refuse, ""},
         {"Golf", Clash::NumberUpToNine, "Golf 2"}, {"Golf", Clash::Number, "Golf 2"},
-        {"Polo", Clash::NumberUpToNine, ""},  {"polo", Clash::Number, "polo 10"},
+        {"Polo", Clash::NumberUpToNine, ""},       {"polo", Clash::Number, "polo 10"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(store->FreeCarName(c.wanted, c.clash), c.expected)

@@ -34,8 +34,9 @@ protected:
 };
 
 TEST_F(ItemCsvTest, RecurringCostFile) {
-    ASSERT_TRUE(store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990,
-                                             QStringLiteral("Insurance \"full\""), QStringLiteral("Maintenance"))));
+    ASSERT_TRUE(
+        store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990,
+                                     QStringLiteral("Insurance \"full\""), QStringLiteral("Maintenance"))));
     ASSERT_TRUE(store->AddRecurringCost(
         Cost(D(2006, 2, 1), D(2006, 12, 1), 1, 123456, QStringLiteral("Garage"), QString())));
     ASSERT_TRUE(ExportRecurringCosts(*store, Path(QStringLiteral("costs.csv"))));
@@ -66,7 +67,8 @@ TEST_F(ItemCsvTest, RecurringCostFile) {
 TEST_F(ItemCsvTest, ReminderFile) {
     ASSERT_TRUE(store->AddReminder(Reminder(CReminder::kByMileage, D(2006, 1, 1), 456789, 0, 150000,
                                             QStringLiteral("Oil"), QStringLiteral("Maintenance"))));
-    EXPECT_TRUE(store->AddReminder(Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 365, 0, QStringLiteral("Inspection"))));
+    EXPECT_TRUE(store->AddReminder(
+        Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 365, 0, QStringLiteral("Inspection"))));
     ASSERT_TRUE(store->AddReminder(
         Reminder(CReminder::kByDateOrMileage, D(2006, 7, 1), 100000, 30, 5000, QStringLiteral("Tyres"))));
     EXPECT_TRUE(store->AddReminder(Reminder(7, D(2006, 8, 1), 0, 0, 0, QStringLiteral("Unknown kind"))));
@@ -224,7 +226,8 @@ TEST_F(ItemCsvTest, AnEmptyLineEndsAReminderImport) {
 }
 
 TEST_F(ItemCsvTest, ImportKeepsExistingItemsAndLeavesCategoriesAlone) {
-    EXPECT_TRUE(store->AddReminder(Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 0, 0, QStringLiteral("Existing"))));
+    EXPECT_TRUE(
+        store->AddReminder(Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 0, 0, QStringLiteral("Existing"))));
     WriteFile(QStringLiteral("r.csv"), "Type\r\nD,6/1/2006,0,0,0,Existing,NewCategory\r\n");
     ScriptedPrompt prompt;
     ASSERT_TRUE(ImportReminders(*store, Path(QStringLiteral("r.csv")), prompt));
@@ -235,7 +238,8 @@ TEST_F(ItemCsvTest, ImportKeepsExistingItemsAndLeavesCategoriesAlone) {
 }
 
 TEST_F(ItemCsvTest, FileErrors) {
-    EXPECT_TRUE(store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("x"), QString())));
+    EXPECT_TRUE(
+        store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("x"), QString())));
     ScriptedPrompt prompt;
     EXPECT_FALSE(ImportRecurringCosts(*store, Path(QStringLiteral("missing.csv")), prompt));
     EXPECT_FALSE(ImportReminders(*store, Path(QStringLiteral("missing.csv")), prompt));

@@ -146,7 +146,8 @@ TEST_F(LogCsvExchangeTest, ANewCarWithoutADatabaseNameImportsNothingAndSaysWhy) 
     ScriptedPrompt prompt({Answer::Yes});
     EXPECT_FALSE(Import(QStringLiteral("Lookalike 101.csv"), prompt));
     ASSERT_EQ(prompt.asked.size(), 2u);
-    EXPECT_TRUE(prompt.asked[1].text.startsWith(QStringLiteral("The data cannot be stored. Nothing was imported.")))
+    EXPECT_TRUE(
+        prompt.asked[1].text.startsWith(QStringLiteral("The data cannot be stored. Nothing was imported.")))
         << prompt.asked[1].text.toStdString();
     EXPECT_EQ(CarNames(), cars);
     EXPECT_EQ(store->CurrentCarName(), QStringLiteral("My Car"));

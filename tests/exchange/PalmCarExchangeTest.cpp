@@ -31,8 +31,9 @@ protected:
         byMileage->SetDueOdometer(456780);
         byMileage->SetTitle(QStringLiteral("Oil"));
         EXPECT_TRUE(store->AddReminder(std::move(byMileage)));
-        EXPECT_TRUE(store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990,
-                                                 QStringLiteral("Insurance"), QStringLiteral("Maintenance"))));
+        EXPECT_TRUE(
+            store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("Insurance"),
+                                         QStringLiteral("Maintenance"))));
         Add(D(2006, 3, 1), 123456, 45670, 5990, QStringLiteral("Fuel"));
         Add(D(2006, 3, 2), 123500, 45678, 2000, QStringLiteral("Fuel"), QStringLiteral("two\r\nlines"),
             CLogEntry::kPartial);
@@ -191,7 +192,8 @@ TEST_F(PalmCarExchangeTest, DamagedFilesAreRefusedAndChangeNothing) {
     CPalmDatabase parsed;
     ASSERT_EQ(parsed.ReadBytes(good), 0);
     const auto records = Records(parsed);
-    EXPECT_TRUE(store->OpenCar(QStringLiteral("Empty"))); // an empty current car would be replaced by a good file
+    EXPECT_TRUE(
+        store->OpenCar(QStringLiteral("Empty"))); // an empty current car would be replaced by a good file
 
     auto withRecord = [&](int index, const QByteArray& data) {
         auto copy = records;
