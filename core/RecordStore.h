@@ -12,7 +12,8 @@
 // durable copy. Every write is committed before it returns, unless a transaction is open.
 // Database names compare with letter case ignored, as on the handheld. Sort keys are UInt16 or
 // UInt32 properties; a record without one of them sorts after those that have it.
-// Owned by its creator; handles must not outlive the store.
+// Owned by its creator; handles must not outlive the store. The implementation lives in
+// core/internal/ (SQLite connection, in-memory copy, property codec) and is not part of this API.
 
 #include <QByteArray>
 #include <QString>
@@ -65,7 +66,7 @@ struct CeDatabaseInfo {
 };
 
 class CRecordStore;
-struct CeDatabaseCache; // the in-memory, sorted copy of one database's records
+struct CDatabaseCache; // the in-memory, sorted copy of one database's records
 
 // An open database with its own cursor. Closing is destroying.
 class CDatabaseHandle final {
@@ -100,14 +101,12 @@ public:
 
 private:
     friend class CRecordStore;
-    CDatabaseHandle(CRecordStore* store, CeOid dbId, std::shared_ptr<CeDatabaseCache> cache,
-                    bool autoAdvance);
+    CDatabaseHandle(CRecordStore* store, CeOid dbId, std::shared_ptr<CDatabaseCache> cache, bool autoAdvance);
     CRecordStore* m_store;
     CeOid m_dbId;
-    std::shared_ptr<CeDatabaseCache> m_cache;
+    std::shared_ptr<CDatabaseCache> m_cache;
     bool m_autoAdvance;
-    size_t m_pos = 0; // index into the cache's sorted records
-    friend struct CeDatabaseCache;
+    size_t m_pos = 0; // index into the cache's sorted records; the cache keeps it on its record
 };
 
 // A snapshot of the databases of one type, in creation order.

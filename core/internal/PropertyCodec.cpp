@@ -1,0 +1,240 @@
+// The property codec of the record store: encoding, decoding and merging property lists.
+
+#include "core/internal/PropertyCodec.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "the property format is read in place");
+
+bool IsKnownType(CePropType type) {
+    return type == CePropType::UInt16 || type == CePropType::UInt32 || type == CePropType::Text ||
+           type == CePropType::Blob;
+}
+
+bool IsNumericType(CePropType type) {
+    return type == CePropType::UInt16 || type == CePropType::UInt32;
+}
+
+namespace {
+
+// Brings a property into the form a read gives back, so a cached record equals a reloaded one.
+CeProperty Normalized(const CeProperty& in) {
+    CeProperty p;
+    p.id = in.id;
+    switch (PropTypeOf(in.id)) {
+    case CePropType::UInt16:
+        p.number = in.number & 0xFFFF;
+        break;
+    case CePropType::UInt32:
+        p.number = in.number;
+        break;
+    case CePropType::Text:
+        p.text = in.text;
+        break;
+    case CePropType::Blob:
+        p.blob = in.blob;
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+const CeProperty* FindProp(const CePropertyList& props, uint32_t id) {
+    for (const CeProperty& p : props)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+void MergeProps(CePropertyList& into, const CePropertyList& changes) {
+    for (const CeProperty& c : changes) {
+        auto it = std::find_if(into.begin(), into.end(), [&](const CeProperty& p) { return p.id == c.id; });
+        if (c.remove) {
+            if (it != into.end())
+                into.erase(it);
+        } else if (it != into.end()) {
+            *it = Normalized(c);
+        } else {
+            into.push_back(Normalized(c));
+        }
+    }
+}
+
+namespace {
+
+void AppendU16(QByteArray& out, uint16_t v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void AppendU32(QByteArray& out, uint32_t v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+} // namespace
+
+QByteArray EncodeProps(const CePropertyList& props) {
+    qsizetype size = 0;
+    for (const CeProperty& p : props)
+        size += 8 + p.text.size() * 2 + p.blob.size() + 1;
+    QByteArray out;
+    out.reserve(size); // one allocation per record written
+    for (const CeProperty& p : props) {
+        AppendU32(out, p.id);
+        switch (PropTypeOf(p.id)) {
+        case CePropType::UInt16:
+            AppendU16(out, uint16_t(p.number));
+            break;
+        case CePropType::UInt32:
+            AppendU32(out, p.number);
+            break;
+        case CePropType::Text:
+            AppendU32(out, uint32_t(p.text.size()));
+            out.append(reinterpret_cast<const char*>(p.text.utf16()), p.text.size() * 2);
+            break;
+        case CePropType::Blob:
+            AppendU32(out, uint32_t(p.blob.size()));
+            out.append(p.blob);
+            if (p.blob.size() % 2)
+                out.append('\0');
+            break;
+        }
+    }
+    return out;
+}
+
+CePropertyList CPropertyDecoder::Decode(const void* data, size_t size) {
+    // SQLite's blob pointer has no alignment; a copy gives the texts their 2-byte alignment.
+    m_buffer.resize((size + 7) / 8);
+    if (size)
+        std::memcpy(m_buffer.data(), data, size);
+    const char* base = reinterpret_cast<const char*>(m_buffer.data());
+    CePropertyList props;
+    props.reserve(m_lastCount); // records of one database mostly have the same properties
+    size_t at = 0;
+    auto fits = [&](size_t n) { return n <= size - at; };
+    auto readU32 = [&]() {
+        uint32_t v;
+        std::memcpy(&v, base + at, 4);
+        at += 4;
+        return v;
+    };
+    while (at < size) {
+        if (!fits(4))
+            break;
+        CeProperty p;
+        p.id = readU32();
+        const CePropType type = PropTypeOf(p.id);
+        if (type == CePropType::UInt16) {
+            if (!fits(2))
+                break;
+            uint16_t v;
+            std::memcpy(&v, base + at, 2);
+            at += 2;
+            p.number = v;
+        } else if (type == CePropType::UInt32) {
+            if (!fits(4))
+                break;
+            p.number = readU32();
+        } else if (type == CePropType::Text) {
+            if (!fits(4))
+                break;
+            const uint32_t units = readU32();
+            if (at % 2 || !fits(size_t(units) * 2))
+                break;
+            p.text = Text(reinterpret_cast<const QChar*>(base + at), units);
+            at += size_t(units) * 2;
+        } else if (type == CePropType::Blob) {
+            if (!fits(4))
+                break;
+            const uint32_t bytes = readU32();
+            if (!fits(bytes))
+                break;
+            p.blob = QByteArray(base + at, bytes);
+            at += bytes;
+            if (bytes % 2 && at < size)
+                ++at;
+        } else {
+            break;
+        }
+        props.push_back(std::move(p));
+    }
+    m_lastCount = props.size();
+    return props;
+}
+
+QString CPropertyDecoder::Text(const QChar* units, uint32_t count) {
+    if (count == 0)
+        return QString();
+    if (!m_shareTexts || count > kMaxSharedUnits)
+        return QString(units, count);
+    // FNV-1a: far cheaper than qHash on these short texts. On a collision the text is
+    // just not shared.
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (uint32_t i = 0; i < count; ++i)
+        hash = (hash ^ units[i].unicode()) * 0x100000001b3ull;
+    auto [it, added] = m_texts.try_emplace(hash);
+    if (added) {
+        it->second = QString(units, count);
+        return it->second;
+    }
+    const QString& shared = it->second;
+    if (shared.size() == qsizetype(count) &&
+        std::memcmp(shared.constData(), units, count * sizeof(QChar)) == 0)
+        return shared;
+    return QString(units, count);
+}
+
+QByteArray EqualityKey(const CeProperty& p) {
+    switch (PropTypeOf(p.id)) {
+    case CePropType::UInt16: {
+        const uint32_t v = p.number & 0xFFFF;
+        return QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    case CePropType::UInt32:
+        return QByteArray(reinterpret_cast<const char*>(&p.number), sizeof p.number);
+    case CePropType::Text: {
+        const QString folded = p.text.toCaseFolded();
+        return QByteArray(reinterpret_cast<const char*>(folded.utf16()), folded.size() * 2);
+    }
+    case CePropType::Blob:
+        return p.blob;
+    }
+    return QByteArray();
+}
+
+CeProperty CeProperty::UInt16(uint16_t propNumber, uint16_t value) {
+    CeProperty p;
+    p.id = MakePropId(propNumber, CePropType::UInt16);
+    p.number = value;
+    return p;
+}
+
+CeProperty CeProperty::UInt32(uint16_t propNumber, uint32_t value) {
+    CeProperty p;
+    p.id = MakePropId(propNumber, CePropType::UInt32);
+    p.number = value;
+    return p;
+}
+
+CeProperty CeProperty::Text(uint16_t propNumber, const QString& value) {
+    CeProperty p;
+    p.id = MakePropId(propNumber, CePropType::Text);
+    p.text = value;
+    return p;
+}
+
+CeProperty CeProperty::Blob(uint16_t propNumber, const QByteArray& value) {
+    CeProperty p;
+    p.id = MakePropId(propNumber, CePropType::Blob);
+    p.blob = value;
+    return p;
+}
+
+CeProperty CeProperty::Remove(uint32_t propId) {
+    CeProperty p;
+    p.id = propId;
+    p.remove = true;
+    return p;
+}

@@ -1,0 +1,250 @@
+// The store file's SQLite connection: statements, transactions and the schema steps.
+
+#include "core/internal/StoreConnection.h"
+
+#include "core/internal/PropertyCodec.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// One step per schema version; step i brings a file from version i to i + 1.
+bool UpgradeStep(CStoreConnection& d, int from) {
+    switch (from) {
+    case 0:
+        return d.Exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                      "CREATE TABLE databases(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+                      " folded_name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,"
+                      " sort1 INTEGER NOT NULL, sort2 INTEGER NOT NULL, sort3 INTEGER NOT NULL);"
+                      "CREATE TABLE records(id INTEGER PRIMARY KEY, db INTEGER NOT NULL,"
+                      " key1 INTEGER NOT NULL, key2 INTEGER NOT NULL, key3 INTEGER NOT NULL,"
+                      " props BLOB NOT NULL);"
+                      "CREATE INDEX records_order ON records(db, key1, key2, key3, id);"
+                      "INSERT INTO meta(key, value) VALUES('schema_version', 0);");
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool CStoreConnection::Open(const QString& filePath) {
+    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        NoteError();
+        sqlite3_close(db);
+        db = nullptr;
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    if (OpenSchema())
+        return true;
+    Close();
+    return false;
+}
+
+void CStoreConnection::Close() {
+    for (auto& [sql, stmt] : m_statements)
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+    if (db)
+        sqlite3_close(db);
+    db = nullptr;
+}
+
+void CStoreConnection::NoteError() {
+    lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("not open");
+}
+
+sqlite3_stmt* CStoreConnection::Prepare(const char* sql) {
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end())
+        return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        NoteError();
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    m_statements.emplace(sql, stmt);
+    return stmt;
+}
+
+bool CStoreConnection::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    lastError = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    return false;
+}
+
+bool CStoreConnection::Begin() {
+    if (!db || txLost)
+        return false;
+    if (!Exec(txDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested"))
+        return false;
+    ++txDepth;
+    return true;
+}
+
+bool CStoreConnection::Commit() {
+    if (txDepth == 0)
+        return false;
+    if (txLost) {
+        if (--txDepth == 0)
+            txLost = false;
+        return false;
+    }
+    if (txDepth > 1) {
+        if (!Exec("RELEASE nested")) {
+            Rollback(true);
+            return false;
+        }
+        --txDepth;
+        return true;
+    }
+    if (Exec("COMMIT")) {
+        txDepth = 0;
+        return true;
+    }
+    const QString error = lastError;
+    if (!sqlite3_get_autocommit(db))
+        Exec("ROLLBACK");
+    txDepth = 0;
+    ReloadCaches();
+    lastError = error;
+    return false;
+}
+
+void CStoreConnection::Rollback(bool reload) {
+    if (txDepth == 0)
+        return;
+    if (txLost) {
+        if (--txDepth == 0)
+            txLost = false;
+        return;
+    }
+    if (txDepth > 1) {
+        Exec("ROLLBACK TO nested");
+        Exec("RELEASE nested");
+    } else {
+        Exec("ROLLBACK");
+    }
+    --txDepth;
+    if (reload)
+        ReloadCaches();
+}
+
+void CStoreConnection::WriteFailed() {
+    if (txDepth > 0 && !txLost && sqlite3_get_autocommit(db)) {
+        txLost = true;
+        ReloadCaches();
+    }
+}
+
+bool CStoreConnection::OpenSchema() {
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL"))
+        return false;
+    // A bulk transaction (an import, a rescale) keeps its pages in memory instead of spilling
+    // them into the log halfway; 32 MiB holds the pages of a car of a few hundred thousand entries.
+    Exec("PRAGMA cache_size=-32768");
+    {
+        CStoreQuery mode(*this, "PRAGMA journal_mode");
+        if (!mode.Next() || mode.Text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            lastError = QStringLiteral("the store file cannot use a write-ahead log");
+            return false;
+        }
+    }
+    if (!Exec("BEGIN IMMEDIATE"))
+        return false;
+    int version = 0;
+    bool ok = true;
+    {
+        CStoreQuery hasMeta(*this,
+                            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'");
+        ok = hasMeta.Next();
+        if (ok && hasMeta.Int(0) > 0) {
+            CStoreQuery q(*this, "SELECT value FROM meta WHERE key = 'schema_version'");
+            ok = q.Next();
+            if (ok)
+                version = int(q.Int(0));
+        }
+    }
+    if (ok && version > kSchemaVersion) {
+        lastError = QStringLiteral("the store file was written by a newer version of the program");
+        ok = false;
+    }
+    for (int v = version; ok && v < kSchemaVersion; ++v)
+        ok = UpgradeStep(*this, v);
+    if (ok && version < kSchemaVersion) {
+        CStoreQuery q(*this, "UPDATE meta SET value = ? WHERE key = 'schema_version'");
+        ok = q.Bind(1, kSchemaVersion).Run();
+    }
+    if (ok && Exec("COMMIT"))
+        return true;
+    const QString error = lastError;
+    Exec("ROLLBACK");
+    lastError = error;
+    return false;
+}
+
+CStoreQuery::~CStoreQuery() {
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+}
+
+CStoreQuery& CStoreQuery::Bind(int i, int64_t v) {
+    if (m_stmt)
+        sqlite3_bind_int64(m_stmt, i, v);
+    return *this;
+}
+
+CStoreQuery& CStoreQuery::Bind(int i, const QString& v) {
+    if (m_stmt)
+        sqlite3_bind_text16(m_stmt, i, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT);
+    return *this;
+}
+
+CStoreQuery& CStoreQuery::BindBlob(int i, const QByteArray& v) {
+    if (m_stmt)
+        sqlite3_bind_blob(m_stmt, i, v.constData(), int(v.size()), SQLITE_STATIC);
+    return *this;
+}
+
+bool CStoreQuery::Next() {
+    if (!m_stmt) {
+        m_failed = true;
+        return false;
+    }
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_failed = true;
+        m_d.NoteError();
+    }
+    return false;
+}
+
+int64_t CStoreQuery::Int(int col) const {
+    return sqlite3_column_int64(m_stmt, col);
+}
+
+QString CStoreQuery::Text(int col) const {
+    const void* p = sqlite3_column_text16(m_stmt, col);
+    const int bytes = sqlite3_column_bytes16(m_stmt, col);
+    return p ? QString(reinterpret_cast<const QChar*>(p), bytes / 2) : QString();
+}
+
+CePropertyList CStoreQuery::Props(int col, CPropertyDecoder& decoder) const {
+    const void* p = sqlite3_column_blob(m_stmt, col);
+    const int bytes = sqlite3_column_bytes(m_stmt, col);
+    return decoder.Decode(p, p ? size_t(bytes) : 0);
+}

@@ -1,0 +1,125 @@
+#pragma once
+// Internal to the record store: not part of its API. Include core/RecordStore.h instead.
+//
+// CStoreConnection: the store file's SQLite connection, with its cached statements, the
+// nesting of transactions and the schema steps that bring a file up to date. It knows nothing of
+// the in-memory copies: what they need after an undo is left to ReloadCaches, which the store
+// implements. CStoreQuery runs one cached statement; CWriteScope makes a change of several
+// statements land whole.
+//
+// File layout (schema version 1):
+//   meta(key, value)            "schema_version" -> 1
+//   databases(id, name, folded_name, type, sort1, sort2, sort3)
+//       folded_name is the case-folded name and unique: names compare with letter case ignored,
+//       as on the handheld. sortN is a property id, 0 where the order has fewer keys.
+//   records(id, db, key1, key2, key3, props)
+//       keyN is the value of the database's Nth sort property, kMissingKey when the record lacks
+//       it (so such records sort last), 0 where the order has fewer keys. props holds the whole
+//       property list (format in PropertyCodec.h). Indexed on (db, key1, key2, key3, id), the
+//       order of reads.
+
+#include "core/RecordStore.h"
+
+#include <QString>
+#include <cstdint>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class CPropertyDecoder;
+
+class CStoreConnection {
+public:
+    CStoreConnection() = default;
+    CStoreConnection(const CStoreConnection&) = delete;
+    CStoreConnection& operator=(const CStoreConnection&) = delete;
+    virtual ~CStoreConnection() { Close(); }
+
+    sqlite3* db = nullptr;
+    QString lastError;
+    int txDepth = 0;
+    bool txLost = false; // SQLite rolled the open transaction back by itself (disk full, I/O error)
+
+    // Opens or creates the file and brings its schema up to date; false (closed, lastError set)
+    // when it cannot be opened or is not a store file this program can use.
+    bool Open(const QString& filePath);
+    void Close();
+
+    void NoteError();
+    // Statements are cached by the address of their text, which is always a literal.
+    sqlite3_stmt* Prepare(const char* sql);
+    bool Exec(const char* sql);
+
+    // Nesting uses savepoints, so an inner rollback undoes only the inner part.
+    bool Begin();
+    bool Commit();
+    // reload: whether the in-memory copies may hold writes of the undone part.
+    void Rollback(bool reload);
+
+    // After a failed write: SQLite may have rolled back the whole open transaction, in which
+    // case the copies hold writes that are gone and the rest of the bulk work must not land.
+    void WriteFailed();
+
+    bool CanWrite() const { return db && !txLost; }
+
+    virtual void ReloadCaches() = 0;
+
+private:
+    bool OpenSchema();
+
+    std::unordered_map<const char*, sqlite3_stmt*> m_statements;
+};
+
+// A cached statement in use: bound parameters, stepping, and reset when it goes out of scope.
+class CStoreQuery final {
+public:
+    CStoreQuery(CStoreConnection& d, const char* sql) : m_d(d), m_stmt(d.Prepare(sql)) {}
+    ~CStoreQuery();
+    CStoreQuery(const CStoreQuery&) = delete;
+    CStoreQuery& operator=(const CStoreQuery&) = delete;
+
+    CStoreQuery& Bind(int i, int64_t v);
+    CStoreQuery& Bind(int i, const QString& v);
+    // The bytes must stay alive until the statement has run.
+    CStoreQuery& BindBlob(int i, const QByteArray& v);
+
+    // True for a row; false at the end or on an error (then Failed() tells).
+    bool Next();
+    // Runs a statement that returns no rows.
+    bool Run() {
+        Next();
+        return !m_failed;
+    }
+    bool Failed() const { return m_failed; }
+
+    int64_t Int(int col) const;
+    QString Text(int col) const;
+    CePropertyList Props(int col, CPropertyDecoder& decoder) const;
+
+private:
+    CStoreConnection& m_d;
+    sqlite3_stmt* m_stmt;
+    bool m_failed = false;
+};
+
+// Makes a multi-statement change land whole: its own transaction, or a savepoint inside the
+// caller's. Undone when not committed; the copies are only touched after the commit.
+class CWriteScope final {
+public:
+    explicit CWriteScope(CStoreConnection& d) : m_d(d), m_open(d.Begin()) {}
+    ~CWriteScope() {
+        if (m_open)
+            m_d.Rollback(false);
+    }
+    CWriteScope(const CWriteScope&) = delete;
+    CWriteScope& operator=(const CWriteScope&) = delete;
+    bool IsOpen() const { return m_open; }
+    bool Commit() {
+        m_open = false;
+        return m_d.Commit();
+    }
+
+private:
+    CStoreConnection& m_d;
+    bool m_open;
+};
