@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <functional>
 #include <optional>
 
@@ -31,6 +32,12 @@ const QStringList kColumns = {QStringLiteral("cost"),    QStringLiteral("fuel"),
 const QStringList kSpans = {QStringLiteral("all"), QStringLiteral("this-quarter"),
                             QStringLiteral("last-quarter"), QStringLiteral("this-year"),
                             QStringLiteral("last-year")};
+
+bool IsReadOnlyCommand(const QString& command) {
+    static const QStringList kReading = {"cars",   "summary",          "log",           "chart",
+                                         "export", "export-recurring", "export-reminders", "reminders"};
+    return kReading.contains(command);
+}
 
 std::optional<CDate> IsoDate(const QString& text) {
     const QDate date = QDate::fromString(text, Qt::ISODate);
@@ -179,8 +186,14 @@ bool CCommandLine::Parse(const QStringList& arguments, Arguments& parsed) {
             }
             value = arguments[++i];
         }
-        if (arg == QLatin1String("--data-dir"))
+        if (arg == QLatin1String("--data-dir")) {
+            // An empty folder name would silently mean the real data.
+            if (value.isEmpty()) {
+                Usage(QStringLiteral("--data-dir needs a folder"));
+                return false;
+            }
             parsed.dataDir = value;
+        }
         else if (arg == QLatin1String("--car")) {
             parsed.car = value;
             parsed.hasCar = true;
@@ -321,13 +334,31 @@ int CCommandLine::Run(const QStringList& arguments) {
     const QString dataDir = args.dataDir.isEmpty() ? DefaultDataDirectory() : args.dataDir;
     if (!args.dataDir.isEmpty())
         SetSettingsFilePath(dataDir + QLatin1Char('/') + QLatin1String(kSettingsFileName));
-    if (!EnsurePrivateDirectory(dataDir))
+    // Commands that only read never write: not the folder, not the store, not a new car. They
+    // work on a read-only folder and on a full disk.
+    const bool readOnly = IsReadOnlyCommand(args.command);
+    const QString storeFile = dataDir + QLatin1Char('/') + QLatin1String(kStoreFileName);
+    if (readOnly && QFileInfo(storeFile).size() == 0 && QFileInfo(storeFile + QStringLiteral("-wal")).size() == 0) {
+        if (args.command == QLatin1String("cars"))
+            return kSuccess;
+        return Fail(QStringLiteral("there is no car yet in %1").arg(dataDir));
+    }
+    if (!readOnly && !EnsurePrivateDirectory(dataDir))
         return Fail(QStringLiteral("cannot create the data folder %1").arg(dataDir));
     CDataLock lock(dataDir);
-    if (!lock.TryLock())
+    switch (lock.Lock()) {
+    case CDataLock::Result::Locked:
+        break;
+    case CDataLock::Result::InUse:
         return Fail(QStringLiteral("the data in %1 is in use by a running Gravelynth; close it and try again")
                         .arg(dataDir));
-    CRecordStore records(dataDir + QLatin1Char('/') + QLatin1String(kStoreFileName));
+    case CDataLock::Result::Unavailable:
+        // Nobody else holds it; reading goes on without, changing does not.
+        if (!readOnly)
+            return Fail(QStringLiteral("cannot lock the data: %1").arg(lock.ErrorString()));
+        break;
+    }
+    CRecordStore records(storeFile, readOnly ? CRecordStore::Mode::ReadOnly : CRecordStore::Mode::ReadWrite);
     if (!records.IsOpen())
         return Fail(QStringLiteral("cannot open the car data: %1").arg(records.LastError()));
 
@@ -340,10 +371,16 @@ int CCommandLine::Run(const QStringList& arguments) {
             return Fail(QStringLiteral("there is no car named %1").arg(args.car));
         if (!store.OpenExistingCar(args.car))
             return Fail(QStringLiteral("cannot open the car %1: %2").arg(args.car, store.LastError()));
+    } else if (readOnly) {
+        if (!store.OpenExistingCar(options.curcar))
+            return Fail(QStringLiteral("cannot open the current car: %1").arg(store.LastError()));
     } else if (!store.OpenCar(options.curcar)) { // as at program start: "My Car" when there is none
         return Fail(QStringLiteral("cannot open the car: %1").arg(store.LastError()));
     }
-    return RunCommand(args, store, options);
+    const int code = RunCommand(args, store, options);
+    if (!readOnly && !store.CloseCar() && code == kSuccess)
+        return Fail(QStringLiteral("the categories of the car cannot be kept: %1").arg(store.LastError()));
+    return code;
 }
 
 int CCommandLine::RunCommand(const Arguments& args, CCarStore& store, COptions& options) {
@@ -366,9 +403,11 @@ int CCommandLine::RunCommand(const Arguments& args, CCarStore& store, COptions& 
 }
 
 int CCommandLine::Cars(CCarStore& store) {
-    for (QString name = store.FirstCarName(); !name.isEmpty(); name = store.NextCarName())
+    QStringList names;
+    const bool complete = store.CarNames(names);
+    for (const QString& name : names)
         PrintLine(name);
-    return kSuccess;
+    return complete ? kSuccess : Fail(QStringLiteral("a car cannot be read: %1").arg(store.LastError()));
 }
 
 int CCommandLine::Import(const Arguments& args, CCarStore& store, COptions& options) {

@@ -77,8 +77,10 @@ CCarStore::OpenResult CCarStore::OpenMatchingCar(const QString& name) {
         return OpenResult::Failed;
     }
     m_lookup = m_store.OpenDatabase(m_dbId, kCarSortOrder, false);
-    if (!m_lookup) {
-        Fail();
+    // A car read in part would show, export and compute less than it holds: read it whole now
+    // or refuse it.
+    if (!m_lookup || !m_lookup->LoadAll()) {
+        Fail(Tr("The car %1 cannot be read: %2").arg(m_header.CarName(), m_store.LastError()));
         m_db.reset();
         m_dbId = 0;
         m_header.Reset();
@@ -179,16 +181,21 @@ QString CCarStore::NextCarName() {
     return header.CarName();
 }
 
-QStringList CCarStore::AllCarNames() {
-    QStringList names;
+bool CCarStore::CarNames(QStringList& names) {
+    names.clear();
     CDatabaseEnumerator cars = m_store.FindFirstDatabase(kCarDatabaseType);
+    if (!cars.IsValid())
+        return Fail();
+    bool complete = true;
     for (CeOid id = cars.Next(); id != 0; id = cars.Next()) {
         auto db = m_store.OpenDatabase(id, CeSortOrder(), true);
         CCarHeader header;
         if (db && db->SeekBeginning(0) && header.ReadRecord(*db))
             names << header.CarName();
+        else
+            complete = Fail();
     }
-    return names;
+    return complete;
 }
 
 bool CCarStore::IsCarNameTaken(const QString& name) {

@@ -50,6 +50,8 @@ public:
     QString FirstCarName();
     QString NextCarName(); // "" at the end
     QString CurrentCarName() const { return m_header.CarName(); }
+    // Every readable car's name; false (LastError) when a car cannot be read.
+    [[nodiscard]] bool CarNames(QStringList& names);
     // Whether a car has the name, letter case ignored. Every readable car is asked, also those
     // after one that cannot be read.
     [[nodiscard]] bool IsCarNameTaken(const QString& name);
@@ -146,7 +148,11 @@ private:
     // Keeps the reason (the record store's when none is given) and answers false.
     bool Fail(const QString& reason = QString());
     // Every readable car's name, without disturbing a running name enumeration.
-    QStringList AllCarNames();
+    QStringList AllCarNames() {
+        QStringList names;
+        (void)CarNames(names); // a car that cannot be read has no name to compare with
+        return names;
+    }
     std::unique_ptr<CDatabaseHandle> OpenCarDatabase(CeOid dbId);
     bool NextAcceptedEntry(CLogEntry& entry, const QString& category, bool withPlaceholders);
     // Reads the record at the lookup position without moving it.

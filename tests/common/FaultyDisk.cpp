@@ -16,6 +16,7 @@ struct DiskState {
     bool persistent = false;
     int writeError = SQLITE_FULL;
     int failReadAt = 0;
+    bool denyWrites = false;
 };
 DiskState g_disk;
 
@@ -145,6 +146,20 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     if (!shim->real)
         return SQLITE_NOMEM;
     std::memset(shim->real, 0, size_t(g_real->szOsFile));
+    if (g_disk.denyWrites && (flags & SQLITE_OPEN_READWRITE)) {
+        // What the platform's VFS does when the file's mode refuses writing: open for reading
+        // and say so. A file that does not exist cannot be created.
+        if (flags & SQLITE_OPEN_CREATE) {
+            int exists = 0;
+            g_real->xAccess(g_real, name, SQLITE_ACCESS_EXISTS, &exists);
+            if (!exists) {
+                sqlite3_free(shim->real);
+                shim->real = nullptr;
+                return SQLITE_CANTOPEN;
+            }
+        }
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
     const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);
     if (rc != SQLITE_OK) {
         sqlite3_free(shim->real);
@@ -245,9 +260,14 @@ void FaultyDisk::FailReadAt(int n) {
     g_disk.failReadAt = n;
 }
 
+void FaultyDisk::DenyWrites(bool deny) {
+    g_disk.denyWrites = deny;
+}
+
 void FaultyDisk::Disarm() {
     g_disk.failWriteAt = 0;
     g_disk.failReadAt = 0;
+    g_disk.denyWrites = false;
 }
 
 int FaultyDisk::Writes() const {

@@ -22,6 +22,9 @@ public:
     void FailWritesFrom(int n, Fault fault = Fault::Full);
     // The n-th read from here fails with SQLITE_IOERR_READ (only that one).
     void FailReadAt(int n);
+    // Store files opened from here on may be read but not written, as a file of mode 0444 for
+    // anyone but root: SQLite opens them read-only.
+    void DenyWrites(bool deny);
     void Disarm();
 
     // Writes and syncs (reads) seen since the disk was made or last armed or reset.
