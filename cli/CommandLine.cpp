@@ -34,8 +34,8 @@ const QStringList kSpans = {QStringLiteral("all"), QStringLiteral("this-quarter"
                             QStringLiteral("last-year")};
 
 bool IsReadOnlyCommand(const QString& command) {
-    static const QStringList kReading = {"cars",   "summary",          "log",           "chart",
-                                         "export", "export-recurring", "export-reminders", "reminders"};
+    static const QStringList kReading = {
+        "cars", "summary", "log", "chart", "export", "export-recurring", "export-reminders", "reminders"};
     return kReading.contains(command);
 }
 
@@ -193,8 +193,7 @@ bool CCommandLine::Parse(const QStringList& arguments, Arguments& parsed) {
                 return false;
             }
             parsed.dataDir = value;
-        }
-        else if (arg == QLatin1String("--car")) {
+        } else if (arg == QLatin1String("--car")) {
             parsed.car = value;
             parsed.hasCar = true;
         } else if (arg == QLatin1String("--today"))
@@ -338,7 +337,8 @@ int CCommandLine::Run(const QStringList& arguments) {
     // work on a read-only folder and on a full disk.
     const bool readOnly = IsReadOnlyCommand(args.command);
     const QString storeFile = dataDir + QLatin1Char('/') + QLatin1String(kStoreFileName);
-    if (readOnly && QFileInfo(storeFile).size() == 0 && QFileInfo(storeFile + QStringLiteral("-wal")).size() == 0) {
+    if (readOnly && QFileInfo(storeFile).size() == 0 &&
+        QFileInfo(storeFile + QStringLiteral("-wal")).size() == 0) {
         if (args.command == QLatin1String("cars"))
             return kSuccess;
         return Fail(QStringLiteral("there is no car yet in %1").arg(dataDir));

@@ -84,10 +84,16 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
         return 1;
     }
     CDataLock lock(dataDirectory);
-    if (!lock.TryLock()) {
+    const CDataLock::Result locked = lock.Lock();
+    if (locked != CDataLock::Result::Locked) {
+        // Only a running copy is "already running"; anything else has a reason of its own.
+        const QString text = locked == CDataLock::Result::InUse
+                                 ? Tr("Gravelynth is already running.")
+                                 : Tr("The data folder %1 cannot be locked:\n%2")
+                                       .arg(QDir::toNativeSeparators(dataDirectory), lock.ErrorString());
         // Said on the terminal too, for starts from a shell or a desktop without a display.
-        std::fprintf(stderr, "%s\n", "Gravelynth is already running.");
-        prompt.Ask(Tr("Gravelynth is already running."), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return 1;
     }
 

@@ -82,8 +82,7 @@ bool CStoreConnection::OpenReadOnly(const QString& filePath) {
     // hold. Without a log nothing is lost by reading the file as it stands.
     const QFileInfo log(filePath + QStringLiteral("-wal"));
     if (!log.exists() || log.size() == 0) {
-        const QByteArray uri =
-            QUrl::fromLocalFile(filePath).toEncoded() + QByteArrayLiteral("?immutable=1");
+        const QByteArray uri = QUrl::fromLocalFile(filePath).toEncoded() + QByteArrayLiteral("?immutable=1");
         if (open(uri, SQLITE_OPEN_URI))
             return true;
     }

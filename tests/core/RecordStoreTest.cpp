@@ -944,7 +944,8 @@ TEST(RecordStoreFile, AFileThatCannotBeWrittenIsRefusedAndLeavesNoLogBehind) {
     }
     disk.Disarm();
     CRecordStore store(dir.StoreFile());
-    EXPECT_TRUE(store.IsOpen()) << "nothing left behind breaks a later run: " << store.LastError().toStdString();
+    EXPECT_TRUE(store.IsOpen()) << "nothing left behind breaks a later run: "
+                                << store.LastError().toStdString();
 }
 
 TEST(RecordStoreFile, ReadOnlyOpeningChangesNothing) {
