@@ -41,6 +41,8 @@ constexpr StringEntry kStrings[] = {
     {32873, QT_TRANSLATE_NOOP("Gravelynth", "Repeat (mileage)")},
     {32874, QT_TRANSLATE_NOOP("Gravelynth", "Comma Separated (*.csv)|*.csv|")},
     {32875, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth Palm (*.pdb)|*.pdb|")},
+    {32876, QT_TRANSLATE_NOOP("Gravelynth", "The following recurring cost will be removed:\n%s")},
+    {32878, QT_TRANSLATE_NOOP("Gravelynth", "The folllowing reminder will be removed:\n%s")},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -41,4 +41,6 @@ inline constexpr int RepeatDays = 32872;
 inline constexpr int RepeatMileage = 32873;
 inline constexpr int CsvFilter = 32874;
 inline constexpr int PalmFilter = 32875;
+inline constexpr int RemoveRecurringCost = 32876; // "...removed:\n%s"
+inline constexpr int RemoveReminder = 32878;      // "...removed:\n%s"
 } // namespace Str

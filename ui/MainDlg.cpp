@@ -5,8 +5,10 @@
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "exchange/CarExchange.h"
+#include "items/RecurringCostsDlg.h"
 #include "ui/AboutDlg.h"
 #include "ui/Clipboard.h"
+#include "ui/CurrenciesDlg.h"
 #include "ui/DropDownLabel.h"
 #include "ui/FileDialog.h"
 #include "ui/MenuListCtrl.h"
@@ -32,9 +34,13 @@ namespace {
 // Commands whose dialogs are not part of the program yet: shown, but disabled.
 const std::set<int>& UnbuiltCommands() {
     static const std::set<int> commands = {
-        CMainDlg::kNew,      CMainDlg::kEnterCredit,    CMainDlg::kLog,
-        CMainDlg::kCharts,   CMainDlg::kRecurringCosts, CMainDlg::kReminders,
-        CMainDlg::kSettings, CMainDlg::kCurrencies,     CMainDlg::kEditCategories,
+        CMainDlg::kNew,
+        CMainDlg::kEnterCredit,
+        CMainDlg::kLog,
+        CMainDlg::kCharts,
+        CMainDlg::kReminders,
+        CMainDlg::kSettings,
+        CMainDlg::kEditCategories,
         CMainDlg::kEditCars,
     };
     return commands;
@@ -362,6 +368,17 @@ void CMainDlg::OnCommand(int command) {
     case kAbout: {
         CAboutDlg about(this);
         about.exec();
+        return;
+    }
+    case kRecurringCosts: {
+        CRecurringCostsDlg costs(this, m_store);
+        if (costs.exec() == kOk)
+            Refresh();
+        return;
+    }
+    case kCurrencies: {
+        CCurrenciesDlg currencies(this, m_store, m_options);
+        currencies.exec();
         return;
     }
     case kCopy: {

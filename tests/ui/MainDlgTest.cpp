@@ -199,12 +199,13 @@ TEST_F(MainDlgTest, CommandBarAndMenus) {
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().front()), 32777);
 
     // Dialogs of later work are in the menus but not reachable yet.
-    for (int command : {32777, 32857, 32782, 32784, 32832, 32834, 32807, 32848, 7100, 8000}) {
+    for (int command : {32777, 32857, 32782, 32784, 32834, 32807, 7100, 8000}) {
         QAction* action = CMenuTable::FindCommand(dialog.get(), command);
         ASSERT_NE(action, nullptr) << command;
         EXPECT_FALSE(action->isEnabled()) << command;
     }
-    for (int command : {32773, 32798, 32809, 32856, 32860, 32864, 32866, 32868, 7000, 7001, 8001, 8002}) {
+    for (int command :
+         {32773, 32798, 32809, 32832, 32848, 32856, 32860, 32864, 32866, 32868, 7000, 7001, 8001, 8002}) {
         ASSERT_NE(CMenuTable::FindCommand(dialog.get(), command), nullptr) << command;
         EXPECT_TRUE(CMenuTable::FindCommand(dialog.get(), command)->isEnabled()) << command;
     }

@@ -1,0 +1,78 @@
+// Pictures of the recurring costs, reminders, reminder-due and currencies dialogs for a person
+// to look at: runs only when GRAVELYNTH_SCREENSHOTS names a folder, and writes PNG files there.
+#include "ModalDriver.h"
+#include "UiTestSupport.h"
+
+#include "common/ScopedLocale.h"
+#include "core/Options.h"
+#include "items/RecurringCost.h"
+#include "items/RecurringCostDlg.h"
+#include "items/RecurringCostsDlg.h"
+#include "ui/CurrenciesDlg.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+class ItemScreenshots : public StoreFixture {
+protected:
+    QString folder = qEnvironmentVariable("GRAVELYNTH_SCREENSHOTS");
+    COptions options;
+
+    void SetUp() override {
+        if (folder.isEmpty())
+            GTEST_SKIP() << "set GRAVELYNTH_SCREENSHOTS to a folder to get the pictures";
+        StoreFixture::SetUp();
+        QDir().mkpath(folder);
+        SetTodayOverride(D(2024, 12, 20));
+        store->OpenCar("Family Estate");
+        store->SetCurrency("EUR");
+        Add(D(2024, 12, 18), 1310034);
+    }
+    void Save(QWidget& window, const QString& name) {
+        window.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(window.grab().save(folder + "/" + name + ".png"));
+    }
+    void AddCost(const QString& title, CDate start, CDate end, int interval, uint32_t amount) {
+        auto item = std::make_unique<CRecurringCost>();
+        item->SetTitle(title);
+        item->SetStartDate(start);
+        item->SetEndDate(end);
+        item->SetInterval(interval);
+        item->SetAmount(amount);
+        item->SetCategory("Maintenance");
+        store->AddRecurringCost(std::move(item));
+    }
+};
+
+} // namespace
+
+TEST_F(ItemScreenshots, RecurringCosts) {
+    AddCost("Insurance", D(2024, 1, 1), D(2026, 12, 31), 12, 45000);
+    AddCost("Road tax", D(2024, 3, 1), D(2025, 2, 28), 3, 3725);
+    AddCost("Parking space in the garage around the corner", D(2024, 1, 15), D(2024, 12, 15), 1, 6000);
+    AddCost("Leasing", D(2023, 7, 1), D(2027, 6, 30), 1, 29900);
+    CRecurringCostsDlg dialog(nullptr, *store);
+    dialog.resize(420, 480);
+    Save(dialog, "recurring-costs");
+    auto* list = ControlOf<QListWidget>(&dialog, CRecurringCostsDlg::kList);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    Save(dialog, "recurring-costs-selected");
+    dialog.resize(240, 320);
+    Save(dialog, "recurring-costs-240x320");
+
+    CRecurringCostDlg edit(nullptr, *store, *store->RecurringCostAt(1));
+    Save(edit, "recurring-cost-edit");
+}
+
+TEST_F(ItemScreenshots, CurrenciesGerman) {
+    ScopedLocale german("de_DE");
+    options.CurrencyTable()->Rebuild(
+        {{"USD", CCurrencyTable::PackFactor(845, 3)}, {"CHF", CCurrencyTable::PackFactor(10412, 4)}});
+    CCurrenciesDlg dialog(nullptr, *store, options);
+    Save(dialog, "currencies-de");
+}
