@@ -79,8 +79,9 @@ public:
         Reopen();
     }
     void Reopen() {
-        if (store)
+        if (store) {
             EXPECT_TRUE(store->CloseCar());
+        }
         store.reset();
         records = std::make_unique<CRecordStore>(dir.StoreFile());
         store = std::make_unique<CCarStore>(*records);

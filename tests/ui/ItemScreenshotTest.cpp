@@ -28,8 +28,8 @@ protected:
         StoreFixture::SetUp();
         QDir().mkpath(folder);
         SetTodayOverride(D(2024, 12, 20));
-        store->OpenCar("Family Estate");
-        store->SetCurrency("EUR");
+        EXPECT_TRUE(store->OpenCar("Family Estate"));
+        EXPECT_TRUE(store->SetCurrency("EUR"));
         Add(D(2024, 12, 18), 1310034);
     }
     void Save(QWidget& window, const QString& name) {
@@ -45,7 +45,7 @@ protected:
         item->SetInterval(interval);
         item->SetAmount(amount);
         item->SetCategory("Maintenance");
-        store->AddRecurringCost(std::move(item));
+        EXPECT_TRUE(store->AddRecurringCost(std::move(item)));
     }
 };
 
