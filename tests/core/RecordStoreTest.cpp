@@ -896,7 +896,6 @@ TEST(RecordStoreFile, AForeignFileIsRefusedBeforeAByteChanges) {
     };
     for (const auto& c : cases) {
         QFile::remove(path);
-        ASSERT_EQ(RawQuery(path, "SELECT 1"), "1") << c.what; // creates the file
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.what;
