@@ -383,7 +383,9 @@ TEST_F(CommandLineFiguresTest, Charts) {
 }
 
 TEST_F(CommandLineTest, RefusesToRunWhileTheProgramHoldsTheData) {
-    ASSERT_EQ(Run({QStringLiteral("cars")}).code, 0);
+    // A file of the title line alone makes the data folder and an empty car.
+    Write(QStringLiteral("Title.csv"), kGolf.left(kGolf.indexOf("\r\n") + 2));
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Title.csv"))}).code, 0);
     Write(QStringLiteral("Golf.csv"), kGolf);
     {
         CDataLock lock(DataDir());
@@ -399,6 +401,8 @@ TEST_F(CommandLineTest, RefusesToRunWhileTheProgramHoldsTheData) {
 }
 
 TEST_F(CommandLineTest, ExportFailures) {
+    Write(QStringLiteral("Title.csv"), kGolf.left(kGolf.indexOf("\r\n") + 2));
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Title.csv"))}).code, 0);
     Result r = Run({QStringLiteral("export"), File(QStringLiteral("no/folder/x.csv"))});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("cannot write the file"))) << r.err.toStdString();
