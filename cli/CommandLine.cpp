@@ -372,7 +372,8 @@ int CCommandLine::Run(const QStringList& arguments) {
         if (!store.OpenExistingCar(args.car))
             return Fail(QStringLiteral("cannot open the car %1: %2").arg(args.car, store.LastError()));
     } else if (readOnly) {
-        if (!store.OpenExistingCar(options.curcar))
+        // The list of cars needs no car of its own.
+        if (!store.OpenExistingCar(options.curcar) && args.command != QLatin1String("cars"))
             return Fail(QStringLiteral("cannot open the current car: %1").arg(store.LastError()));
     } else if (!store.OpenCar(options.curcar)) { // as at program start: "My Car" when there is none
         return Fail(QStringLiteral("cannot open the car: %1").arg(store.LastError()));
