@@ -6,7 +6,7 @@
 
 #include "calc/FixedPoint.h"
 #include "core/Prompt.h"
-#include "exchange/CarExchange.h"
+#include "exchange/LogCsvExchange.h"
 #include "exchange/CsvFile.h"
 
 #include <QLocale>

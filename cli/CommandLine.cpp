@@ -6,44 +6,48 @@
 #include "calc/TimeSpan.h"
 #include "charts/ChartData.h"
 #include "charts/ChartSeries.h"
+#include "cli/CommandLineArguments.h"
 #include "core/CarStore.h"
-#include "core/DataLocation.h"
 #include "core/Options.h"
+#include "core/ProgramData.h"
 #include "core/Prompt.h"
-#include "core/RecordStore.h"
 #include "core/SettingsStore.h"
 #include "exchange/CarExchange.h"
+#include "exchange/FilePath.h"
 #include "exchange/ItemCsv.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFileInfo>
 #include <functional>
-#include <optional>
 
 namespace {
 
 const QString kProgram = QStringLiteral("gravelynth-cli");
 
-// The log list's value columns, in the order of the option logviewtype.
-const QStringList kColumns = {QStringLiteral("cost"),    QStringLiteral("fuel"),
-                              QStringLiteral("economy"), QStringLiteral("consumption"),
-                              QStringLiteral("price"),   QStringLiteral("distance")};
-const QStringList kSpans = {QStringLiteral("all"), QStringLiteral("this-quarter"),
-                            QStringLiteral("last-quarter"), QStringLiteral("this-year"),
-                            QStringLiteral("last-year")};
-
-bool IsReadOnlyCommand(const QString& command) {
-    static const QStringList kReading = {
-        "cars", "summary", "log", "chart", "export", "export-recurring", "export-reminders", "reminders"};
-    return kReading.contains(command);
+// Commands that only read: they never write, not the folder, not the store, not a new car.
+bool IsReadOnlyCommand(CliCommand command) {
+    switch (command) {
+    case CliCommand::Cars:
+    case CliCommand::Summary:
+    case CliCommand::Log:
+    case CliCommand::Chart:
+    case CliCommand::Export:
+    case CliCommand::ExportRecurring:
+    case CliCommand::ExportReminders:
+    case CliCommand::Reminders:
+        return true;
+    case CliCommand::None:
+    case CliCommand::Import:
+    case CliCommand::ImportRecurring:
+    case CliCommand::ImportReminders:
+        break;
+    }
+    return false;
 }
 
-std::optional<CDate> IsoDate(const QString& text) {
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid() || text.size() != 10)
-        return std::nullopt;
-    return CDate::FromQDate(date);
+// For dates the parser has checked.
+CDate IsoDate(const QString& text) {
+    return CDate::FromQDate(QDate::fromString(text, Qt::ISODate));
 }
 
 // The question and messages of an import, answered from the command line and printed to
@@ -82,45 +86,6 @@ private:
 
 } // namespace
 
-struct CCommandLine::Arguments {
-    QString dataDir;
-    QString car;
-    bool hasCar = false;
-    QString today;
-    QString command;
-    QStringList operands; // what follows the command besides options
-    QString span;
-    QString from;
-    QString to;
-    QString category;
-    bool hasCategory = false;
-    QString column;
-    QString into;
-    bool stopOnInvalid = false;
-    bool due = false;
-    bool help = false;
-    QStringList given; // the command options used, to check them against the command
-};
-
-QString CCommandLine::UsageText() {
-    return QStringLiteral(
-        "gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND\n"
-        "  cars                                   the car names, one a line\n"
-        "  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to "
-        "YYYY-MM-DD] [--category NAME]\n"
-        "                                         the summary rows, title TAB value, exactly as the main "
-        "list shows "
-        "them\n"
-        "  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]\n"
-        "                                         date TAB mileage TAB value, as the log list shows them\n"
-        "  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB "
-        "label\n"
-        "  import FILE [--into current|new] [--stop-on-invalid]\n"
-        "  export FILE\n"
-        "  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE\n"
-        "  reminders [--due]                      the reminders' list texts; --due: only those due today\n");
-}
-
 void CCommandLine::PrintLine(const QString& line) {
     const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
@@ -133,7 +98,7 @@ void CCommandLine::Message(const QString& text) {
 
 int CCommandLine::Usage(const QString& problem) {
     Message(problem);
-    const QByteArray usage = (QStringLiteral("usage: ") + UsageText()).toLocal8Bit();
+    const QByteArray usage = (QStringLiteral("usage: ") + CommandLineUsage()).toLocal8Bit();
     std::fwrite(usage.constData(), 1, size_t(usage.size()), m_err);
     return kUsageError;
 }
@@ -143,228 +108,40 @@ int CCommandLine::Fail(const QString& message) {
     return kFailed;
 }
 
-bool CCommandLine::Parse(const QStringList& arguments, Arguments& parsed) {
-    const QStringList valued = {"--data-dir", "--car",      "--today",  "--span", "--from",
-                                "--to",       "--category", "--column", "--into"};
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString arg = arguments[i];
-        if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
-            if (parsed.command.isEmpty())
-                parsed.command = arg;
-            else
-                parsed.operands << arg;
-            continue;
-        }
-        if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            parsed.help = true;
-            continue;
-        }
-        if (arg == QLatin1String("--stop-on-invalid") || arg == QLatin1String("--due")) {
-            (arg == QLatin1String("--due") ? parsed.due : parsed.stopOnInvalid) = true;
-            parsed.given << arg;
-            continue;
-        }
-        QString value;
-        const qsizetype equals = arg.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            value = arg.mid(equals + 1);
-            arg.truncate(equals);
-        }
-        if (!valued.contains(arg)) {
-            Usage(QStringLiteral("unknown option %1").arg(arg));
-            return false;
-        }
-        if (equals < 0) {
-            if (i + 1 >= arguments.size()) {
-                Usage(QStringLiteral("%1 needs a value").arg(arg));
-                return false;
-            }
-            value = arguments[++i];
-        }
-        if (arg == QLatin1String("--data-dir")) {
-            // An empty folder name would silently mean the real data.
-            if (value.isEmpty()) {
-                Usage(QStringLiteral("--data-dir needs a folder"));
-                return false;
-            }
-            parsed.dataDir = value;
-        } else if (arg == QLatin1String("--car")) {
-            parsed.car = value;
-            parsed.hasCar = true;
-        } else if (arg == QLatin1String("--today"))
-            parsed.today = value;
-        else {
-            parsed.given << arg;
-            if (arg == QLatin1String("--span"))
-                parsed.span = value;
-            else if (arg == QLatin1String("--from"))
-                parsed.from = value;
-            else if (arg == QLatin1String("--to"))
-                parsed.to = value;
-            else if (arg == QLatin1String("--category")) {
-                parsed.category = value;
-                parsed.hasCategory = true;
-            } else if (arg == QLatin1String("--column"))
-                parsed.column = value;
-            else
-                parsed.into = value;
-        }
-    }
-    if (parsed.help)
-        return true;
-    if (parsed.command.isEmpty()) {
-        Usage(QStringLiteral("no command given"));
-        return false;
-    }
-
-    // Which options and how many operands each command takes.
-    struct CommandShape {
-        const char* name;
-        int operands;
-        QStringList options;
-    };
-    const CommandShape shapes[] = {
-        {"cars", 0, {}},
-        {"summary", 0, {"--span", "--from", "--to", "--category"}},
-        {"log", 0, {"--category", "--column"}},
-        {"chart", 1, {}},
-        {"import", 1, {"--into", "--stop-on-invalid"}},
-        {"export", 1, {}},
-        {"export-recurring", 1, {}},
-        {"import-recurring", 1, {}},
-        {"export-reminders", 1, {}},
-        {"import-reminders", 1, {}},
-        {"reminders", 0, {"--due"}},
-    };
-    const CommandShape* shape = nullptr;
-    for (const CommandShape& s : shapes)
-        if (parsed.command == QLatin1String(s.name))
-            shape = &s;
-    if (!shape) {
-        Usage(QStringLiteral("unknown command %1").arg(parsed.command));
-        return false;
-    }
-    for (const QString& option : parsed.given) {
-        if (!shape->options.contains(option)) {
-            Usage(QStringLiteral("%1 does not take %2").arg(parsed.command, option));
-            return false;
-        }
-    }
-    if (parsed.operands.size() != shape->operands) {
-        Usage(shape->operands == 0 ? QStringLiteral("%1 takes no further argument").arg(parsed.command)
-                                   : QStringLiteral("%1 needs one argument").arg(parsed.command));
-        return false;
-    }
-
-    if (!parsed.today.isEmpty() && !IsoDate(parsed.today)) {
-        Usage(QStringLiteral("--today needs a date as YYYY-MM-DD"));
-        return false;
-    }
-    if (!parsed.span.isEmpty() && !kSpans.contains(parsed.span)) {
-        Usage(QStringLiteral("unknown span %1").arg(parsed.span));
-        return false;
-    }
-    if (!parsed.span.isEmpty() && (!parsed.from.isEmpty() || !parsed.to.isEmpty())) {
-        Usage(QStringLiteral("give either --span or --from and --to"));
-        return false;
-    }
-    if (parsed.from.isEmpty() != parsed.to.isEmpty()) {
-        Usage(QStringLiteral("--from and --to go together"));
-        return false;
-    }
-    if (!parsed.from.isEmpty() && (!IsoDate(parsed.from) || !IsoDate(parsed.to))) {
-        Usage(QStringLiteral("--from and --to need dates as YYYY-MM-DD"));
-        return false;
-    }
-    if (!parsed.column.isEmpty() && !kColumns.contains(parsed.column)) {
-        Usage(QStringLiteral("unknown column %1").arg(parsed.column));
-        return false;
-    }
-    if (!parsed.into.isEmpty() && parsed.into != QLatin1String("current") &&
-        parsed.into != QLatin1String("new")) {
-        Usage(QStringLiteral("--into takes current or new"));
-        return false;
-    }
-    if (parsed.command == QLatin1String("chart")) {
-        bool ok = false;
-        const int type = parsed.operands[0].toInt(&ok);
-        if (!ok || type < 0 || type > 6) {
-            Usage(QStringLiteral("the chart type is a number from 0 to 6"));
-            return false;
-        }
-    }
-    const bool carFile =
-        parsed.command == QLatin1String("import") || parsed.command == QLatin1String("export");
-    if (carFile && !HasFileEnding(parsed.operands[0], QStringLiteral(".csv")) &&
-        !HasFileEnding(parsed.operands[0], QStringLiteral(".pdb"))) {
-        Usage(QStringLiteral("%1: the file name must end in .csv or .pdb").arg(parsed.operands[0]));
-        return false;
-    }
-    if (!carFile && parsed.command.contains(QLatin1Char('-')) &&
-        !HasFileEnding(parsed.operands[0], QStringLiteral(".csv"))) {
-        Usage(QStringLiteral("%1: the file name must end in .csv").arg(parsed.operands[0]));
-        return false;
-    }
-    if (parsed.command == QLatin1String("import") && parsed.into == QLatin1String("current") &&
-        HasFileEnding(parsed.operands[0], QStringLiteral(".pdb"))) {
-        Usage(QStringLiteral("a Palm file always becomes a new car; --into current does not apply"));
-        return false;
-    }
-    return true;
-}
-
 int CCommandLine::Run(const QStringList& arguments) {
-    Arguments args;
-    if (!Parse(arguments, args))
-        return kUsageError;
+    const CommandLineArguments args = ParseCommandLine(arguments);
+    if (!args.usageError.isEmpty())
+        return Usage(args.usageError);
     if (args.help) {
-        const QByteArray usage = (QStringLiteral("usage: ") + UsageText()).toLocal8Bit();
+        const QByteArray usage = (QStringLiteral("usage: ") + CommandLineUsage()).toLocal8Bit();
         std::fwrite(usage.constData(), 1, size_t(usage.size()), m_out);
         return kSuccess;
     }
     if (!args.today.isEmpty())
-        SetTodayOverride(*IsoDate(args.today));
+        SetTodayOverride(IsoDate(args.today));
 
-    const QString dataDir = args.dataDir.isEmpty() ? DefaultDataDirectory() : args.dataDir;
-    if (!args.dataDir.isEmpty())
-        SetSettingsFilePath(dataDir + QLatin1Char('/') + QLatin1String(kSettingsFileName));
-    // Commands that only read never write: not the folder, not the store, not a new car. They
-    // work on a read-only folder and on a full disk.
+    // Commands that only read work on a read-only folder and on a full disk.
     const bool readOnly = IsReadOnlyCommand(args.command);
-    const QString storeFile = dataDir + QLatin1Char('/') + QLatin1String(kStoreFileName);
-    if (readOnly && QFileInfo(storeFile).size() == 0 &&
-        QFileInfo(storeFile + QStringLiteral("-wal")).size() == 0) {
-        if (args.command == QLatin1String("cars"))
+    CProgramData data(args.dataDir, readOnly ? CProgramData::Access::ReadOnly : CProgramData::Access::ReadWrite);
+    switch (data.Open()) {
+    case CProgramData::Status::Open:
+        break;
+    case CProgramData::Status::NoCars:
+        if (args.command == CliCommand::Cars)
             return kSuccess;
-        return Fail(QStringLiteral("there is no car yet in %1").arg(dataDir));
-    }
-    if (!readOnly && !EnsurePrivateDirectory(dataDir))
-        return Fail(QStringLiteral("cannot create the data folder %1").arg(dataDir));
-    CDataLock lock(dataDir);
-    switch (lock.Lock()) {
-    case CDataLock::Result::Locked:
-        break;
-    case CDataLock::Result::InUse:
+        return Fail(QStringLiteral("there is no car yet in %1").arg(data.DataDirectory()));
+    case CProgramData::Status::NoDataFolder:
+        return Fail(QStringLiteral("cannot create the data folder %1").arg(data.DataDirectory()));
+    case CProgramData::Status::InUse:
         return Fail(QStringLiteral("the data in %1 is in use by a running Gravelynth; close it and try again")
-                        .arg(dataDir));
-    case CDataLock::Result::Unavailable:
-        // Nobody else holds it; reading goes on without, changing does not.
-        if (!readOnly)
-            return Fail(QStringLiteral("cannot lock the data: %1").arg(lock.ErrorString()));
-        break;
+                        .arg(data.DataDirectory()));
+    case CProgramData::Status::LockFailed:
+        return Fail(QStringLiteral("cannot lock the data: %1").arg(data.LockError()));
+    case CProgramData::Status::StoreFailed:
+        return Fail(QStringLiteral("cannot open the car data: %1").arg(data.StoreError()));
     }
-    CRecordStore records(storeFile, readOnly ? CRecordStore::Mode::ReadOnly : CRecordStore::Mode::ReadWrite);
-    if (!records.IsOpen())
-        return Fail(QStringLiteral("cannot open the car data: %1").arg(records.LastError()));
-
-    CCarStore store(records);
-    COptions options;
-    options.LoadOptions();
+    CCarStore& store = data.Store();
+    COptions& options = data.Options();
     if (args.hasCar) {
         // Opening an unknown name would create a car: a mistyped name must not do that.
         if (!store.IsCarNameTaken(args.car))
@@ -373,7 +150,7 @@ int CCommandLine::Run(const QStringList& arguments) {
             return Fail(QStringLiteral("cannot open the car %1: %2").arg(args.car, store.LastError()));
     } else if (readOnly) {
         // The list of cars needs no car of its own.
-        if (!store.OpenExistingCar(options.curcar) && args.command != QLatin1String("cars"))
+        if (!store.OpenExistingCar(options.curcar) && args.command != CliCommand::Cars)
             return Fail(QStringLiteral("cannot open the current car: %1").arg(store.LastError()));
     } else if (!store.OpenCar(options.curcar)) { // as at program start: "My Car" when there is none
         return Fail(QStringLiteral("cannot open the car: %1").arg(store.LastError()));
@@ -384,23 +161,44 @@ int CCommandLine::Run(const QStringList& arguments) {
     return code;
 }
 
-int CCommandLine::RunCommand(const Arguments& args, CCarStore& store, COptions& options) {
-    const QString& c = args.command;
-    if (c == QLatin1String("cars"))
+int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store, COptions& options) {
+    switch (args.command) {
+    case CliCommand::None:
+        break;
+    case CliCommand::Cars:
         return Cars(store);
-    if (c == QLatin1String("summary"))
+    case CliCommand::Summary:
         return Summary(args, store);
-    if (c == QLatin1String("log"))
+    case CliCommand::Log:
         return Log(args, store, options);
-    if (c == QLatin1String("chart"))
+    case CliCommand::Chart:
         return Chart(args, store);
-    if (c == QLatin1String("import"))
+    case CliCommand::Import:
         return Import(args, store, options);
-    if (c == QLatin1String("export"))
-        return Export(args, store);
-    if (c == QLatin1String("reminders"))
+    case CliCommand::Export:
+        return Written(ExportFile(store, args.file), args.file);
+    case CliCommand::ExportRecurring:
+        return Written(ExportRecurringCosts(store, args.file), args.file);
+    case CliCommand::ExportReminders:
+        return Written(ExportReminders(store, args.file), args.file);
+    case CliCommand::ImportRecurring:
+    case CliCommand::ImportReminders: {
+        CommandLinePrompt prompt(QString(), false, [this, &args](const QString& text) {
+            Message(args.file + QStringLiteral(": ") + text);
+        });
+        const bool imported = args.command == CliCommand::ImportRecurring
+                                  ? ImportRecurringCosts(store, args.file, prompt)
+                                  : ImportReminders(store, args.file, prompt);
+        return imported ? kSuccess : kFailed;
+    }
+    case CliCommand::Reminders:
         return Reminders(args, store);
-    return ItemFile(args, store);
+    }
+    return kUsageError;
+}
+
+int CCommandLine::Written(bool written, const QString& path) {
+    return written ? kSuccess : Fail(QStringLiteral("%1: cannot write the file").arg(path));
 }
 
 int CCommandLine::Cars(CCarStore& store) {
@@ -411,8 +209,8 @@ int CCommandLine::Cars(CCarStore& store) {
     return complete ? kSuccess : Fail(QStringLiteral("a car cannot be read: %1").arg(store.LastError()));
 }
 
-int CCommandLine::Import(const Arguments& args, CCarStore& store, COptions& options) {
-    const QString& path = args.operands[0];
+int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COptions& options) {
+    const QString& path = args.file;
     const QString before = store.CurrentCarName();
     CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
         Message(path + QStringLiteral(": ") + text);
@@ -423,37 +221,13 @@ int CCommandLine::Import(const Arguments& args, CCarStore& store, COptions& opti
     if (!imported)
         return Fail(QStringLiteral("%1: the import did not complete").arg(path));
     // The car imported into becomes the current car, as in the program after an import.
-    if (store.CurrentCarName() != before || HasFileEnding(path, QStringLiteral(".pdb")))
+    if (store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding))
         WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"),
                            store.CurrentCarName());
     return kSuccess;
 }
 
-int CCommandLine::Export(const Arguments& args, CCarStore& store) {
-    if (!ExportFile(store, args.operands[0]))
-        return Fail(QStringLiteral("%1: cannot write the file").arg(args.operands[0]));
-    return kSuccess;
-}
-
-int CCommandLine::ItemFile(const Arguments& args, CCarStore& store) {
-    const QString& path = args.operands[0];
-    const QString& c = args.command;
-    CommandLinePrompt prompt(QString(), false, [this, &path](const QString& text) {
-        Message(path + QStringLiteral(": ") + text);
-    });
-    bool ok = false;
-    if (c == QLatin1String("export-recurring"))
-        ok = ExportRecurringCosts(store, path);
-    else if (c == QLatin1String("export-reminders"))
-        ok = ExportReminders(store, path);
-    else if (c == QLatin1String("import-recurring"))
-        return ImportRecurringCosts(store, path, prompt) ? kSuccess : kFailed;
-    else
-        return ImportReminders(store, path, prompt) ? kSuccess : kFailed;
-    return ok ? kSuccess : Fail(QStringLiteral("%1: cannot write the file").arg(path));
-}
-
-int CCommandLine::Reminders(const Arguments& args, CCarStore& store) {
+int CCommandLine::Reminders(const CommandLineArguments& args, CCarStore& store) {
     const CDate today = TodayDate();
     uint32_t odometer = 0;
     CLogEntry last;
@@ -487,7 +261,7 @@ void SpanDates(const QString& span, CDate today, CCarStore& store, CDate& start,
 
 } // namespace
 
-int CCommandLine::Summary(const Arguments& args, CCarStore& store) {
+int CCommandLine::Summary(const CommandLineArguments& args, CCarStore& store) {
     if (!store.HasEntries()) {
         // The main dialog shows this text instead of the list.
         Message(QCoreApplication::translate("Gravelynth", "No data. Please enter some items."));
@@ -496,8 +270,8 @@ int CCommandLine::Summary(const Arguments& args, CCarStore& store) {
     CDate start;
     CDate end;
     if (!args.from.isEmpty()) {
-        start = *IsoDate(args.from);
-        end = *IsoDate(args.to);
+        start = IsoDate(args.from);
+        end = IsoDate(args.to);
     } else {
         SpanDates(args.span, TodayDate(), store, start, end);
     }
@@ -507,9 +281,9 @@ int CCommandLine::Summary(const Arguments& args, CCarStore& store) {
     return kSuccess;
 }
 
-int CCommandLine::Log(const Arguments& args, CCarStore& store, const COptions& options) {
-    int column = args.column.isEmpty() ? options.logviewtype : int(kColumns.indexOf(args.column));
-    if (column < 0 || column >= kColumns.size())
+int CCommandLine::Log(const CommandLineArguments& args, CCarStore& store, const COptions& options) {
+    int column = args.column.isEmpty() ? options.logviewtype : int(LogColumnNames().indexOf(args.column));
+    if (column < 0 || column >= LogColumnNames().size())
         column = 0;
     CStatistics statistics(&store);
     uint32_t previousOdometer = 0;
@@ -545,9 +319,9 @@ int CCommandLine::Log(const Arguments& args, CCarStore& store, const COptions& o
     return kSuccess;
 }
 
-int CCommandLine::Chart(const Arguments& args, CCarStore& store) {
+int CCommandLine::Chart(const CommandLineArguments& args, CCarStore& store) {
     CChartData data;
-    FillSeries(store, args.operands[0].toInt(), data);
+    FillSeries(store, args.chartType, data);
     // The texts of the chart's tap read-out, which show every decimal.
     for (int i = 0; i < data.PointCount(); ++i) {
         const ChartPoint& point = data.PointAt(i);

@@ -1,8 +1,9 @@
 #pragma once
 // CCommandLine: gravelynth-cli, the command-line companion of the program for scripted
-// backups, migrations and checks. Parses the arguments, takes the data lock, opens the car
-// as the program does at start and runs one command on the model; it shows no window.
-// Results go to standard output, messages to standard error. One object per run.
+// backups, migrations and checks. Parses the arguments (ParseCommandLine), starts on the data
+// as the program does (CProgramData), opens the car and runs one command on the model; it
+// shows no window. Results go to standard output, messages to standard error. One object per
+// run.
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 
 class CCarStore;
 class COptions;
+struct CommandLineArguments;
 
 class CCommandLine final {
 public:
@@ -22,21 +24,17 @@ public:
     // The arguments without the program name; answers the exit status.
     int Run(const QStringList& arguments);
 
-    static QString UsageText();
-
 private:
-    struct Arguments;
-    bool Parse(const QStringList& arguments, Arguments& parsed);
-    int RunCommand(const Arguments& args, CCarStore& store, COptions& options);
+    int RunCommand(const CommandLineArguments& args, CCarStore& store, COptions& options);
 
     int Cars(CCarStore& store);
-    int Summary(const Arguments& args, CCarStore& store);
-    int Log(const Arguments& args, CCarStore& store, const COptions& options);
-    int Chart(const Arguments& args, CCarStore& store);
-    int Import(const Arguments& args, CCarStore& store, COptions& options);
-    int Export(const Arguments& args, CCarStore& store);
-    int ItemFile(const Arguments& args, CCarStore& store);
-    int Reminders(const Arguments& args, CCarStore& store);
+    int Summary(const CommandLineArguments& args, CCarStore& store);
+    int Log(const CommandLineArguments& args, CCarStore& store, const COptions& options);
+    int Chart(const CommandLineArguments& args, CCarStore& store);
+    int Import(const CommandLineArguments& args, CCarStore& store, COptions& options);
+    int Reminders(const CommandLineArguments& args, CCarStore& store);
+    // The exit status of an export, with the message when the file was not written.
+    int Written(bool written, const QString& path);
 
     int Usage(const QString& problem);
     int Fail(const QString& message);

@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/StringTable.h"
 #include "exchange/CsvFile.h"
+#include "exchange/FilePath.h"
 #include "items/RecurringCost.h"
 #include "items/Reminder.h"
 
@@ -24,7 +25,7 @@ int DateResult(int readResult) {
 template <typename Item, typename ReadFn, typename AppendFn>
 bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, ReadFn read, AppendFn append) {
     bool result = false;
-    if (HasFileEnding(path, QStringLiteral(".csv"))) {
+    if (HasFileEnding(path, kCsvEnding)) {
         CCsvFile file;
         if (file.OpenRead(path) != CFieldFile::kOk) {
             prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
@@ -56,10 +57,6 @@ bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, ReadFn 
 }
 
 } // namespace
-
-bool HasFileEnding(const QString& path, const QString& ending) {
-    return path.right(ending.size()).compare(ending, Qt::CaseInsensitive) == 0;
-}
 
 int ReadRecurringCostCsv(CFieldFile& file, CRecurringCost& item) {
     if (file.ReadLine() != CFieldFile::kOk)
@@ -189,7 +186,7 @@ void WriteReminderCsvTitle(CFieldFile& file) {
 }
 
 bool ExportRecurringCosts(CCarStore& store, const QString& path) {
-    if (!HasFileEnding(path, QStringLiteral(".csv")))
+    if (!HasFileEnding(path, kCsvEnding))
         return false;
     CCsvFile file;
     if (file.OpenWrite(path) != CFieldFile::kOk)
@@ -201,7 +198,7 @@ bool ExportRecurringCosts(CCarStore& store, const QString& path) {
 }
 
 bool ExportReminders(CCarStore& store, const QString& path) {
-    if (!HasFileEnding(path, QStringLiteral(".csv")))
+    if (!HasFileEnding(path, kCsvEnding))
         return false;
     CCsvFile file;
     if (file.OpenWrite(path) != CFieldFile::kOk)

@@ -38,6 +38,3 @@ bool ExportReminders(CCarStore& store, const QString& path);
 // file format is invalid.", for a file that cannot be opened. The header is saved in every case.
 bool ImportRecurringCosts(CCarStore& store, const QString& path, CPrompt& prompt);
 bool ImportReminders(CCarStore& store, const QString& path, CPrompt& prompt);
-
-// Whether the path's last four characters are the ending, letter case ignored.
-bool HasFileEnding(const QString& path, const QString& ending);

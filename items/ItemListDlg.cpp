@@ -2,6 +2,7 @@
 
 #include "core/CarStore.h"
 #include "core/StringTable.h"
+#include "exchange/FilePath.h"
 #include "exchange/ItemCsv.h"
 #include "ui/FileDialog.h"
 #include "ui/MenuTable.h"
@@ -244,7 +245,7 @@ void CItemListDlg::OnImport() {
     if (path.isEmpty())
         return;
     // The store refuses another file ending without a word; the user must hear why.
-    if (!HasFileEnding(path, QStringLiteral(".csv"))) {
+    if (!HasFileEnding(path, kCsvEnding)) {
         CMessagePrompt::Show(this, LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok,
                              CPrompt::Icon::Error);
         return;

@@ -1,10 +1,9 @@
 #include "ui/LogbookApp.h"
 
 #include "core/CarStore.h"
-#include "core/DataLocation.h"
+#include "core/Options.h"
+#include "core/ProgramData.h"
 #include "core/Prompt.h"
-#include "core/RecordStore.h"
-#include "core/SettingsStore.h"
 #include "core/StringTable.h"
 #include "ui/Clipboard.h"
 #include "ui/MainDlg.h"
@@ -12,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -24,7 +22,7 @@ namespace {
 CLogbookApp* g_instance = nullptr;
 } // namespace
 
-CLogbookApp::CLogbookApp(CCarStore& store) : m_store(store) {
+CLogbookApp::CLogbookApp(CCarStore& store, COptions& options) : m_store(store), m_options(options) {
     InitResources();
     g_instance = this;
 }
@@ -49,7 +47,6 @@ void CLogbookApp::InitResources() {
 
 CMainDlg& CLogbookApp::Start() {
     m_clipboardFormat = CClipboard::RegisterFormat(QLatin1String(CClipboard::kPrivateFormatName));
-    m_options.LoadOptions();
     // The main dialog copes with no open car (it shows no data); the user hears why.
     if (!m_store.OpenCar(m_options.curcar))
         CMessagePrompt::Show(
@@ -75,47 +72,43 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
     // The standard locations of data and settings are named after these.
     QCoreApplication::setOrganizationName(QStringLiteral("Pendralux"));
     QCoreApplication::setApplicationName(QStringLiteral("Gravelynth"));
-    const QString dataDirectory = DefaultDataDirectory();
-    if (!EnsurePrivateDirectory(dataDirectory)) {
-        const QString text =
-            Tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(dataDirectory));
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
-        return 1;
-    }
-    CDataLock lock(dataDirectory);
-    const CDataLock::Result locked = lock.Lock();
-    if (locked != CDataLock::Result::Locked) {
+    CProgramData data;
+    QString problem;
+    switch (data.Open()) {
+    case CProgramData::Status::Open:
+        break;
+    case CProgramData::Status::NoDataFolder:
+        problem =
+            Tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(data.DataDirectory()));
+        break;
+    case CProgramData::Status::InUse:
         // Only a running copy is "already running"; anything else has a reason of its own.
-        const QString text = locked == CDataLock::Result::InUse
-                                 ? Tr("Gravelynth is already running.")
-                                 : Tr("The data folder %1 cannot be locked:\n%2")
-                                       .arg(QDir::toNativeSeparators(dataDirectory), lock.ErrorString());
+        problem = Tr("Gravelynth is already running.");
+        break;
+    case CProgramData::Status::LockFailed:
+        problem = Tr("The data folder %1 cannot be locked:\n%2")
+                      .arg(QDir::toNativeSeparators(data.DataDirectory()), data.LockError());
+        break;
+    case CProgramData::Status::NoCars: // only when reading, which the program never does alone
+        problem = Tr("There is no car data in %1.").arg(QDir::toNativeSeparators(data.DataDirectory()));
+        break;
+    case CProgramData::Status::StoreFailed:
+        problem = Tr("The car data cannot be opened:\n%1").arg(data.StoreError());
+        break;
+    }
+    if (!problem.isEmpty()) {
         // Said on the terminal too, for starts from a shell or a desktop without a display.
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        prompt.Ask(problem, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return 1;
     }
-
-    const QString settingsFile = DefaultSettingsFile();
-    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-    SetSettingsFilePath(settingsFile);
-
-    CRecordStore records(QDir(dataDirectory).filePath(QLatin1String(kStoreFileName)));
-    if (!records.IsOpen()) {
-        const QString text = Tr("The car data cannot be opened:\n%1").arg(records.LastError());
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
-        return 1;
-    }
-    CCarStore store(records);
     {
-        CLogbookApp app(store);
+        CLogbookApp app(data.Store(), data.Options());
         app.Run();
         // The store closes the car, writing its category placeholders, before the
         // application object goes.
-        if (!store.CloseCar()) {
-            const QString text = Tr("The categories of the car cannot be kept:\n%1").arg(store.LastError());
+        if (!data.Store().CloseCar()) {
+            const QString text = Tr("The categories of the car cannot be kept:\n%1").arg(data.Store().LastError());
             std::fprintf(stderr, "%s\n", qPrintable(text));
             prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
             return 1;

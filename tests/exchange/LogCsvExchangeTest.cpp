@@ -1,6 +1,8 @@
 // Log-entry CSV export and import on a real car store: the file written, the question for
 // a new car, invalid lines, duplicates, cancelling, and damaged files.
 #include "exchange/CarExchange.h"
+#include "exchange/FilePath.h"
+#include "exchange/LogCsvExchange.h"
 
 #include "ScriptedPrompt.h"
 #include "StoreFixture.h"

@@ -2,6 +2,7 @@
 // reminders, recurring costs and entries, and the refusal of damaged files without any
 // change to the store.
 #include "exchange/CarExchange.h"
+#include "exchange/PalmCarExchange.h"
 
 #include "ScriptedPrompt.h"
 #include "StoreFixture.h"

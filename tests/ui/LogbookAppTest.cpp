@@ -57,12 +57,20 @@ private:
     QByteArray m_oldConfig;
 };
 
-class LogbookAppTest : public StoreFixture {};
+// The options as the program's data loads them at start, from the fixture's settings file.
+class LogbookAppTest : public StoreFixture {
+protected:
+    COptions& LoadedOptions() {
+        options.LoadOptions();
+        return options;
+    }
+    COptions options;
+};
 
 } // namespace
 
 TEST_F(LogbookAppTest, EmptyDataDirectoryStartsWithMyCarAndNoData) {
-    CLogbookApp app(*store);
+    CLogbookApp app(*store, LoadedOptions());
     EXPECT_EQ(CLogbookApp::Instance(), &app);
     CMainDlg& dialog = app.Start();
     EXPECT_EQ(app.ClipboardFormat(), "application/x-PendraluxGravelynth");
@@ -82,13 +90,13 @@ TEST_F(LogbookAppTest, OpensTheStoredCurrentCarOrCreatesIt) {
     EXPECT_TRUE(store->CloseCar());
     WriteSettingString("Options", "curcar", "Polo");
     {
-        CLogbookApp app(*store);
+        CLogbookApp app(*store, LoadedOptions());
         app.Start();
         EXPECT_EQ(store->CurrentCarName(), "Polo");
         app.Finish();
     }
     WriteSettingString("Options", "curcar", "Removed Car");
-    CLogbookApp app(*store);
+    CLogbookApp app(*store, LoadedOptions());
     CMainDlg& dialog = app.Start();
     EXPECT_EQ(store->CurrentCarName(), "Removed Car");
     EXPECT_EQ(MenuTexts(ControlOf<CDropDownLabel>(&dialog, CMainDlg::kCarLabel)->Menu()),

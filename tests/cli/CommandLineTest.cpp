@@ -70,45 +70,22 @@ const QByteArray kGolf =
     "\"3/1/2006\",\"12,345.6\",\"59.90\",\"45.670\",\"\",\"\",\"Fuel\"\r\n"
     "\"3/15/2006\",\"12,400.0\",\"-12.50\",\"0.000\",\"\",\"refund\",\"Maintenance\"\r\n";
 
-TEST_F(CommandLineTest, UsageErrors) {
-    const struct {
-        QStringList args;
-        const char* message;
-    } cases[] = {
-        {{}, "no command given"},
-        {{"drive"}, "unknown command drive"},
-        {{"cars", "--fast"}, "unknown option --fast"},
-        {{"cars", "extra"}, "cars takes no further argument"},
-        {{"cars", "--due"}, "cars does not take --due"},
-        {{"summary", "--span", "weekly"}, "unknown span weekly"},
-        {{"summary", "--span", "all", "--from", "2006-01-01", "--to", "2006-02-01"}, "give either --span"},
-        {{"summary", "--from", "2006-01-01"}, "--from and --to go together"},
-        {{"summary", "--from", "2006-01-01", "--to", "1.2.2006"}, "need dates as YYYY-MM-DD"},
-        {{"log", "--column", "speed"}, "unknown column speed"},
-        {{"chart", "7"}, "the chart type is a number from 0 to 6"},
-        {{"chart"}, "chart needs one argument"},
-        {{"import"}, "import needs one argument"},
-        {{"import", "golf.txt"}, "the file name must end in .csv or .pdb"},
-        {{"import", "golf.csv", "--into", "other"}, "--into takes current or new"},
-        {{"import", "golf.pdb", "--into", "current"}, "a Palm file always becomes a new car"},
-        {{"export-reminders", "r.pdb"}, "the file name must end in .csv"},
-        {{"--today", "2006-02-30", "cars"}, "--today needs a date"},
-        {{"--car"}, "--car needs a value"},
-        {{"--data-dir", "", "cars"}, "--data-dir needs a folder"},
-    };
-    for (const auto& c : cases) {
-        const Result r = Run(c.args);
-        EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QLatin1String("usage: gravelynth-cli [--data-dir DIR]"))) << c.message;
-        EXPECT_TRUE(r.out.isEmpty()) << c.message;
-    }
+// The table of usage errors runs in-process (CommandLineArgumentsTest); this is what the
+// program makes of one.
+TEST_F(CommandLineTest, AUsageErrorPrintsTheUsageAndTouchesNoData) {
+    const Result r = Run({QStringLiteral("summary"), QStringLiteral("--span"), QStringLiteral("weekly")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.startsWith(QLatin1String("gravelynth-cli: unknown span weekly\n")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("usage: gravelynth-cli [--data-dir DIR]")));
+    EXPECT_TRUE(r.out.isEmpty());
     EXPECT_FALSE(QFile::exists(DataDir())) << "a usage error touches no data";
 
     const Result help = Run({QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.startsWith(QLatin1String("usage: gravelynth-cli")));
     EXPECT_TRUE(help.out.contains(QLatin1String("  reminders [--due]")));
+    EXPECT_FALSE(QFile::exists(DataDir())) << "--help touches no data";
 }
 
 TEST_F(CommandLineTest, AnEmptyDataDirectoryGetsMyCar) {

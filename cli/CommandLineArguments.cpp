@@ -1,0 +1,203 @@
+#include "cli/CommandLineArguments.h"
+
+#include "exchange/FilePath.h"
+
+#include <QDate>
+
+namespace {
+
+const QStringList kSpans = {QStringLiteral("all"), QStringLiteral("this-quarter"),
+                            QStringLiteral("last-quarter"), QStringLiteral("this-year"),
+                            QStringLiteral("last-year")};
+
+// Which options and how many operands each command takes.
+struct CommandShape {
+    const char* name;
+    CliCommand command;
+    int operands;
+    QStringList options;
+};
+
+const CommandShape* FindShape(const QString& name) {
+    static const CommandShape shapes[] = {
+        {"cars", CliCommand::Cars, 0, {}},
+        {"summary", CliCommand::Summary, 0, {"--span", "--from", "--to", "--category"}},
+        {"log", CliCommand::Log, 0, {"--category", "--column"}},
+        {"chart", CliCommand::Chart, 1, {}},
+        {"import", CliCommand::Import, 1, {"--into", "--stop-on-invalid"}},
+        {"export", CliCommand::Export, 1, {}},
+        {"export-recurring", CliCommand::ExportRecurring, 1, {}},
+        {"import-recurring", CliCommand::ImportRecurring, 1, {}},
+        {"export-reminders", CliCommand::ExportReminders, 1, {}},
+        {"import-reminders", CliCommand::ImportReminders, 1, {}},
+        {"reminders", CliCommand::Reminders, 0, {"--due"}},
+    };
+    for (const CommandShape& s : shapes)
+        if (name == QLatin1String(s.name))
+            return &s;
+    return nullptr;
+}
+
+bool IsIsoDate(const QString& text) {
+    return text.size() == 10 && QDate::fromString(text, Qt::ISODate).isValid();
+}
+
+// Reads the options and operands; the first problem found, or an empty text.
+QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed, QStringList& operands,
+                      QStringList& given) {
+    const QStringList valued = {"--data-dir", "--car",      "--today",  "--span", "--from",
+                                "--to",       "--category", "--column", "--into"};
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString arg = arguments[i];
+        if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            if (parsed.commandName.isEmpty())
+                parsed.commandName = arg;
+            else
+                operands << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            parsed.help = true;
+            continue;
+        }
+        if (arg == QLatin1String("--stop-on-invalid") || arg == QLatin1String("--due")) {
+            (arg == QLatin1String("--due") ? parsed.due : parsed.stopOnInvalid) = true;
+            given << arg;
+            continue;
+        }
+        QString value;
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            value = arg.mid(equals + 1);
+            arg.truncate(equals);
+        }
+        if (!valued.contains(arg))
+            return QStringLiteral("unknown option %1").arg(arg);
+        if (equals < 0) {
+            if (i + 1 >= arguments.size())
+                return QStringLiteral("%1 needs a value").arg(arg);
+            value = arguments[++i];
+        }
+        if (arg == QLatin1String("--data-dir")) {
+            // An empty folder name would silently mean the real data.
+            if (value.isEmpty())
+                return QStringLiteral("--data-dir needs a folder");
+            parsed.dataDir = value;
+        } else if (arg == QLatin1String("--car")) {
+            parsed.car = value;
+            parsed.hasCar = true;
+        } else if (arg == QLatin1String("--today")) {
+            parsed.today = value;
+        } else {
+            given << arg;
+            if (arg == QLatin1String("--span"))
+                parsed.span = value;
+            else if (arg == QLatin1String("--from"))
+                parsed.from = value;
+            else if (arg == QLatin1String("--to"))
+                parsed.to = value;
+            else if (arg == QLatin1String("--category"))
+                parsed.category = value;
+            else if (arg == QLatin1String("--column"))
+                parsed.column = value;
+            else
+                parsed.into = value;
+        }
+    }
+    return QString();
+}
+
+// Checks the command against its shape and the values against what they may be.
+QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands, const QStringList& given) {
+    if (parsed.commandName.isEmpty())
+        return QStringLiteral("no command given");
+    const CommandShape* shape = FindShape(parsed.commandName);
+    if (!shape)
+        return QStringLiteral("unknown command %1").arg(parsed.commandName);
+    parsed.command = shape->command;
+    for (const QString& option : given)
+        if (!shape->options.contains(option))
+            return QStringLiteral("%1 does not take %2").arg(parsed.commandName, option);
+    if (operands.size() != shape->operands)
+        return shape->operands == 0 ? QStringLiteral("%1 takes no further argument").arg(parsed.commandName)
+                                    : QStringLiteral("%1 needs one argument").arg(parsed.commandName);
+
+    if (!parsed.today.isEmpty() && !IsIsoDate(parsed.today))
+        return QStringLiteral("--today needs a date as YYYY-MM-DD");
+    if (!parsed.span.isEmpty() && !kSpans.contains(parsed.span))
+        return QStringLiteral("unknown span %1").arg(parsed.span);
+    if (!parsed.span.isEmpty() && (!parsed.from.isEmpty() || !parsed.to.isEmpty()))
+        return QStringLiteral("give either --span or --from and --to");
+    if (parsed.from.isEmpty() != parsed.to.isEmpty())
+        return QStringLiteral("--from and --to go together");
+    if (!parsed.from.isEmpty() && (!IsIsoDate(parsed.from) || !IsIsoDate(parsed.to)))
+        return QStringLiteral("--from and --to need dates as YYYY-MM-DD");
+    if (!parsed.column.isEmpty() && !LogColumnNames().contains(parsed.column))
+        return QStringLiteral("unknown column %1").arg(parsed.column);
+    if (!parsed.into.isEmpty() && parsed.into != QLatin1String("current") &&
+        parsed.into != QLatin1String("new"))
+        return QStringLiteral("--into takes current or new");
+
+    if (parsed.command == CliCommand::Chart) {
+        bool ok = false;
+        parsed.chartType = operands[0].toInt(&ok);
+        if (!ok || parsed.chartType < 0 || parsed.chartType > 6)
+            return QStringLiteral("the chart type is a number from 0 to 6");
+        return QString();
+    }
+    if (shape->operands == 0)
+        return QString();
+    parsed.file = operands[0];
+    const bool carFile = parsed.command == CliCommand::Import || parsed.command == CliCommand::Export;
+    if (carFile && !HasFileEnding(parsed.file, kCsvEnding) && !HasFileEnding(parsed.file, kPdbEnding))
+        return QStringLiteral("%1: the file name must end in .csv or .pdb").arg(parsed.file);
+    if (!carFile && !HasFileEnding(parsed.file, kCsvEnding))
+        return QStringLiteral("%1: the file name must end in .csv").arg(parsed.file);
+    if (parsed.command == CliCommand::Import && parsed.into == QLatin1String("current") &&
+        HasFileEnding(parsed.file, kPdbEnding))
+        return QStringLiteral("a Palm file always becomes a new car; --into current does not apply");
+    return QString();
+}
+
+} // namespace
+
+CommandLineArguments ParseCommandLine(const QStringList& arguments) {
+    CommandLineArguments parsed;
+    QStringList operands;
+    QStringList given; // the command options used, to check them against the command
+    parsed.usageError = ReadArguments(arguments, parsed, operands, given);
+    if (parsed.usageError.isEmpty() && !parsed.help)
+        parsed.usageError = CheckArguments(parsed, operands, given);
+    return parsed;
+}
+
+QString CommandLineUsage() {
+    return QStringLiteral(
+        "gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND\n"
+        "  cars                                   the car names, one a line\n"
+        "  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to "
+        "YYYY-MM-DD] [--category NAME]\n"
+        "                                         the summary rows, title TAB value, exactly as the main "
+        "list shows "
+        "them\n"
+        "  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]\n"
+        "                                         date TAB mileage TAB value, as the log list shows them\n"
+        "  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB "
+        "label\n"
+        "  import FILE [--into current|new] [--stop-on-invalid]\n"
+        "  export FILE\n"
+        "  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE\n"
+        "  reminders [--due]                      the reminders' list texts; --due: only those due today\n");
+}
+
+const QStringList& LogColumnNames() {
+    static const QStringList names = {QStringLiteral("cost"),    QStringLiteral("fuel"),
+                                      QStringLiteral("economy"), QStringLiteral("consumption"),
+                                      QStringLiteral("price"),   QStringLiteral("distance")};
+    return names;
+}

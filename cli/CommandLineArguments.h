@@ -1,0 +1,49 @@
+#pragma once
+// The arguments of gravelynth-cli, parsed and checked by a pure function: nothing is read or
+// written, so every usage error is known before the data is touched.
+
+#include <QString>
+#include <QStringList>
+
+enum class CliCommand {
+    None,
+    Cars,
+    Summary,
+    Log,
+    Chart,
+    Import,
+    Export,
+    ExportRecurring,
+    ImportRecurring,
+    ExportReminders,
+    ImportReminders,
+    Reminders,
+};
+
+struct CommandLineArguments {
+    QString usageError; // empty when the arguments are usable
+    bool help = false;  // --help or -h: print the usage and do nothing else
+    QString dataDir;
+    QString car;
+    bool hasCar = false;
+    QString today; // YYYY-MM-DD, checked
+    CliCommand command = CliCommand::None;
+    QString commandName;
+    QString file; // the operand of the commands that take a file
+    int chartType = 0;
+    QString span; // one of the span names, or empty
+    QString from; // with to: YYYY-MM-DD, checked
+    QString to;
+    QString category;
+    QString column; // one of LogColumnNames(), or empty
+    QString into;   // "current", "new" or empty
+    bool stopOnInvalid = false;
+    bool due = false;
+};
+
+// The arguments without the program name.
+CommandLineArguments ParseCommandLine(const QStringList& arguments);
+
+QString CommandLineUsage();
+// The log list's value columns, in the order of the option logviewtype.
+const QStringList& LogColumnNames();

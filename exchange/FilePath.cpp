@@ -1,0 +1,16 @@
+#include "exchange/FilePath.h"
+
+#include <algorithm>
+
+bool HasFileEnding(const QString& path, QLatin1String ending) {
+    return path.endsWith(ending, Qt::CaseInsensitive);
+}
+
+QString CarNameFromFilePath(const QString& path) {
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    QString name = path.mid(slash + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// What the exchange takes from a file's path: the ending that chooses the format, and the name
+// a car imported from the file is given.
+
+#include <QLatin1String>
+#include <QString>
+
+inline constexpr QLatin1String kCsvEnding(".csv");
+inline constexpr QLatin1String kPdbEnding(".pdb");
+
+// Whether the path ends in the ending, letter case ignored.
+bool HasFileEnding(const QString& path, QLatin1String ending);
+
+// The file name without folder and without its extension (from the first full stop on,
+// unless the name starts with it).
+QString CarNameFromFilePath(const QString& path);
