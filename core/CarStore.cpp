@@ -6,6 +6,8 @@
 #include <climits>
 
 namespace {
+// The number of the entries' category property, for the equality seek on it.
+constexpr uint16_t kCategoryPropNumber = uint16_t(CLogEntry::kPropCategory >> 16);
 const CeSortOrder kCarSortOrder = {CLogEntry::kPropDate, CLogEntry::kPropOdometer};
 constexpr int kDatabaseNameBase = 29;
 constexpr int kDatabaseNameCandidates = 100;
@@ -607,6 +609,16 @@ bool CCarStore::RenameCategoryInEntries(const QString& oldName, const QString& n
     return transaction.Commit() || Fail();
 }
 
+bool CCarStore::RenameCategory(const QString& oldName, const QString& newName) {
+    if (!RenameCategoryInEntries(oldName, newName))
+        return false;
+    // Only the list: the records of the old name carry the new one by now, and for a change
+    // of letter case they would match the old name too.
+    m_categories.RemoveCategoryName(oldName);
+    m_categories.AddCategory(newName);
+    return true;
+}
+
 void CCarStore::RebuildCategoryList() {
     m_categories.ClearCategories();
     CLogEntry entry;
@@ -629,7 +641,7 @@ bool CCarStore::KeepCategories() {
         return true; // the car went with a rollback: nothing left to keep
     CStoreTransaction transaction(m_store);
     for (const QString& name : m_categories.Names()) {
-        if (m_lookup->SeekFirstEqual(CeProperty::Text(5, name)))
+        if (m_lookup->SeekFirstEqual(CeProperty::Text(kCategoryPropNumber, name)))
             continue;
         CLogEntry placeholder;
         placeholder.MarkPlaceholder();

@@ -127,6 +127,10 @@ public:
     [[nodiscard]] bool RemoveCategory(const QString& name);
     // All records of the old name or none.
     [[nodiscard]] bool RenameCategoryInEntries(const QString& oldName, const QString& newName);
+    // The category takes the new name in every record and in the list, also when the two
+    // differ only in letter case; false (and nothing renamed) when the records cannot be
+    // changed. The caller refuses a new name that another category has.
+    [[nodiscard]] bool RenameCategory(const QString& oldName, const QString& newName);
     void RebuildCategoryList();
     [[nodiscard]] bool KeepCategories();
 

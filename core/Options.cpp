@@ -31,17 +31,19 @@ void COptions::LoadOptions() {
     curcar = ReadSettingString(kOptions, "curcar", curcar);
 }
 
-void COptions::SaveOptions() const {
+bool COptions::SaveOptions() const {
     if (m_currencyTable)
         m_currencyTable->Save();
-    WriteSettingInt(kOptions, "presetinput", presetinput);
-    WriteSettingInt(kOptions, "impgal", impgal);
-    WriteSettingInt(kOptions, "startwithinput", startwithinput);
-    WriteSettingInt(kOptions, "usebigbuttonform", usebigbuttonform);
-    WriteSettingInt(kOptions, "currecid", currecid);
-    WriteSettingInt(kOptions, "logviewtype", logviewtype);
-    WriteSettingInt(kOptions, "chartviewtype", chartviewtype);
-    WriteSettingString(kOptions, "curcat", curcat);
-    WriteSettingString(kOptions, "inputcat", inputcat);
-    WriteSettingString(kOptions, "curcar", curcar);
+    bool saved = true;
+    saved &= WriteSettingInt(kOptions, "presetinput", presetinput);
+    saved &= WriteSettingInt(kOptions, "impgal", impgal);
+    saved &= WriteSettingInt(kOptions, "startwithinput", startwithinput);
+    saved &= WriteSettingInt(kOptions, "usebigbuttonform", usebigbuttonform);
+    saved &= WriteSettingInt(kOptions, "currecid", currecid);
+    saved &= WriteSettingInt(kOptions, "logviewtype", logviewtype);
+    saved &= WriteSettingInt(kOptions, "chartviewtype", chartviewtype);
+    saved &= WriteSettingString(kOptions, "curcat", curcat);
+    saved &= WriteSettingString(kOptions, "inputcat", inputcat);
+    saved &= WriteSettingString(kOptions, "curcar", curcar);
+    return saved;
 }

@@ -32,8 +32,8 @@ public:
 
     // Values found in the store replace the ones in memory; missing ones stay.
     void LoadOptions();
-    // Failures are ignored.
-    void SaveOptions() const;
+    // Writes every value even after a failed one; false when any write failed.
+    bool SaveOptions() const;
 
     static constexpr const char* kSection = "Options";
 

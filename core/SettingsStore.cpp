@@ -6,7 +6,6 @@
 
 namespace {
 QString g_settingsPath;
-constexpr qsizetype kLongestText = 999; // the handheld read texts into 1,000 code units with the zero
 
 QString Key(const QString& section, const QString& name) {
     return section + '/' + name;
@@ -41,7 +40,7 @@ QString ReadSettingString(const QString& section, const QString& name, const QSt
     if (!value.isValid())
         return defaultValue;
     const QString text = value.toString();
-    return text.size() > kLongestText ? defaultValue : text;
+    return text.size() > kLongestSettingText ? defaultValue : text;
 }
 
 bool WriteSettingInt(const QString& section, const QString& name, int32_t value) {

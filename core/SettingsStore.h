@@ -7,6 +7,10 @@
 #include <QString>
 #include <cstdint>
 
+// The longest text a setting keeps: the handheld read texts into 1,000 code units with the
+// terminating zero. A longer one is written but never read back.
+inline constexpr qsizetype kLongestSettingText = 999;
+
 // Where the settings file lives; by default AppConfigLocation/Gravelynth.conf.
 void SetSettingsFilePath(const QString& path);
 QString SettingsFilePath();

@@ -32,6 +32,8 @@ constexpr StringEntry kStrings[] = {
     {32835, QT_TRANSLATE_NOOP("Gravelynth", "Maintenance")},
     {32836, QT_TRANSLATE_NOOP("Gravelynth", "Edit Categories...")},
     {32847, QT_TRANSLATE_NOOP("Gravelynth", "No data")},
+    {32849, QT_TRANSLATE_NOOP("Gravelynth",
+                              "All data for car %s will be removed.\nThis operation cannot be undone.")},
     {32861, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth")},
     {32868, QT_TRANSLATE_NOOP("Gravelynth", "Start Date")},
     {32869, QT_TRANSLATE_NOOP("Gravelynth", "End Date")},
@@ -42,6 +44,7 @@ constexpr StringEntry kStrings[] = {
     {32874, QT_TRANSLATE_NOOP("Gravelynth", "Comma Separated (*.csv)|*.csv|")},
     {32875, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth Palm (*.pdb)|*.pdb|")},
     {32876, QT_TRANSLATE_NOOP("Gravelynth", "The following recurring cost will be removed:\n%s")},
+    {32877, QT_TRANSLATE_NOOP("Gravelynth", "The following category will be removed from all records:\n%s")},
     {32878, QT_TRANSLATE_NOOP("Gravelynth", "The folllowing reminder will be removed:\n%s")},
 };
 

@@ -32,6 +32,7 @@ inline constexpr int Fuel = 32833;
 inline constexpr int Maintenance = 32835;
 inline constexpr int EditCategories = 32836;
 inline constexpr int NoData = 32847;
+inline constexpr int RemoveCarQuestion = 32849; // "All data for car %s will be removed..."
 inline constexpr int ProgramName = 32861;
 inline constexpr int StartDate = 32868;
 inline constexpr int EndDate = 32869;
@@ -41,6 +42,7 @@ inline constexpr int RepeatDays = 32872;
 inline constexpr int RepeatMileage = 32873;
 inline constexpr int CsvFilter = 32874;
 inline constexpr int PalmFilter = 32875;
-inline constexpr int RemoveRecurringCost = 32876; // "...removed:\n%s"
-inline constexpr int RemoveReminder = 32878;      // "...removed:\n%s"
+inline constexpr int RemoveRecurringCost = 32876;    // "...removed:\n%s"
+inline constexpr int RemoveCategoryQuestion = 32877; // "...removed from all records:\n%s"
+inline constexpr int RemoveReminder = 32878;         // "...removed:\n%s"
 } // namespace Str

@@ -7,6 +7,8 @@
 #include "exchange/CarExchange.h"
 #include "items/RecurringCostsDlg.h"
 #include "ui/AboutDlg.h"
+#include "ui/CarsDlg.h"
+#include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
 #include "ui/CurrenciesDlg.h"
 #include "ui/DropDownLabel.h"
@@ -14,6 +16,7 @@
 #include "ui/MenuListCtrl.h"
 #include "ui/MenuTable.h"
 #include "ui/MessagePrompt.h"
+#include "ui/SettingsDlg.h"
 #include "ui/TopBar.h"
 #include "ui/WaitCursor.h"
 
@@ -34,14 +37,7 @@ namespace {
 // Commands whose dialogs are not part of the program yet: shown, but disabled.
 const std::set<int>& UnbuiltCommands() {
     static const std::set<int> commands = {
-        CMainDlg::kNew,
-        CMainDlg::kEnterCredit,
-        CMainDlg::kLog,
-        CMainDlg::kCharts,
-        CMainDlg::kReminders,
-        CMainDlg::kSettings,
-        CMainDlg::kEditCategories,
-        CMainDlg::kEditCars,
+        CMainDlg::kNew, CMainDlg::kEnterCredit, CMainDlg::kLog, CMainDlg::kCharts, CMainDlg::kReminders,
     };
     return commands;
 }
@@ -327,6 +323,21 @@ void CMainDlg::CarSelected() {
     Refresh();
 }
 
+void CMainDlg::EditCars() {
+    CCarsDlg cars(m_store, m_options, this);
+    cars.exec();
+    // Also after Cancel: the dialog may have renamed or removed the open car, and the
+    // window goes on with the car named by curcar.
+    if (!m_store.OpenCar(m_options.curcar))
+        CMessagePrompt::Show(
+            this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+    RebuildCars();
+    RebuildCategories();
+    SpanToAllEntries();
+    Refresh();
+}
+
 void CMainDlg::ImportLog() {
     const QString path = CFileDialog::OpenFileName(this, CFileDialog::LogFileFilter());
     if (path.isEmpty())
@@ -385,6 +396,23 @@ void CMainDlg::OnCommand(int command) {
         const int row = m_list->TappedRow();
         if (row >= 0)
             CClipboard::SetText(m_list->ItemText(row, 1));
+        return;
+    }
+    case kSettings: {
+        CSettingsDlg settings(m_store, m_options, this);
+        if (settings.exec() == kOk)
+            Refresh();
+        return;
+    }
+    case kEditCars:
+        EditCars();
+        return;
+    case kEditCategories: {
+        CCategoriesDlg categories(m_store, this);
+        categories.exec();
+        // The store changed with every step, whatever the dialog ended with.
+        RebuildCategories();
+        CategorySelected();
         return;
     }
     case kImport:

@@ -99,6 +99,8 @@ private:
     void ApplyColumnWidths();
     void CategorySelected();
     void CarSelected();
+    // The cars dialog, then the car named by curcar.
+    void EditCars();
     // File commands: the file ending chooses CSV or Palm.
     void ImportLog();
     void ExportLog();

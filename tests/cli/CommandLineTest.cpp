@@ -347,16 +347,24 @@ TEST_F(CommandLineFiguresTest, LogColumns) {
 }
 
 TEST_F(CommandLineFiguresTest, Charts) {
-    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("1")}).out,
-              QStringLiteral("10.500,0\t8,00\t\n11.100,0\t7,50\t\n"));
-    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("3")}).out,
-              QStringLiteral("3/2006\t1.150,0\t\n"));
-    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("4")}).out,
-              QStringLiteral("10.03.2006\t1,25\t\n20.03.2006\t1,33\t\n"));
-    EXPECT_EQ(German({QStringLiteral("chart"), QStringLiteral("6")}).out,
-              QStringLiteral("\t1.100,0\tFuel\n\t50,0\tWash\n"));
-    for (int type = 0; type <= 6; ++type)
-        EXPECT_EQ(German({QStringLiteral("chart"), QString::number(type)}).code, 0) << type;
+    // x text TAB y text TAB label, one line a point; the pies have no x.
+    const struct {
+        int type;
+        const char* out;
+    } cases[] = {
+        {0, "10.500,0\t12,5\t\n11.100,0\t13,3\t\n"},     // economy, km/l
+        {1, "10.500,0\t8,00\t\n11.100,0\t7,50\t\n"},     // consumption, l/100km
+        {2, "3/2006\t115,00\t\n"},                       // monthly cost: the credit counts like a cost
+        {3, "3/2006\t1.150,0\t\n"},                      // monthly mileage
+        {4, "10.03.2006\t1,25\t\n20.03.2006\t1,33\t\n"}, // fuel price
+        {5, "\t110,00\tFuel\n\t5,00\tWash\n"},           // cost per category
+        {6, "\t1.100,0\tFuel\n\t50,0\tWash\n"},          // mileage per category
+    };
+    for (const auto& c : cases) {
+        const Result r = German({QStringLiteral("chart"), QString::number(c.type)});
+        EXPECT_EQ(r.code, 0) << c.type;
+        EXPECT_EQ(r.out, QString::fromUtf8(c.out)) << c.type;
+    }
 }
 
 TEST_F(CommandLineTest, RefusesToRunWhileTheProgramHoldsTheData) {
@@ -385,6 +393,9 @@ TEST_F(CommandLineTest, ExportFailures) {
     EXPECT_TRUE(r.err.contains(QLatin1String("cannot write the file"))) << r.err.toStdString();
     r = Run({QStringLiteral("export-recurring"), File(QStringLiteral("no/folder/x.csv"))});
     EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, QStringLiteral("gravelynth-cli: ") + File(QStringLiteral("no/folder/x.csv")) +
+                         QStringLiteral(": cannot write the file\n"));
+    EXPECT_TRUE(r.out.isEmpty());
 }
 
 TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {

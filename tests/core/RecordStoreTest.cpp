@@ -22,6 +22,7 @@ constexpr uint32_t kNote = MakePropId(3, CePropType::Text);
 constexpr uint32_t kFlags = MakePropId(4, CePropType::UInt16);
 constexpr uint32_t kData = MakePropId(5, CePropType::Blob);
 const CeSortOrder kCarOrder{kDateKey, kOdoKey};
+constexpr uint32_t kCarType = 0x4D667A56; // the type of the program's car databases
 
 CePropertyList Entry(uint32_t date, uint32_t odo, const QString& category = QString()) {
     CePropertyList props{CeProperty::UInt32(1, date), CeProperty::UInt32(0, odo)};
@@ -68,7 +69,7 @@ protected:
     void SetUp() override {
         m_store = std::make_unique<CRecordStore>(m_dir.StoreFile());
         ASSERT_TRUE(m_store->IsOpen()) << m_store->LastError().toStdString();
-        m_dbId = m_store->CreateDatabase("PendraluxGravelynthCar", 0x4D667A56, kCarOrder);
+        m_dbId = m_store->CreateDatabase("PendraluxGravelynthCar", kCarType, kCarOrder);
         ASSERT_NE(m_dbId, 0u);
     }
 
@@ -559,7 +560,7 @@ TEST_F(RecordStoreTest, OpenFailsWithNotFoundOrUndeclaredSortOrder) {
 }
 
 TEST_F(RecordStoreTest, SetSortOrderReplacesTheDeclaredOrderAndResorts) {
-    const CeOid legacy = m_store->CreateDatabase("Legacy", 0x4D667A56, {kOdoKey});
+    const CeOid legacy = m_store->CreateDatabase("Legacy", kCarType, {kOdoKey});
     auto h = m_store->OpenDatabase(legacy, {}, false);
     const CeOid a = h->WriteRecord(0, Entry(20240301, 1));
     const CeOid b = h->WriteRecord(0, Entry(20240101, 2));
@@ -595,7 +596,7 @@ TEST_F(RecordStoreTest, SetSortOrderReplacesTheDeclaredOrderAndResorts) {
 }
 
 TEST_F(RecordStoreTest, DeleteDatabaseRemovesItsRecords) {
-    const CeOid keep = m_store->CreateDatabase("Keep", 0x4D667A56, kCarOrder);
+    const CeOid keep = m_store->CreateDatabase("Keep", kCarType, kCarOrder);
     {
         auto h = Open();
         auto k = m_store->OpenDatabase(keep, {}, true);
@@ -614,7 +615,7 @@ TEST_F(RecordStoreTest, DeleteDatabaseRemovesItsRecords) {
     EXPECT_EQ(RawQuery(m_dir.StoreFile(), "SELECT count(*) FROM records"), "3");
 
     // The name is free again and the new database starts empty.
-    const CeOid again = m_store->CreateDatabase("PendraluxGravelynthCar", 0x4D667A56, kCarOrder);
+    const CeOid again = m_store->CreateDatabase("PendraluxGravelynthCar", kCarType, kCarOrder);
     ASSERT_NE(again, 0u);
     EXPECT_NE(again, m_dbId);
     EXPECT_EQ(m_store->OpenDatabase(again, {}, true)->RecordCount(), 0u);
@@ -634,7 +635,7 @@ TEST_F(RecordStoreTest, DeletingAnOpenDatabaseLeavesItsHandlesEmpty) {
 
 TEST_F(RecordStoreTest, EnumerationAndInfo) {
     const CeOid other = m_store->CreateDatabase("Other", 42, {});
-    const CeOid second = m_store->CreateDatabase("Second car", 0x4D667A56, kCarOrder);
+    const CeOid second = m_store->CreateDatabase("Second car", kCarType, kCarOrder);
     {
         auto h = m_store->OpenDatabase(second, {}, true);
         h->WriteRecord(0, Entry(1, 1));
@@ -648,7 +649,7 @@ TEST_F(RecordStoreTest, EnumerationAndInfo) {
             ids.push_back(id);
         return ids;
     };
-    EXPECT_EQ(collect(0x4D667A56), (std::vector<CeOid>{m_dbId, second}));
+    EXPECT_EQ(collect(kCarType), (std::vector<CeOid>{m_dbId, second}));
     EXPECT_EQ(collect(42), (std::vector<CeOid>{other}));
     EXPECT_EQ(collect(0), (std::vector<CeOid>{m_dbId, other, second}));
     EXPECT_TRUE(collect(7).empty());
@@ -664,7 +665,7 @@ TEST_F(RecordStoreTest, EnumerationAndInfo) {
     CeDatabaseInfo info;
     ASSERT_TRUE(m_store->DatabaseInfo(second, &info));
     EXPECT_EQ(info.name, "Second car");
-    EXPECT_EQ(info.type, 0x4D667A56u);
+    EXPECT_EQ(info.type, kCarType);
     EXPECT_EQ(info.sortOrder, kCarOrder);
     EXPECT_EQ(info.recordCount, 2u);
     auto h = m_store->OpenDatabase(second, {}, true);

@@ -4,16 +4,23 @@
 
 #include "calc/Statistics.h"
 #include "core/Options.h"
+#include "ui/CarsDlg.h"
+#include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
 #include "ui/DropDownLabel.h"
 #include "ui/FileDialog.h"
 #include "ui/MainDlg.h"
 #include "ui/MenuListCtrl.h"
+#include "ui/ScaleDlg.h"
+#include "ui/SettingsDlg.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -199,13 +206,13 @@ TEST_F(MainDlgTest, CommandBarAndMenus) {
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().front()), 32777);
 
     // Dialogs of later work are in the menus but not reachable yet.
-    for (int command : {32777, 32857, 32782, 32784, 32834, 32807, 7100, 8000}) {
+    for (int command : {32777, 32857, 32782, 32784, 32834}) {
         QAction* action = CMenuTable::FindCommand(dialog.get(), command);
         ASSERT_NE(action, nullptr) << command;
         EXPECT_FALSE(action->isEnabled()) << command;
     }
-    for (int command :
-         {32773, 32798, 32809, 32832, 32848, 32856, 32860, 32864, 32866, 32868, 7000, 7001, 8001, 8002}) {
+    for (int command : {32773, 32798, 32807, 32809, 32832, 32848, 32856, 32860, 32864, 32866, 32868, 7000,
+                        7001, 7100, 8000, 8001, 8002}) {
         ASSERT_NE(CMenuTable::FindCommand(dialog.get(), command), nullptr) << command;
         EXPECT_TRUE(CMenuTable::FindCommand(dialog.get(), command)->isEnabled()) << command;
     }
@@ -488,4 +495,85 @@ TEST_F(MainDlgTest, AFailedExportSaysSo) {
     TriggerCommand(dialog.get(), CMainDlg::kExport);
     CFileDialog::SetChooser({});
     EXPECT_EQ(texts, QStringList{"Error writing file"});
+}
+
+// Runs inside the next modal dialog that opens, then lets it end as the step decides.
+template <typename Dialog, typename Step> void InNextDialog(Step step) {
+    QTimer::singleShot(0, [step] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            step(*dialog);
+    });
+}
+
+TEST_F(MainDlgTest, SettingsOkRefreshesTheSummary) {
+    AddWorkedExample();
+    auto dialog = Open();
+    dialog->show();
+    ASSERT_EQ(Value(*dialog, "Total mileage"), "1,100 km");
+    InNextDialog<CSettingsDlg>([](CSettingsDlg& settings) {
+        ControlOf<QComboBox>(&settings, CSettingsDlg::kUnits)->setCurrentIndex(2); // "mi and l"
+        settings.SetScaleAsker([](CScaleDlg&) { return int(CScaleDlg::kDontScale); });
+        settings.accept();
+    });
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kSettings));
+    EXPECT_EQ(Value(*dialog, "Total mileage"), "1,100 mi");
+}
+
+TEST_F(MainDlgTest, EditCarsOpensTheCarNamedByCurcarAfterOkOrCancel) {
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    EXPECT_TRUE(store->OpenCar("Polo"));
+    auto dialog = Open("Polo");
+    dialog->show();
+    ASSERT_EQ(options.curcar, "Polo");
+
+    // Every car removed, then OK: the program goes on with a new "My Car".
+    InNextDialog<CCarsDlg>([](CCarsDlg& cars) {
+        MessageBoxCloser closer;
+        auto* list = cars.findChild<QListWidget*>();
+        while (list->count() > 0) {
+            list->setCurrentRow(0, QItemSelectionModel::Select);
+            ControlOf<QPushButton>(&cars, CNameListDlg::kRemove)->click();
+        }
+        cars.accept();
+    });
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kEditCars));
+    EXPECT_EQ(options.curcar, "My Car");
+    EXPECT_EQ(Label(*dialog, CMainDlg::kCarLabel)->Value(), "My Car");
+    EXPECT_EQ(MenuTexts(Label(*dialog, CMainDlg::kCarLabel)->Menu()),
+              (QStringList{"My Car", "-", "Edit Cars..."}));
+    EXPECT_TRUE(store->IsCarOpen());
+
+    // Cancel after renaming the open car: the car named by curcar opens, as a new one.
+    InNextDialog<CCarsDlg>([](CCarsDlg& cars) {
+        auto* list = cars.findChild<QListWidget*>();
+        list->setCurrentRow(0, QItemSelectionModel::Select);
+        cars.findChild<QLineEdit*>()->setText("Beetle");
+        ControlOf<QPushButton>(&cars, CNameListDlg::kRename)->click();
+        cars.reject();
+    });
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kEditCars));
+    EXPECT_EQ(store->CurrentCarName(), "My Car");
+    EXPECT_EQ(MenuTexts(Label(*dialog, CMainDlg::kCarLabel)->Menu()),
+              (QStringList{"Beetle", "My Car", "-", "Edit Cars..."}));
+}
+
+TEST_F(MainDlgTest, EditCategoriesRebuildsTheCategoryMenu) {
+    AddWorkedExample();
+    options.curcat = "Fuel";
+    auto dialog = Open();
+    dialog->show();
+    ASSERT_EQ(Label(*dialog, CMainDlg::kCategoryLabel)->Value(), "Fuel");
+    InNextDialog<CCategoriesDlg>([](CCategoriesDlg& categories) {
+        auto* list = categories.findChild<QListWidget*>();
+        list->setCurrentRow(0, QItemSelectionModel::Select);
+        categories.findChild<QLineEdit*>()->setText("Petrol");
+        ControlOf<QPushButton>(&categories, CNameListDlg::kRename)->click();
+        categories.accept();
+    });
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kEditCategories));
+    EXPECT_EQ(MenuTexts(Label(*dialog, CMainDlg::kCategoryLabel)->Menu()),
+              (QStringList{"All Categories", "-", "Maintenance", "Petrol", "-", "Edit Categories..."}));
+    EXPECT_EQ(Label(*dialog, CMainDlg::kCategoryLabel)->Value(), "All Categories")
+        << "the chosen category is gone";
+    EXPECT_EQ(options.curcat, "");
 }

@@ -2,12 +2,19 @@
 // GRAVELYNTH_SCREENSHOTS names a folder, and writes PNG files there.
 #include "UiTestSupport.h"
 
+#include "common/ScopedLocale.h"
 #include "core/Options.h"
+#include "core/StringTable.h"
 #include "ui/AboutDlg.h"
+#include "ui/CarsDlg.h"
+#include "ui/CategoriesDlg.h"
 #include "ui/DropDownLabel.h"
 #include "ui/MainDlg.h"
+#include "ui/ScaleDlg.h"
+#include "ui/SettingsDlg.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QTest>
 
 namespace {
@@ -102,4 +109,52 @@ TEST_F(Screenshots, About) {
     about.show();
     QApplication::processEvents();
     ASSERT_TRUE(about.grab().save(folder + "/about.png"));
+}
+
+TEST_F(Screenshots, SettingsAndScaleQuestion) {
+    for (const QString& locale : {QString("en_US"), QString("de_DE")}) {
+        ScopedLocale scoped(locale);
+        EXPECT_TRUE(store->OpenCar("Family Estate " + locale));
+        CSettingsDlg settings(*store, options);
+        settings.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(settings.grab().save(folder + "/settings-" + locale + ".png"));
+        settings.resize(240, 320);
+        QApplication::processEvents();
+        ASSERT_TRUE(settings.grab().save(folder + "/settings-" + locale + "-240x320.png"));
+
+        CScaleDlg question;
+        question.SetUnitTexts(LoadStringRes(Str::Litres), LoadStringRes(Str::Gallons));
+        question.ProposeFactor(true);
+        question.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(question.grab().save(folder + "/scale-" + locale + ".png"));
+    }
+}
+
+TEST_F(Screenshots, CarsAndCategories) {
+    AddYear();
+    for (const char* name : {"Weekend Roadster", "Company Van", "Grandma's Hatchback"})
+        EXPECT_TRUE(store->AddCar(name));
+    EXPECT_TRUE(store->OpenCar("Family Estate"));
+    store->AddCategory("Tolls");
+    store->AddCategory("Insurance");
+    {
+        CCarsDlg cars(*store, options);
+        cars.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(cars.grab().save(folder + "/cars.png"));
+        auto* list = cars.findChild<QListWidget*>();
+        list->setCurrentRow(1, QItemSelectionModel::Select);
+        cars.resize(240, 320);
+        QApplication::processEvents();
+        ASSERT_TRUE(cars.grab().save(folder + "/cars-selected-240x320.png"));
+    }
+    CCategoriesDlg categories(*store);
+    categories.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(categories.grab().save(folder + "/categories.png"));
+    categories.findChild<QListWidget*>()->setCurrentRow(0, QItemSelectionModel::Select);
+    QApplication::processEvents();
+    ASSERT_TRUE(categories.grab().save(folder + "/categories-selected.png"));
 }

@@ -51,19 +51,23 @@ inline void ClosePopups() {
     QApplication::processEvents();
 }
 
-// Answers every message box that comes up with OK and keeps its text, for as long as it lives.
+// Answers every message box that comes up (OK unless told otherwise) and keeps its text and
+// icon, for as long as it lives.
 class MessageBoxCloser {
 public:
-    MessageBoxCloser() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+    explicit MessageBoxCloser(QMessageBox::StandardButton answer = QMessageBox::Ok) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts << box->text();
-                box->button(QMessageBox::Ok)->click();
+                icons << box->icon();
+                QAbstractButton* button = box->button(answer);
+                (button ? button : box->button(QMessageBox::Ok))->click();
             }
         });
         m_timer.start(5);
     }
     QStringList texts;
+    QList<QMessageBox::Icon> icons;
 
 private:
     QTimer m_timer;
