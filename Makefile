@@ -5,9 +5,11 @@ JOBS ?= 2
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 BENCH_DIR ?= build-bench
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 120
 RUNTIME_DIR := $(CURDIR)/$(TEST_DIR)/runtime
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -41,5 +43,16 @@ bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target gravelynth_bench
 	$(BENCH_DIR)/bench/gravelynth_bench
 
+# Each libFuzzer target runs FUZZ_SECONDS, one after the other, starting from the committed
+# seeds; what it learns stays in $(FUZZ_DIR)/corpus and findings go to $(FUZZ_DIR)/findings.
+$(FUZZ_DIR)/build.ninja:
+	scripts/install-deps --fuzz
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DGRAVELYNTH_GUI=OFF -DGRAVELYNTH_TESTS=OFF -DGRAVELYNTH_FUZZ=ON
+
+fuzz: $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(FUZZ_DIR)

@@ -3,6 +3,8 @@
 // 0.15499... and round it the wrong way.
 #include "calc/FixedPoint.h"
 
+#include "calc/CodePage.h"
+
 #include <QLocale>
 #include <limits>
 #include <vector>
@@ -374,6 +376,7 @@ const LocaleSeparatorTexts& LocaleSeparators() {
 void ResetLocaleSeparators() {
     g_separators = {};
     g_dateFormats = {};
+    ResetAnsiCodePage();
 }
 
 void AddMonths(CDate& date, int months) {

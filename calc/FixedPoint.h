@@ -48,7 +48,7 @@ struct LocaleSeparatorTexts {
     QString thousands;
 };
 const LocaleSeparatorTexts& LocaleSeparators();
-// Forgets the cached separators and short date formats so the next call reads QLocale()
+// Forgets the cached separators, short date formats and code page so the next call reads QLocale()
 // again (tests only).
 void ResetLocaleSeparators();
 

@@ -106,13 +106,5 @@ bool ApplyScaleFactor(CCarStore& store, ScaleField field, const QString& factorT
     const ScaleFactor factor = ParseScaleFactor(factorText);
     if (!factor.valid)
         return false;
-    switch (field) {
-    case ScaleField::Costs:
-        return store.ScaleCosts(factor.value, factor.digits);
-    case ScaleField::Odometers:
-        return store.ScaleOdometers(factor.value, factor.digits);
-    case ScaleField::Fuel:
-        return store.ScaleFuel(factor.value, factor.digits);
-    }
-    return false;
+    return store.Scale(field, factor.value, factor.digits);
 }

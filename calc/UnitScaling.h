@@ -4,10 +4,10 @@
 // scale, and how a typed factor reaches the car store's scaling operations. Free functions
 // without state; the settings dialog and the scale dialog use them.
 
+#include "core/CarStore.h"
+
 #include <QString>
 #include <cstdint>
-
-class CCarStore;
 
 // A typed factor: value with `digits` fraction digits (0 to 10), ready for MultiplyFixed.
 struct ScaleFactor {
@@ -16,8 +16,6 @@ struct ScaleFactor {
     bool valid = false;   // false for an empty, zero or negative factor
     bool rounded = false; // trailing fraction digits were dropped so the value fits 31 bits
 };
-
-enum class ScaleField { Costs, Odometers, Fuel };
 
 // The factor text the scale dialog starts with: 1 with two decimals, in the user's locale.
 QString InitialScaleFactorText();

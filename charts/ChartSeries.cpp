@@ -56,7 +56,9 @@ void FillFuelPrice(CCarStore& store, CChartData& data) {
 class CDueDateWalk {
 public:
     explicit CDueDateWalk(const CRecurringCost& cost)
-        : m_cost(cost), m_due(cost.StartDate()), m_done(cost.StartDate() > cost.EndDate()),
+        : m_cost(cost), m_due(cost.StartDate()),
+          m_done(!cost.StartDate().IsValid() || !cost.EndDate().IsValid() ||
+                 cost.StartDate() > cost.EndDate()),
           m_walks(cost.Interval() >= 1 && cost.Interval() <= kLongestWalkedInterval) {}
 
     // The amount due from first to last; successive calls must not go back in time.
@@ -67,8 +69,10 @@ public:
         while (!m_done && m_due <= last) {
             if (m_due >= first)
                 AddSaturated(sum, m_cost.Amount());
+            const CDate before = m_due;
             AddMonths(m_due, m_cost.Interval());
-            m_done = m_due > m_cost.EndDate();
+            // A date at the end of the calendar cannot move on: the walk ends there.
+            m_done = m_due <= before || m_due > m_cost.EndDate();
         }
         return sum;
     }

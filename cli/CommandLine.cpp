@@ -2,6 +2,7 @@
 
 #include "calc/Date.h"
 #include "calc/FixedPoint.h"
+#include "calc/LogView.h"
 #include "calc/Statistics.h"
 #include "calc/TimeSpan.h"
 #include "charts/ChartData.h"
@@ -175,12 +176,18 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
         return Chart(args, store);
     case CliCommand::Import:
         return Import(args, store, options);
-    case CliCommand::Export:
-        return Written(ExportFile(store, args.file), args.file);
-    case CliCommand::ExportRecurring:
-        return Written(ExportRecurringCosts(store, args.file), args.file);
-    case CliCommand::ExportReminders:
-        return Written(ExportReminders(store, args.file), args.file);
+    case CliCommand::Export: {
+        QString error;
+        return Written(ExportFile(store, args.file, &error), args.file, error);
+    }
+    case CliCommand::ExportRecurring: {
+        QString error;
+        return Written(ExportRecurringCosts(store, args.file, &error), args.file, error);
+    }
+    case CliCommand::ExportReminders: {
+        QString error;
+        return Written(ExportReminders(store, args.file, &error), args.file, error);
+    }
     case CliCommand::ImportRecurring:
     case CliCommand::ImportReminders: {
         CommandLinePrompt prompt(QString(), false, [this, &args](const QString& text) {
@@ -197,8 +204,10 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
     return kUsageError;
 }
 
-int CCommandLine::Written(bool written, const QString& path) {
-    return written ? kSuccess : Fail(QStringLiteral("%1: cannot write the file").arg(path));
+int CCommandLine::Written(bool written, const QString& path, const QString& error) {
+    if (written)
+        return kSuccess;
+    return Fail(error.isEmpty() ? QStringLiteral("%1: cannot write the file").arg(path) : error);
 }
 
 int CCommandLine::Cars(CCarStore& store) {
@@ -215,7 +224,7 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
     CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
         Message(path + QStringLiteral(": ") + text);
     });
-    const bool imported = ImportFile(store, path, prompt, &options);
+    const bool imported = ImportFile(store, path, prompt, &options, args.into == QLatin1String("new"));
     if (prompt.needsInto)
         return Usage(QStringLiteral("the car %1 has entries: say --into current or --into new").arg(before));
     if (!imported)
@@ -283,39 +292,14 @@ int CCommandLine::Summary(const CommandLineArguments& args, CCarStore& store) {
 
 int CCommandLine::Log(const CommandLineArguments& args, CCarStore& store, const COptions& options) {
     int column = args.column.isEmpty() ? options.logviewtype : int(LogColumnNames().indexOf(args.column));
-    if (column < 0 || column >= LogColumnNames().size())
-        column = 0;
-    CStatistics statistics(&store);
-    uint32_t previousOdometer = 0;
-    CLogEntry e;
-    for (bool more = store.FirstEntry(e, args.category); more; more = store.NextEntry(e, args.category)) {
-        // The distance to the row before, as the log list computes it.
-        const uint32_t distance = previousOdometer == 0 ? 0 : e.Odometer() - previousOdometer;
-        previousOdometer = e.Odometer();
-        QString value;
-        switch (column) {
-        case 0:
-            value = e.IsCredit() ? FormatNegativeFixed(e.Cost(), 2, -1) : FormatFixed(e.Cost(), 2, -1);
-            break;
-        case 1:
-            value = FormatFixed(e.Fuel(), 3, -1);
-            break;
-        case 2:
-        case 3:
-            statistics.EntryConsumption(e.RecordId(), column == 2, &value);
-            break;
-        case 4:
-            if (e.Fuel() != 0 && e.Cost() != 0)
-                value = FormatFixed(DivideFixed(e.Cost(), 2, e.Fuel(), 3, 3), 3, -1);
-            break;
-        default:
-            if (distance != 0)
-                value = FormatFixed(distance, 1, -1);
-            break;
-        }
-        PrintLine(FormatDate(e.Date()) + QLatin1Char('\t') + FormatFixed(e.Odometer(), 1, 0) +
-                  QLatin1Char('\t') + value);
-    }
+    if (!CLogView::IsViewType(column))
+        column = CLogView::Cost;
+    // The very texts the log list shows.
+    CLogView view(column);
+    view.Fill(store, args.category);
+    for (int row = 0; row < view.RowCount(); ++row)
+        PrintLine(view.Text(row, 0) + QLatin1Char('\t') + view.Text(row, 1) + QLatin1Char('\t') +
+                  view.Text(row, 2));
     return kSuccess;
 }
 

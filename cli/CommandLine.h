@@ -34,7 +34,8 @@ private:
     int Import(const CommandLineArguments& args, CCarStore& store, COptions& options);
     int Reminders(const CommandLineArguments& args, CCarStore& store);
     // The exit status of an export, with the message when the file was not written.
-    int Written(bool written, const QString& path);
+    // error: why the file could not be written, when the export said.
+    int Written(bool written, const QString& path, const QString& error = QString());
 
     int Usage(const QString& problem);
     int Fail(const QString& message);

@@ -1,5 +1,7 @@
 #include "core/ByteBuffer.h"
 
+#include "calc/CodePage.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cstring>
@@ -47,7 +49,7 @@ void CByteBuffer::AssignCategoryInBlock(uint8_t* block) {
 
     uint8_t* name = block + kNamesOffset + slot * kSlotSize;
     std::memset(name, 0, kSlotSize);
-    const QByteArray ansi = ToAnsi(categoryName).left(kSlotSize - 1);
+    const QByteArray ansi = ToAnsiCut(categoryName, kSlotSize - 1);
     std::memcpy(name, ansi.constData(), size_t(ansi.size()));
 
     int largest = 127;
@@ -94,7 +96,8 @@ CDate UnpackPalmDate(uint16_t value) {
 }
 
 QByteArray ToAnsi(const QString& text) {
-    QStringEncoder encoder("windows-1252", QStringEncoder::Flag::Stateless);
+    const char* codePage = AnsiCodePageName();
+    QStringEncoder encoder(codePage, QStringEncoder::Flag::Stateless);
     if (!encoder.isValid())
         return text.toLatin1();
     QByteArray bytes = encoder.encode(text);
@@ -103,7 +106,7 @@ QByteArray ToAnsi(const QString& text) {
         bytes.clear();
         // One "?" per character the code page lacks, also for characters outside the BMP.
         for (const char32_t c : text.toUcs4()) {
-            QStringEncoder one("windows-1252", QStringEncoder::Flag::Stateless);
+            QStringEncoder one(codePage, QStringEncoder::Flag::Stateless);
             const QByteArray b = one.encode(QString::fromUcs4(&c, 1));
             bytes += one.hasError() || b.isEmpty() ? QByteArray("?") : b;
         }
@@ -111,8 +114,24 @@ QByteArray ToAnsi(const QString& text) {
     return bytes;
 }
 
+QByteArray ToAnsiCut(const QString& text, qsizetype maxBytes) {
+    QByteArray bytes = ToAnsi(text);
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    // Character by character, so a character of two bytes (the East Asian code pages) is
+    // either kept whole or left out.
+    QByteArray cut;
+    for (const char32_t c : text.toUcs4()) {
+        const QByteArray one = ToAnsi(QString::fromUcs4(&c, 1));
+        if (cut.size() + one.size() > maxBytes)
+            break;
+        cut += one;
+    }
+    return cut;
+}
+
 QString FromAnsi(const char* bytes, qsizetype length) {
-    QStringDecoder decoder("windows-1252", QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(AnsiCodePageName(), QStringDecoder::Flag::Stateless);
     if (!decoder.isValid())
         return QString::fromLatin1(bytes, length);
     return decoder.decode(QByteArrayView(bytes, length));
@@ -148,8 +167,13 @@ CDate GetDayCount(const uint8_t* at) {
 }
 
 void ReadTwoTexts(const uint8_t* text, const uint8_t* end, QString* first, QString* second) {
-    *first = FromAnsiZ(text, end - text);
+    const auto utf8 = [](const uint8_t* from, const uint8_t* to) {
+        const void* zero = std::memchr(from, 0, size_t(to - from));
+        const uint8_t* stop = zero ? static_cast<const uint8_t*>(zero) : to;
+        return QString::fromUtf8(reinterpret_cast<const char*>(from), stop - from);
+    };
+    *first = utf8(text, end);
     const void* zero = std::memchr(text, 0, size_t(end - text));
     text = zero ? static_cast<const uint8_t*>(zero) + 1 : end;
-    *second = FromAnsiZ(text, end - text);
+    *second = utf8(text, end);
 }

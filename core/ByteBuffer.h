@@ -49,8 +49,8 @@ uint32_t GetLittleEndian32(const uint8_t* at);
 void PutDayCount(uint8_t* at, CDate date);
 // A stored count that is no day of the calendar gives an invalid date.
 CDate GetDayCount(const uint8_t* at);
-// The two zero-terminated texts (category, title) that end an item blob, each cut at the
-// end of the item when its zero byte is missing.
+// The two zero-terminated UTF-8 texts (category, title) that end an item blob, each cut at
+// the end of the item when its zero byte is missing.
 void ReadTwoTexts(const uint8_t* text, const uint8_t* end, QString* first, QString* second);
 
 // ((year - 1904) << 9) | (month << 5) | day in 16 bits: only 1904-2031 survive.
@@ -58,8 +58,11 @@ uint16_t PackPalmDate(CDate date);
 // Invalid for month 0, day 0 or a day past the month's end.
 CDate UnpackPalmDate(uint16_t value);
 
-// 8-bit text in the Windows-1252 code page, both ways; characters it lacks become "?".
+// 8-bit text in the code page of the user's locale (calc/CodePage.h), both ways; characters
+// it lacks become "?".
 QByteArray ToAnsi(const QString& text);
+// At most maxBytes of ToAnsi(text), cut between characters, never inside one.
+QByteArray ToAnsiCut(const QString& text, qsizetype maxBytes);
 QString FromAnsi(const char* bytes, qsizetype length);
 // The zero-terminated ANSI text at bytes, reading at most maxLength bytes.
 QString FromAnsiZ(const uint8_t* bytes, qsizetype maxLength);

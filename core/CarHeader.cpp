@@ -4,6 +4,7 @@
 #include "core/Language.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 #include <cstring>
 
 namespace {
@@ -23,7 +24,7 @@ constexpr int kReminderTextField = 41;
 
 // Copies the text's ANSI bytes into a field, cut so that its terminating zero stays.
 void PutAnsiField(uint8_t* field, int fieldSize, const QString& text) {
-    const QByteArray bytes = ToAnsi(text).left(fieldSize - 1);
+    const QByteArray bytes = ToAnsiCut(text, fieldSize - 1);
     std::memcpy(field, bytes.constData(), size_t(bytes.size()));
 }
 
@@ -77,6 +78,43 @@ std::vector<std::unique_ptr<CReminder>> ParseReminderBlob(const QByteArray& blob
 }
 std::vector<std::unique_ptr<CRecurringCost>> ParseRecurringCostBlob(const QByteArray& blob) {
     return ParseListBlob<CRecurringCost>(blob);
+}
+
+QByteArray ItemListBlobTextsToUtf8(const QByteArray& blob) {
+    // Both item kinds hold 32 bytes of numbers before their two texts.
+    constexpr uint32_t kItemFixedSize = 32;
+    if (blob.size() < 4)
+        return blob;
+    QStringDecoder legacy("windows-1252", QStringDecoder::Flag::Stateless);
+    const auto text = [&legacy](const QByteArray& bytes, qsizetype& at) {
+        const qsizetype zero = bytes.indexOf('\0', at);
+        const qsizetype stop = zero < 0 ? bytes.size() : zero;
+        const QString decoded = legacy.decode(QByteArrayView(bytes).sliced(at, stop - at));
+        at = zero < 0 ? bytes.size() : zero + 1;
+        return decoded.toUtf8() + '\0';
+    };
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(blob.constData());
+    const int32_t count = int32_t(GetLittleEndian32(bytes));
+    QByteArray out = blob.left(4);
+    qsizetype at = 4;
+    for (int32_t i = 0; i < count && blob.size() - at >= 4; ++i) {
+        const uint32_t length = GetLittleEndian32(bytes + at);
+        if (length > uint32_t(blob.size() - at - 4))
+            break; // a length past the end: the rest is kept as it is, and read as before
+        const QByteArray item = blob.mid(at + 4, qsizetype(length));
+        at += 4 + qsizetype(length);
+        QByteArray converted = item;
+        if (length >= kItemFixedSize) {
+            qsizetype textAt = kItemFixedSize;
+            converted = item.left(kItemFixedSize);
+            converted += text(item, textAt);
+            converted += text(item, textAt);
+        }
+        QByteArray size(4, '\0');
+        PutLittleEndian32(reinterpret_cast<uint8_t*>(size.data()), uint32_t(converted.size()));
+        out += size + converted;
+    }
+    return out + blob.mid(at);
 }
 
 void CCarHeader::Reset() {

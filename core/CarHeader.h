@@ -97,3 +97,6 @@ QByteArray BuildRecurringCostBlob(const std::vector<std::unique_ptr<CRecurringCo
 // Items whose bytes are refused are left out; reading stops at the blob's end.
 std::vector<std::unique_ptr<CReminder>> ParseReminderBlob(const QByteArray& blob);
 std::vector<std::unique_ptr<CRecurringCost>> ParseRecurringCostBlob(const QByteArray& blob);
+// A list blob of either kind as older versions stored it, with the items' two texts in
+// Windows-1252, rewritten with them in UTF-8; everything else stays byte for byte.
+QByteArray ItemListBlobTextsToUtf8(const QByteArray& blob);

@@ -524,9 +524,11 @@ std::vector<CeOid> CCarStore::EntryIds(const std::function<bool(const CLogEntry&
 
 bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
     if (!m_db)
-        return false;
+        return Fail(Tr("No car is open."));
     auto valueOf = [field](const CLogEntry& e) {
-        return field == ScaleField::Cost ? e.Cost() : field == ScaleField::Odometer ? e.Odometer() : e.Fuel();
+        return field == ScaleField::Costs       ? e.Cost()
+               : field == ScaleField::Odometers ? e.Odometer()
+                                                : e.Fuel();
     };
     // The ids are taken first: a scaled odometer moves its record in the sort order, and a
     // walk over the moving records would visit some twice and others never.
@@ -538,10 +540,10 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
             return Fail();
         const uint32_t scaled = MultiplyFixed(valueOf(entry), factor, digits);
         switch (field) {
-        case ScaleField::Cost:
+        case ScaleField::Costs:
             entry.SetCost(scaled);
             break;
-        case ScaleField::Odometer:
+        case ScaleField::Odometers:
             entry.SetOdometer(scaled);
             break;
         case ScaleField::Fuel:
@@ -552,16 +554,6 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
             return Fail();
     }
     return transaction.Commit() || Fail();
-}
-
-bool CCarStore::ScaleCosts(uint32_t factor, int digits) {
-    return Scale(ScaleField::Cost, factor, digits);
-}
-bool CCarStore::ScaleOdometers(uint32_t factor, int digits) {
-    return Scale(ScaleField::Odometer, factor, digits);
-}
-bool CCarStore::ScaleFuel(uint32_t factor, int digits) {
-    return Scale(ScaleField::Fuel, factor, digits);
 }
 
 bool CCarStore::RemoveCategory(const QString& name) {

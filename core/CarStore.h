@@ -14,6 +14,10 @@
 #include <functional>
 #include <memory>
 
+// The entry field a change of unit rescales: costs (currency), odometer readings (distance
+// unit) or fuel amounts (fuel unit).
+enum class ScaleField { Costs, Odometers, Fuel };
+
 class CCarStore final {
 public:
     static constexpr uint32_t kCarDatabaseType = 0x4D667A56; // "VzfM" little-endian: "ZazU" read backwards
@@ -112,11 +116,9 @@ public:
     // True when an entry with the same odometer, date, fuel, cost, note (exact) and
     // category (case ignored) exists; flags are not compared.
     bool FindDuplicate(const CLogEntry& entry);
-    // Every entry whose value is not 0 gets MultiplyFixed(value, factor, digits); each entry
-    // once, all or nothing.
-    [[nodiscard]] bool ScaleCosts(uint32_t factor, int digits);
-    [[nodiscard]] bool ScaleOdometers(uint32_t factor, int digits);
-    [[nodiscard]] bool ScaleFuel(uint32_t factor, int digits);
+    // Every entry whose value of that field is not 0 gets MultiplyFixed(value, factor, digits);
+    // each entry once, all or nothing.
+    [[nodiscard]] bool Scale(ScaleField field, uint32_t factor, int digits);
 
     // Categories.
     QString FirstCategory() { return m_categories.FirstCategory(); }
@@ -142,8 +144,6 @@ public:
     bool CheckDueRemindersAllCars(const ShowDueReminder& show);
 
 private:
-    enum class ScaleField { Cost, Odometer, Fuel };
-    bool Scale(ScaleField field, uint32_t factor, int digits);
     bool ReadHeaderAt(CDatabaseHandle& db);
     // After a failed header write: the header as the store holds it.
     void ReloadHeader();

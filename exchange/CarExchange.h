@@ -12,5 +12,8 @@ class CPrompt;
 
 // Palm import and export when the path ends in ".pdb", CSV when it ends in ".csv"; any other
 // ending gives false without a message. options may be null; a Palm import sets its curcar.
-bool ImportFile(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options);
-bool ExportFile(CCarStore& store, const QString& path);
+// alwaysNewCar: a CSV file goes into a new car without the question, even beside an empty car.
+bool ImportFile(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options,
+                bool alwaysNewCar = false);
+// error, when given, says why an export failed.
+bool ExportFile(CCarStore& store, const QString& path, QString* error = nullptr);

@@ -2,10 +2,14 @@
 
 #include "calc/FixedPoint.h"
 #include "core/ByteBuffer.h"
+#include "exchange/FileAccess.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -14,8 +18,10 @@ namespace {
 constexpr qsizetype kInputChunk = 64 * 1024;
 constexpr qsizetype kOutputChunk = 64 * 1024;
 
-// Plain ASCII is the same in every 8-bit code page; converting it directly keeps large
-// files fast, and anything else goes through the Windows-1252 converter.
+std::atomic<qint64> g_readFailureAfter{-1};
+
+// Plain ASCII is the same in every code page and in UTF-8; converting it directly keeps large
+// files fast, and anything else goes through the code page's converter.
 bool IsAscii(const char* bytes, qsizetype length) {
     for (qsizetype i = 0; i < length; ++i)
         if (static_cast<unsigned char>(bytes[i]) >= 0x80)
@@ -24,9 +30,9 @@ bool IsAscii(const char* bytes, qsizetype length) {
 }
 
 // Reuses the line's storage for plain ASCII: reading a large file allocates no text per line.
-void DecodeAnsiInto(const QByteArray& bytes, QString& text) {
+void DecodeInto(const QByteArray& bytes, bool utf8, QString& text) {
     if (!IsAscii(bytes.constData(), bytes.size())) {
-        text = FromAnsi(bytes.constData(), bytes.size());
+        text = utf8 ? QString::fromUtf8(bytes) : FromAnsi(bytes.constData(), bytes.size());
         return;
     }
     text.resize(bytes.size());
@@ -43,15 +49,77 @@ QByteArray EncodeAnsi(const QString& text) {
     return text.toLatin1();
 }
 
-// Cuts escaped field bytes to at most `limit` without splitting a doubled quote, which would
-// turn the closing quote into an escaped one.
+// Cuts escaped field bytes to at most `limit` without splitting a character of two bytes
+// (East Asian code pages) or a doubled quote, which would turn the closing quote into an
+// escaped one.
 void TruncateEscaped(QByteArray& bytes, qsizetype limit) {
     if (bytes.size() <= limit)
         return;
+    if (!IsAscii(bytes.constData(), bytes.size()))
+        bytes = ToAnsiCut(FromAnsi(bytes.constData(), bytes.size()), limit);
+    else
+        bytes.truncate(limit);
+    limit = bytes.size();
     qsizetype quotes = 0;
     while (quotes < limit && bytes[limit - 1 - quotes] == '"')
         ++quotes;
-    bytes.truncate(quotes % 2 ? limit - 1 : limit);
+    if (quotes % 2)
+        bytes.chop(1);
+}
+
+// A number of a file as the typed-number rules read it (thousands separators ignored, the
+// first decimal separator starts the fraction, digits beyond the decimals dropped), but
+// checked: a magnitude beyond 32 bits is reported instead of wrapped into another number.
+// The fraction ends at its first character that is no digit.
+struct ParsedFileNumber {
+    bool negative = false;
+    bool tooLarge = false;
+    uint64_t magnitude = 0;
+};
+
+ParsedFileNumber ParseFileNumber(QStringView text, int decimals, QChar thousands, QChar fileThousands,
+                                 QChar decimal) {
+    ParsedFileNumber number;
+    constexpr uint64_t kLimit = uint64_t(std::numeric_limits<uint32_t>::max()) + 1;
+    const auto skipped = [&](QChar c) { return c == thousands || c == fileThousands; };
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    while (i < size && (text.at(i) == u' ' || text.at(i) == u'\t' || skipped(text.at(i))))
+        ++i;
+    if (i < size && (text.at(i) == u'-' || text.at(i) == u'+'))
+        number.negative = text.at(i++) == u'-';
+    bool inInteger = true;
+    for (; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (skipped(c))
+            continue;
+        if (c == decimal)
+            break;
+        if (c < u'0' || c > u'9')
+            inInteger = false;
+        else if (inInteger)
+            number.magnitude = std::min(kLimit, number.magnitude * 10 + (c.unicode() - u'0'));
+    }
+    // Past the decimal separator: the fraction's digits, as many as the value has decimals.
+    bool inFraction = i < size;
+    if (inFraction)
+        ++i;
+    for (int d = 0; d < decimals; ++d) {
+        while (inFraction && i < size && skipped(text.at(i)))
+            ++i;
+        unsigned digit = 0;
+        if (inFraction && i < size && text.at(i) >= u'0' && text.at(i) <= u'9')
+            digit = text.at(i++).unicode() - u'0';
+        else
+            inFraction = false;
+        number.magnitude = std::min(kLimit, number.magnitude * 10 + digit);
+    }
+    number.tooLarge = number.magnitude >= kLimit;
+    return number;
+}
+
+QChar FirstOf(const QString& text) {
+    return text.isEmpty() ? QChar() : text.at(0);
 }
 
 // The field as a QString without copying it, for the parsers that only look at it; it must
@@ -92,12 +160,15 @@ QString CCsvFile::LocaleListSeparator() {
     return LocaleSeparators().decimal == QStringLiteral(",") ? QStringLiteral(";") : QStringLiteral(",");
 }
 
+void CCsvFile::SetReadFailureForTests(qint64 afterBytes) {
+    g_readFailureAfter = afterBytes;
+}
+
 int CCsvFile::OpenWrite(const QString& path) {
     Close();
-    auto file = std::make_unique<QSaveFile>(path);
-    // Where no temporary file can be made beside the target, write the target itself.
-    file->setDirectWriteFallback(true);
-    if (!file->open(QIODevice::WriteOnly))
+    m_errorText.clear();
+    auto file = std::make_unique<QSaveFile>();
+    if (!OpenOutputFile(*file, path, &m_errorText))
         return kFailed;
     m_out = std::move(file);
     m_outBuffer.clear();
@@ -109,8 +180,9 @@ int CCsvFile::OpenWrite(const QString& path) {
 
 int CCsvFile::OpenRead(const QString& path) {
     Close();
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    m_errorText.clear();
+    auto file = std::make_unique<QFile>();
+    if (!OpenInputFile(*file, path, kMaxFileBytes, &m_errorText))
         return kFailed;
     m_in = std::move(file);
     m_inBuffer.clear();
@@ -118,7 +190,61 @@ int CCsvFile::OpenRead(const QString& path) {
     m_line.clear();
     m_linePos = 0;
     m_atLineStart = true;
+    m_lineEnd = LineEnd::Unknown;
+    m_utf8 = false;
+    m_utf16.reset();
+    m_lastByte = 0;
+    m_bytesRead = 0;
+    m_readFailed = false;
+    m_lineNumber = 0;
+    DetectEncoding();
     return kOk;
+}
+
+void CCsvFile::DetectEncoding() {
+    if (!FillInput())
+        return;
+    const QByteArrayView start(m_inBuffer);
+    if (start.startsWith("\xEF\xBB\xBF")) {
+        m_utf8 = true;
+        m_inPos = 3;
+        return;
+    }
+    const bool little = start.startsWith("\xFF\xFE");
+    if (!little && !start.startsWith("\xFE\xFF"))
+        return;
+    // UTF-16 is turned into UTF-8 chunk by chunk, so lines and fields are found in it as in
+    // any other file.
+    m_utf8 = true;
+    m_utf16 = std::make_unique<QStringDecoder>(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    m_inBuffer = QString((*m_utf16)(start.sliced(2))).toUtf8();
+    m_inPos = 0;
+}
+
+void CCsvFile::DetectLineEnd() {
+    // A file that holds CR LF keeps the rule of the program's own files, where a bare line
+    // feed is a note's line break. Otherwise the first line end outside quotes decides (a
+    // note's line feeds are inside quotes). A first line longer than the buffer keeps the
+    // rule of the program's own files too.
+    bool quoted = false;
+    const char* bytes = m_inBuffer.constData();
+    const qsizetype size = m_inBuffer.size();
+    m_lineEnd = LineEnd::CrLf;
+    if (QByteArrayView(bytes + m_inPos, size - m_inPos).contains("\r\n"))
+        return;
+    for (qsizetype i = m_inPos; i < size; ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == '\n') {
+            m_lineEnd = LineEnd::Lf;
+            return;
+        } else if (!quoted && c == '\r') {
+            if (i + 1 < size)
+                m_lineEnd = bytes[i + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+            return;
+        }
+    }
 }
 
 int CCsvFile::Close() {
@@ -132,9 +258,11 @@ int CCsvFile::CloseFile() {
             FlushLine(false);
         FlushOutput();
         if (m_writeFailed) {
+            m_errorText = m_out->errorString();
             m_out->cancelWriting();
             result = kFailed;
         } else if (!m_out->commit()) {
+            m_errorText = m_out->errorString();
             result = kFailed;
         }
         m_out.reset();
@@ -143,6 +271,7 @@ int CCsvFile::CloseFile() {
         m_in.reset();
         m_inBuffer.clear();
         m_inPos = 0;
+        m_utf16.reset();
     }
     m_atLineStart = true;
     return result;
@@ -226,12 +355,6 @@ QString CCsvFile::FileNumber(QString text) const {
     return text;
 }
 
-QString CCsvFile::LocaleNumber(QStringView field) const {
-    if (m_fileThousands == m_localeThousands || m_fileThousands.isEmpty())
-        return Borrowed(field);
-    return field.toString().remove(m_fileThousands);
-}
-
 void CCsvFile::WriteFixed(uint32_t value, int decimals, int shownDigits) {
     WriteField(FileNumber(FormatFixed(value, decimals, shownDigits)));
 }
@@ -242,11 +365,37 @@ void CCsvFile::WriteAmount(uint32_t value, bool negative) {
 }
 
 bool CCsvFile::FillInput() {
-    if (!m_in)
+    if (!m_in || m_readFailed)
         return false;
-    m_inBuffer = m_in->read(kInputChunk);
+    qint64 chunk = kInputChunk;
+    const qint64 failAfter = g_readFailureAfter;
+    const bool failNow = failAfter >= 0 && m_bytesRead >= failAfter;
+    if (failAfter >= 0)
+        chunk = std::min(chunk, failAfter - m_bytesRead);
+    QByteArray raw(std::max<qint64>(chunk, 0), Qt::Uninitialized);
+    const qint64 got = failNow ? -1 : m_in->read(raw.data(), chunk);
+    if (got < 0) {
+        // The rest of the file is unknown: what was read so far must not pass for all of it.
+        m_readFailed = true;
+        m_errorText = failNow ? qt_error_string(EIO) : m_in->errorString();
+        m_inBuffer.clear();
+        m_inPos = 0;
+        return false;
+    }
+    raw.truncate(got);
+    m_bytesRead += got;
+    m_inBuffer = m_utf16 ? QString((*m_utf16)(raw)).toUtf8() : std::move(raw);
     m_inPos = 0;
+    // A chunk of UTF-16 can hold half a character only; read on until something comes out.
+    if (m_inBuffer.isEmpty() && got > 0)
+        return FillInput();
     return !m_inBuffer.isEmpty();
+}
+
+int CCsvFile::ReadFailure() {
+    m_line.clear();
+    m_linePos = 0;
+    return kReadError;
 }
 
 int CCsvFile::ReadLine() {
@@ -254,39 +403,70 @@ int CCsvFile::ReadLine() {
     m_linePos = 0;
     if (!m_in)
         return kFailed;
+    if (m_readFailed)
+        return ReadFailure();
     QByteArray& bytes = m_lineBytes;
     bytes.resize(0);
+    bool any = false;
+    bool tooLong = false;
     bool ended = false;
-    while (!ended && bytes.size() < kMaxLineBytes) {
-        if (m_inPos >= m_inBuffer.size() && !FillInput())
+    while (!ended) {
+        if (m_inPos >= m_inBuffer.size() && !FillInput()) {
+            if (m_readFailed)
+                return ReadFailure();
             break;
-        const char* chunk = m_inBuffer.constData() + m_inPos;
-        const qsizetype available =
-            std::min(m_inBuffer.size() - m_inPos, qsizetype(kMaxLineBytes) - bytes.size());
-        // Only CR LF ends a line; a bare line feed is an ordinary character of the line.
-        qsizetype take = available;
-        qsizetype from = 0;
-        while (from < available) {
-            const void* hit = std::memchr(chunk + from, '\n', size_t(available - from));
-            if (!hit)
-                break;
-            const qsizetype at = static_cast<const char*>(hit) - chunk;
-            const char before = at > 0 ? chunk[at - 1] : (bytes.isEmpty() ? '\0' : bytes.back());
-            if (before == '\r') {
-                take = at + 1;
-                ended = true;
-                break;
-            }
-            from = at + 1;
         }
-        bytes.append(chunk, take);
+        if (m_lineEnd == LineEnd::Unknown)
+            DetectLineEnd();
+        const char* chunk = m_inBuffer.constData() + m_inPos;
+        const qsizetype available = m_inBuffer.size() - m_inPos;
+        qsizetype take = available;
+        if (m_lineEnd == LineEnd::CrLf) {
+            // A line feed ends the line only after a carriage return; alone it is an ordinary
+            // character of the line (a note's line break).
+            qsizetype from = 0;
+            while (from < available) {
+                const void* hit = std::memchr(chunk + from, '\n', size_t(available - from));
+                if (!hit)
+                    break;
+                const qsizetype at = static_cast<const char*>(hit) - chunk;
+                const char before = at > 0 ? chunk[at - 1] : m_lastByte;
+                if (before == '\r') {
+                    take = at + 1;
+                    ended = true;
+                    break;
+                }
+                from = at + 1;
+            }
+        } else {
+            const char end = m_lineEnd == LineEnd::Lf ? '\n' : '\r';
+            if (const void* hit = std::memchr(chunk, end, size_t(available))) {
+                take = static_cast<const char*>(hit) - chunk + 1;
+                ended = true;
+            }
+        }
+        any = true;
+        // An over-long line is read to its end all the same, so its remainder never passes
+        // for a line of its own; only its first bytes are kept.
+        if (!tooLong && bytes.size() + take <= kMaxLineBytes)
+            bytes.append(chunk, take);
+        else
+            tooLong = true;
+        m_lastByte = chunk[take - 1];
         m_inPos += take;
     }
-    if (bytes.isEmpty())
+    if (!any)
         return kFailed;
-    if (bytes.endsWith("\r\n"))
-        bytes.chop(2);
-    DecodeAnsiInto(bytes, m_line);
+    ++m_lineNumber;
+    if (tooLong)
+        return kLineTooLong;
+    if (m_lineEnd == LineEnd::CrLf) {
+        if (bytes.endsWith("\r\n"))
+            bytes.chop(2);
+    } else if (ended) {
+        bytes.chop(1);
+    }
+    DecodeInto(bytes, m_utf8, m_line);
     return kOk;
 }
 
@@ -376,18 +556,23 @@ int CCsvFile::ReadLong(int32_t& value) {
         const char16_t c = text.at(i).unicode();
         if (c < u'0' || c > u'9')
             break;
-        // Saturates like strtol instead of wrapping on absurdly long digit runs.
-        magnitude = std::min(kLimit, magnitude * 10 + (c - u'0'));
+        magnitude = std::min(kLimit + 1, magnitude * 10 + (c - u'0'));
     }
-    if (negative)
-        value = int32_t(-magnitude);
-    else
-        value = int32_t(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
+    value = 0;
+    if (magnitude > (negative ? kLimit : kLimit - 1))
+        return kFailed;
+    value = int32_t(negative ? -magnitude : magnitude);
     return kOk;
 }
 
 int CCsvFile::ReadFixed(uint32_t& value, int decimals) {
-    value = uint32_t(ParseFixed(LocaleNumber(NextField()), decimals));
+    const ParsedFileNumber number =
+        ParseFileNumber(NextField(), decimals, FirstOf(m_localeThousands), FirstOf(m_fileThousands),
+                        FirstOf(LocaleSeparators().decimal));
+    value = 0;
+    if (number.tooLarge || (number.negative && number.magnitude != 0))
+        return kFailed;
+    value = uint32_t(number.magnitude);
     return kOk;
 }
 
@@ -399,6 +584,12 @@ int CCsvFile::ReadAmount(uint32_t& value, bool& negative) {
     negative = i < text.size() && text.at(i) == QLatin1Char('-');
     if (negative)
         ++i;
-    value = uint32_t(ParseFixed(LocaleNumber(text.mid(i)), 2));
+    const ParsedFileNumber number =
+        ParseFileNumber(text.mid(i), 2, FirstOf(m_localeThousands), FirstOf(m_fileThousands),
+                        FirstOf(LocaleSeparators().decimal));
+    value = 0;
+    if (number.tooLarge || (number.negative && number.magnitude != 0))
+        return kFailed;
+    value = uint32_t(number.magnitude);
     return kOk;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // CCsvFile: the one reader and writer of the program's comma-separated files (log entries,
-// recurring costs, reminders). Windows-1252 text, CR LF line ends, every written field in
+// recurring costs, reminders). Text in the code page of the user's locale (a file that starts
+// with a UTF-8 or UTF-16 byte-order mark is read in that encoding), every written field in
 // double quotes, the locale's list separator (";" where the decimal separator is ",", else
-// ","), lines of at most 9,999 bytes. Numbers and dates use the user's locale, so a file
-// is read back correctly under the locale that wrote it. Owned by the operation that
-// opened it; destroying it closes the file.
+// ","), lines of at most 9,999 bytes. Written lines end in CR LF; on reading, a file whose
+// first line ends in CR LF keeps that rule (a bare LF inside a line is part of a note), a
+// file of LF-only or CR-only line ends is read line by line. Numbers and dates use the
+// user's locale, so a file is read back correctly under the locale that wrote it. Owned by
+// the operation that opened it; destroying it closes the file.
 
 #include "exchange/FieldFile.h"
 
@@ -15,11 +18,14 @@
 
 class QFile;
 class QSaveFile;
+class QStringDecoder;
 
 class CCsvFile final : public CFieldFile {
 public:
-    // A line (its CR LF included) never holds more bytes than this.
+    // A line (its line end included) never holds more bytes than this.
     static constexpr int kMaxLineBytes = 9999;
+    // No real file of entries comes near this; a larger one is refused before it is read.
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
     // The separator of the user's locale, read once here.
     CCsvFile();
@@ -36,13 +42,17 @@ public:
     QString RestOfLine() const { return m_line.mid(m_linePos); }
 
     // Writes go to a temporary file that replaces the target only on a successful Close,
-    // so a failed export never destroys an older file of the same name.
+    // so a failed export never destroys an older file of the same name; without a temporary
+    // file, or for a target that is no regular file, OpenWrite fails. OpenRead takes regular
+    // files of at most kMaxFileBytes.
     int OpenWrite(const QString& path) override;
     int OpenRead(const QString& path) override;
     int Close() override;
     int CloseFile() override;
     void EndLine() override;
     int ReadLine() override;
+    QString ErrorText() const override { return m_errorText; }
+    int LineNumber() const override { return m_lineNumber; }
 
     void WriteField(const QString& text) override;
     void WriteDate(CDate date) override;
@@ -56,14 +66,22 @@ public:
     int ReadFixed(uint32_t& value, int decimals) override;
     int ReadAmount(uint32_t& value, bool& negative) override;
 
+    // Tests only: every file opened for reading from now on fails to read after that many
+    // bytes, as on a damaged disk; -1 ends it.
+    static void SetReadFailureForTests(qint64 afterBytes);
+
 private:
+    enum class LineEnd { Unknown, CrLf, Lf, Cr };
+
     // The next field of the line: a view into the line, or into the field buffer when quotes
     // had to be unescaped. Valid until the next read.
     QStringView NextField();
-    // Numbers with the thousands separator the file holds, and back to the locale's.
+    // Numbers with the thousands separator the file can hold.
     QString FileNumber(QString text) const;
-    QString LocaleNumber(QStringView field) const;
     bool FillInput();
+    void DetectEncoding();
+    void DetectLineEnd();
+    int ReadFailure();
     void FlushLine(bool withLineEnd);
     void FlushOutput();
 
@@ -80,6 +98,14 @@ private:
     QString m_line;
     qsizetype m_linePos = 0;
     QString m_fieldBuffer;
+    LineEnd m_lineEnd = LineEnd::Unknown;
+    bool m_utf8 = false;                     // a byte-order mark named the encoding
+    std::unique_ptr<QStringDecoder> m_utf16; // UTF-16 input, handed on as UTF-8
+    char m_lastByte = 0;                     // of the bytes taken before the buffer's start
+    qint64 m_bytesRead = 0;
+    bool m_readFailed = false;
+    int m_lineNumber = 0;
+    QString m_errorText;
 
     // Writing: the fields of the line being written (escaped, 8-bit) are kept until the line
     // ends, so the line can be held to kMaxLineBytes as a whole.

@@ -1,5 +1,5 @@
 #pragma once
-// How an import that the store refuses to take ends. The CSV import and the Palm import share it.
+// How an import that cannot be completed ends. The CSV import and the Palm import share it.
 
 #include <QString>
 
@@ -8,5 +8,8 @@ class CPrompt;
 class CStoreTransaction;
 
 // Rolls the import's transaction back, opens again the car that was open before (previous),
-// tells the user the store's reason and answers false.
+// so the store's memory holds what the file holds, shows the message and answers false.
+bool AbandonImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt,
+                   const QString& message);
+// AbandonImport with the store's reason for refusing a write.
 bool FailImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt);

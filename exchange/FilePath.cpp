@@ -7,7 +7,8 @@ bool HasFileEnding(const QString& path, QLatin1String ending) {
 }
 
 QString CarNameFromFilePath(const QString& path) {
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    // Only "/" separates folders here; a backslash is part of a file name.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     QString name = path.mid(slash + 1);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot > 0)

@@ -7,10 +7,13 @@
 class CCarStore;
 class CPrompt;
 
-// Writes the current car's entries; false, without a message, when the file cannot be written.
-bool ExportLogCsv(CCarStore& store, const QString& path);
-// Reads entries into the current car, or, when it has entries and the user answers Yes, into
-// a new car named after the file. Entries already present are skipped. True when the file
-// was read to its end; false after Cancel (what was imported before stays) or when the file
-// cannot be opened.
-bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt);
+// Writes the current car's entries; false, without a message, when the file cannot be written
+// (error says why). An older file of that name stays as it was.
+bool ExportLogCsv(CCarStore& store, const QString& path, QString* error = nullptr);
+// Reads entries into the current car, or, when it has entries and the user answers Yes (or
+// alwaysNewCar is set), into a new car named after the file. Entries already present are
+// skipped. True when the file was read to its end or to a line without a date (told when data
+// followed it); false after Cancel (what was imported before stays, and a message says how
+// much that was), and, with a message naming the reason, when the file cannot be opened or
+// read to its end, or the store cannot take the data: then nothing of the file is stored.
+bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool alwaysNewCar = false);

@@ -3,7 +3,6 @@
 #include "core/CarHeader.h"
 #include "core/LogEntry.h"
 #include "core/StringTable.h"
-#include "core/StringTable.h"
 #include "exchange/FieldFile.h"
 
 #include <QCoreApplication>
@@ -19,26 +18,35 @@ QString WithArgument(int id, const QString& argument) {
 
 LogCsvLine ReadLogEntryCsv(CFieldFile& file, CLogEntry& entry) {
     entry.Reset();
-    if (file.ReadLine() != CFieldFile::kOk)
+    switch (file.ReadLine()) {
+    case CFieldFile::kOk:
+        break;
+    case CFieldFile::kLineTooLong:
+        return LogCsvLine::Invalid;
+    case CFieldFile::kReadError:
+        return LogCsvLine::ReadError;
+    default:
         return LogCsvLine::End;
+    }
     CDate date;
     const int dateResult = file.ReadDate(date);
     if (dateResult == CFieldFile::kEmptyDate)
-        return LogCsvLine::End;
+        return LogCsvLine::EmptyDate;
     if (dateResult != CFieldFile::kOk)
         return LogCsvLine::Invalid;
     entry.SetDate(date);
 
+    // A number that does not fit its field would be stored as another number.
     uint32_t odometer = 0;
-    file.ReadFixed(odometer, 1);
-    entry.SetOdometer(odometer);
     uint32_t cost = 0;
     bool credit = false;
-    file.ReadAmount(cost, credit);
+    uint32_t fuel = 0;
+    if (file.ReadFixed(odometer, 1) != CFieldFile::kOk || file.ReadAmount(cost, credit) != CFieldFile::kOk ||
+        file.ReadFixed(fuel, 3) != CFieldFile::kOk)
+        return LogCsvLine::Invalid;
+    entry.SetOdometer(odometer);
     entry.SetCost(cost);
     entry.SetCredit(credit);
-    uint32_t fuel = 0;
-    file.ReadFixed(fuel, 3);
     entry.SetFuel(fuel);
 
     QString text;
@@ -80,8 +88,8 @@ void WriteLogEntryCsvTitle(CFieldFile& file, const CCarHeader& header) {
     file.WriteField(LoadStringRes(Str::Mileage) + QLatin1String(" (") +
                     LoadStringRes(header.IsKm() ? Str::Kilometres : Str::Miles) + QLatin1Char(')'));
     file.WriteField(WithArgument(Str::CostWithCurrency, header.Currency()));
-    file.WriteField(WithArgument(Str::FuelWithUnit,
-                                 LoadStringRes(header.IsLitres() ? Str::Litres : Str::Gallons)));
+    file.WriteField(
+        WithArgument(Str::FuelWithUnit, LoadStringRes(header.IsLitres() ? Str::Litres : Str::Gallons)));
     file.WriteField(QCoreApplication::translate("Gravelynth", "Partial/Missing Refuel"));
     file.WriteField(LoadStringRes(Str::Note));
     file.WriteField(LoadStringRes(Str::Category));

@@ -10,9 +10,11 @@ class CFieldFile;
 class CLogEntry;
 
 enum class LogCsvLine {
-    End,     // no further line, or a line whose date field is empty
-    Invalid, // the date field holds no existing date
-    Entry,   // the entry was read
+    End,       // no further line
+    EmptyDate, // a line whose date field is empty: the import ends there
+    Invalid,   // no existing date, a number that does not fit its field, or an over-long line
+    Entry,     // the entry was read
+    ReadError, // the file could not be read on: the import must not pass for complete
 };
 
 // Reads the next line into the entry, which is reset first.

@@ -1,11 +1,13 @@
 #include "exchange/PalmCarExchange.h"
 
+#include "calc/FixedPoint.h"
 #include "core/ByteBuffer.h"
 #include "core/CarStore.h"
 #include "core/Options.h"
 #include "core/Prompt.h"
 #include "core/StringTable.h"
 #include "exchange/FailedImport.h"
+#include "exchange/FileAccess.h"
 #include "exchange/PalmDatabase.h"
 
 #include <memory>
@@ -19,6 +21,62 @@ constexpr int kPalmNameLength = 31;
 
 void ShowInvalidFormat(CPrompt& prompt) {
     prompt.Ask(LoadStringRes(Str::InvalidFormat), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
+void ShowError(CPrompt& prompt, const QString& text) {
+    prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
+void SetError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+// What of a car a Palm file cannot hold: dates outside 1904-2031 and costs of more than
+// 28 bits would come back as other values. Empty when everything fits.
+constexpr uint32_t kPalmCostLimit = 0x0FFFFFFFu;
+constexpr uint32_t kPalmFuelLimit = 0x7FFFFFFFu;
+
+bool FitsPalmDate(CDate date) {
+    return date.IsValid() && date.Year() >= 1904 && date.Year() <= 2031;
+}
+
+QString PalmDateProblem() {
+    return Tr("its date is outside the years 1904 to 2031");
+}
+
+QString PalmMisfit(CCarStore& store) {
+    for (int i = 0; i < store.ReminderCount(); ++i) {
+        const CReminder* r = store.ReminderAt(i);
+        if (r->IsDateBased() && !FitsPalmDate(r->DueDate()))
+            return Tr("The reminder \"%1\" does not fit a Palm file: %2.").arg(r->Title(), PalmDateProblem());
+    }
+    for (int i = 0; i < store.RecurringCostCount(); ++i) {
+        const CRecurringCost* c = store.RecurringCostAt(i);
+        QString problem;
+        if (!FitsPalmDate(c->StartDate()) || !FitsPalmDate(c->EndDate()))
+            problem = PalmDateProblem();
+        else if (c->Amount() > kPalmCostLimit)
+            problem = Tr("its amount is too large");
+        else if (c->Interval() < 0 || c->Interval() > 0xFFFF)
+            problem = Tr("its interval is too long");
+        if (!problem.isEmpty())
+            return Tr("The recurring cost \"%1\" does not fit a Palm file: %2.").arg(c->Title(), problem);
+    }
+    CLogEntry entry;
+    for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry)) {
+        QString problem;
+        if (!FitsPalmDate(entry.Date()))
+            problem = PalmDateProblem();
+        else if (entry.Cost() > kPalmCostLimit)
+            problem = Tr("its cost is too large");
+        else if (entry.Fuel() % 10 != 0 && entry.Fuel() > kPalmFuelLimit)
+            problem = Tr("its amount of fuel is too large");
+        if (!problem.isEmpty())
+            return Tr("The entry of %1 at %2 does not fit a Palm file: %3.")
+                .arg(FormatDate(entry.Date()), FormatFixed(entry.Odometer(), 1, 1), problem);
+    }
+    return QString();
 }
 
 // A Palm file's records after record 0, unpacked before anything is written, so that a
@@ -73,7 +131,12 @@ QString PalmDatabaseName(const QString& carName) {
     return name.left(kPalmNameLength);
 }
 
-bool ExportPalmCar(CCarStore& store, const QString& path) {
+bool ExportPalmCar(CCarStore& store, const QString& path, QString* error) {
+    // A value the file cannot hold would come back as another one.
+    if (const QString misfit = PalmMisfit(store); !misfit.isEmpty()) {
+        SetError(error, misfit);
+        return false;
+    }
     CPalmDatabase db(PalmDatabaseName(store.CurrentCarName()), kPalmCreator, kPalmType, false);
     CByteBuffer buffer;
     store.Header().Pack(buffer);
@@ -89,13 +152,21 @@ bool ExportPalmCar(CCarStore& store, const QString& path) {
         entry.Pack(entryRecord);
         db.AddItem(entryRecord);
     }
-    return db.Write(path) == 0;
+    QString reason;
+    if (db.Write(path, &reason) == 0)
+        return true;
+    SetError(error, WriteFailureText(path, reason));
+    return false;
 }
 
 bool ImportPalmCar(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options) {
     CPalmDatabase db;
-    if (db.Read(path) != 0) {
-        ShowInvalidFormat(prompt);
+    QString reason;
+    if (db.Read(path, &reason) != 0) {
+        if (reason.isEmpty())
+            ShowInvalidFormat(prompt);
+        else
+            ShowError(prompt, ReadFailureText(path, reason));
         return false;
     }
     if (db.ItemCount() < 2)

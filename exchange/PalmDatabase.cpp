@@ -1,10 +1,12 @@
 #include "exchange/PalmDatabase.h"
 
 #include "core/StringTable.h"
+#include "exchange/FileAccess.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 #include <limits>
 
 namespace {
@@ -63,16 +65,15 @@ void CPalmDatabase::AddItem(const CByteBuffer& record) {
         return;
     if (m_appInfo.isEmpty()) {
         m_appInfo = QByteArray(kAppInfoSize, '\0');
-        const QByteArray unfiled = ToAnsi(LoadStringRes(Str::Unfiled)).left(kLabelLength);
+        const QByteArray unfiled = ToAnsiCut(LoadStringRes(Str::Unfiled), kLabelLength);
         m_appInfo.replace(2, unfiled.size(), unfiled);
     } else if (m_appInfo.size() < kAppInfoSize) {
         m_appInfo.append(kAppInfoSize - m_appInfo.size(), '\0');
     }
     // A label holds 15 bytes: a longer name is compared as the file will hold it, or every
     // record of that category would look for a label of its own.
-    const QByteArray label = ToAnsi(copy.categoryName);
-    if (label.size() > kLabelLength)
-        copy.categoryName = FromAnsi(label.constData(), kLabelLength);
+    const QByteArray label = ToAnsiCut(copy.categoryName, kLabelLength);
+    copy.categoryName = FromAnsi(label.constData(), label.size());
     copy.AssignCategoryInBlock(reinterpret_cast<uint8_t*>(m_appInfo.data()));
 }
 
@@ -83,7 +84,7 @@ QByteArray CPalmDatabase::ToBytes() const {
     const uint32_t appInfoOffset = m_appInfo.isEmpty() ? 0 : listEnd + kGapSize;
 
     QByteArray out;
-    QByteArray name = ToAnsi(m_name).left(kNameSize - 1);
+    QByteArray name = ToAnsiCut(m_name, kNameSize - 1);
     name.append(kNameSize - name.size(), '\0');
     out += name;
     Put16(out, m_attributes);
@@ -120,44 +121,50 @@ QByteArray CPalmDatabase::ToBytes() const {
     return out;
 }
 
-int CPalmDatabase::Write(const QString& path) const {
-    // The record count is a 16-bit field and offsets are 32-bit: a larger database cannot be
-    // described, and writing it anyway would give a file that reads back wrong.
-    if (m_records.size() > std::numeric_limits<uint16_t>::max())
-        return -1;
+int CPalmDatabase::Write(const QString& path, QString* error) const {
+    // The record count is a 16-bit field: a larger database cannot be described, and writing
+    // it anyway would give a file that reads back wrong. Nor is a file written that Read
+    // would refuse for its size.
     quint64 total =
         quint64(kHeaderSize) + kResourceEntrySize * m_records.size() + kGapSize + m_appInfo.size();
     for (const CByteBuffer& record : m_records)
         total += quint64(record.Length());
-    if (total > std::numeric_limits<uint32_t>::max())
+    if (m_records.size() > std::numeric_limits<uint16_t>::max() || total > quint64(kMaxFileBytes)) {
+        if (error)
+            *error = Tr("the car has more entries than a Palm database can hold");
         return -1;
+    }
 
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    QSaveFile file;
+    if (!OpenOutputFile(file, path, error))
         return -1;
     const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
         file.cancelWriting();
         return -1;
     }
-    return file.commit() ? 0 : -1;
+    return 0;
 }
 
-int CPalmDatabase::Read(const QString& path) {
+int CPalmDatabase::Read(const QString& path, QString* error) {
     *this = CPalmDatabase();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    // No well-formed file is larger: offsets are 32-bit and what follows the last one (the
-    // last record, or the block of a database without records) is limited.
-    const qint64 limit = qint64(std::numeric_limits<uint32_t>::max()) + kMaxBlockSize;
-    if (file.size() > limit)
+    QFile file;
+    if (!OpenInputFile(file, path, kMaxFileBytes, error))
         return -1;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError || bytes.size() != file.size()) {
+        if (error)
+            *error = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string(EIO);
         return -1;
-    return ReadBytes(bytes);
+    }
+    if (ReadBytes(bytes) != 0) {
+        if (error)
+            error->clear(); // readable, but no Palm database: the caller says so
+        return -1;
+    }
+    return 0;
 }
 
 int CPalmDatabase::ReadBytes(const QByteArray& bytes) {

@@ -21,6 +21,8 @@ public:
     static constexpr int kAppInfoSize = CByteBuffer::kCategoryBlockSize + 2; // + last unique id, spare
     // Neither the application-info block nor the last record may be larger.
     static constexpr int kMaxBlockSize = 100000;
+    // No Palm handheld held a larger database; a larger file is refused before it is read.
+    static constexpr qint64 kMaxFileBytes = qint64(256) << 20;
     // Seconds from 1 January 1904 (the Palm epoch) to 1 January 1970.
     static constexpr uint32_t kPalmEpochOffset = 2082844800u;
 
@@ -36,12 +38,12 @@ public:
     // A copy of record i (0 <= i < ItemCount()), its category name included.
     CByteBuffer GetItem(int index) const { return m_records.at(size_t(index)); }
 
-    // 0, or -1 when the file cannot be written; an existing file is replaced only when the
-    // whole database was written.
-    int Write(const QString& path) const;
-    // 0, or -1 when the file cannot be opened or is no well-formed database; then this
-    // object is left empty.
-    int Read(const QString& path);
+    // 0, or -1 when the file cannot be written (error, when given, says why); an existing
+    // file is replaced only when the whole database was written, and never in place.
+    int Write(const QString& path, QString* error = nullptr) const;
+    // 0, or -1 when the file cannot be opened or read (error says why), or is no well-formed
+    // database (error empty); then this object is left empty. Regular files only.
+    int Read(const QString& path, QString* error = nullptr);
     // The same checks on bytes held in memory.
     int ReadBytes(const QByteArray& bytes);
     QByteArray ToBytes() const;

@@ -30,7 +30,8 @@ bool CRecurringCost::MatchesCategory(const QString& name) const {
 
 uint32_t CRecurringCost::AmountInSpan(CDate firstDay, CDate lastDay) const {
     CDate due = m_startDate;
-    if (due > m_endDate)
+    // AddMonths leaves an invalid date where it is: it has no due dates to walk.
+    if (!due.IsValid() || !m_endDate.IsValid() || due > m_endDate)
         return 0;
     // An interval below 1 month (only files written elsewhere have one) would never move
     // on: such an item books its start date once at most. An interval of more than 10,000
@@ -42,8 +43,10 @@ uint32_t CRecurringCost::AmountInSpan(CDate firstDay, CDate lastDay) const {
             sum += m_amount;
         if (!steps)
             break;
+        const CDate before = due;
         AddMonths(due, m_interval);
-        if (due > m_endDate)
+        // At the end of the calendar the date cannot move on any more.
+        if (due <= before || due > m_endDate)
             break;
     }
     return sum;
@@ -57,12 +60,13 @@ uint32_t CRecurringCost::AmountInMonth(CDate date) const {
 }
 
 uint32_t CRecurringCost::BlobSize() const {
-    return kFixedSize + uint32_t(ToAnsi(m_category).size()) + 1 + uint32_t(ToAnsi(m_title).size()) + 1;
+    return kFixedSize + uint32_t(m_category.toUtf8().size()) + 1 + uint32_t(m_title.toUtf8().size()) + 1;
 }
 
 void CRecurringCost::WriteBlob(uint8_t* destination) const {
-    const QByteArray category = ToAnsi(m_category);
-    const QByteArray title = ToAnsi(m_title);
+    // Texts kept only in our own store keep every character: UTF-8, not the code page.
+    const QByteArray category = m_category.toUtf8();
+    const QByteArray title = m_title.toUtf8();
     std::memcpy(destination, kMagic, 4);
     PutDayCount(destination + 4, m_startDate);
     PutDayCount(destination + 12, m_endDate);
@@ -113,7 +117,9 @@ bool CRecurringCost::Unpack(const CByteBuffer& buffer) {
     m_interval = GetBigEndian16(bytes + 14);
     m_title = FromAnsiZ(bytes + kPackedFixedSize, buffer.Length() - kPackedFixedSize);
     m_category = buffer.categoryName;
-    return true;
+    // Held to the entries' rule: a date word of 0 or of 30 February names no day, and the
+    // booking could neither walk from it nor store it.
+    return m_startDate.IsValid() && m_endDate.IsValid();
 }
 
 bool CRecurringCost::IsPackedRecurringCost(const CByteBuffer& buffer) {

@@ -46,7 +46,7 @@ public:
 
     // The record of an exported Palm file; the buffer's category name is the item's category.
     void Pack(CByteBuffer& buffer) const;
-    // False when the record is too short to hold a recurring cost.
+    // False when the record is too short to hold a recurring cost or a date names no day.
     bool Unpack(const CByteBuffer& buffer);
     static bool IsPackedRecurringCost(const CByteBuffer& buffer);
 

@@ -58,15 +58,16 @@ QString CReminder::DueText() const {
 
 uint32_t CReminder::BlobSize() const {
     const uint32_t raw =
-        kFixedSize + uint32_t(ToAnsi(m_category).size()) + 1 + uint32_t(ToAnsi(m_title).size()) + 1;
+        kFixedSize + uint32_t(m_category.toUtf8().size()) + 1 + uint32_t(m_title.toUtf8().size()) + 1;
     return (raw + 3) & ~3u;
 }
 
 void CReminder::WriteBlob(uint8_t* destination) const {
     const uint32_t size = BlobSize();
     std::memset(destination, 0, size);
-    const QByteArray category = ToAnsi(m_category);
-    const QByteArray title = ToAnsi(m_title);
+    // Texts kept only in our own store keep every character: UTF-8, not the code page.
+    const QByteArray category = m_category.toUtf8();
+    const QByteArray title = m_title.toUtf8();
     std::memcpy(destination, kMagic, 4);
     PutLittleEndian32(destination + 4, uint32_t(m_type));
     PutLittleEndian32(destination + 8, uint32_t(m_repeatDays));

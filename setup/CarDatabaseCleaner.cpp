@@ -66,7 +66,8 @@ bool CCarDatabaseCleaner::Open() {
         Statement q(m_db, "SELECT value FROM meta WHERE key = ?");
         q.Bind(1, "schema_version");
         known = q.Step() == SQLITE_ROW && sqlite3_column_type(q.Get(), 0) == SQLITE_INTEGER &&
-                sqlite3_column_int64(q.Get(), 0) == kKnownSchemaVersion;
+                sqlite3_column_int64(q.Get(), 0) >= kOldestKnownSchemaVersion &&
+                sqlite3_column_int64(q.Get(), 0) <= kKnownSchemaVersion;
     }
     // Another layout (or no store at all) may keep its cars anywhere: touch nothing in it.
     if (!known) {

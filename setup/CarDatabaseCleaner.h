@@ -14,7 +14,9 @@ class CCarDatabaseCleaner final {
 public:
     static constexpr uint32_t kCarDatabaseType = 0x4D667A56;
     static constexpr const char* kDatabasePrefix = "PendraluxGravelynth";
-    static constexpr int kKnownSchemaVersion = 1;
+    // Versions 1 and 2 share the tables; 2 only changed the texts inside the car headers' blobs.
+    static constexpr int kOldestKnownSchemaVersion = 1;
+    static constexpr int kKnownSchemaVersion = 2;
 
     explicit CCarDatabaseCleaner(std::string storeFile);
     ~CCarDatabaseCleaner();

@@ -2,10 +2,13 @@
 
 #include "calc/FixedPoint.h"
 #include "calc/TimeSpan.h"
+#include "charts/ChartsDlg.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "exchange/CarExchange.h"
 #include "items/RecurringCostsDlg.h"
+#include "items/ReminderDueDlg.h"
+#include "items/RemindersDlg.h"
 #include "ui/AboutDlg.h"
 #include "ui/CarsDlg.h"
 #include "ui/CategoriesDlg.h"
@@ -13,6 +16,8 @@
 #include "ui/CurrenciesDlg.h"
 #include "ui/DropDownLabel.h"
 #include "ui/FileDialog.h"
+#include "ui/InputDlg.h"
+#include "ui/LogListDlg.h"
 #include "ui/MenuListCtrl.h"
 #include "ui/MenuTable.h"
 #include "ui/MessagePrompt.h"
@@ -30,28 +35,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
-
-namespace {
-
-// Commands whose dialogs are not part of the program yet: shown, but disabled.
-const std::set<int>& UnbuiltCommands() {
-    static const std::set<int> commands = {
-        CMainDlg::kNew, CMainDlg::kEnterCredit, CMainDlg::kLog, CMainDlg::kCharts, CMainDlg::kReminders,
-    };
-    return commands;
-}
-
-bool IsBuilt(int command) {
-    return UnbuiltCommands().count(command) == 0;
-}
-
-void DisableIfUnbuilt(QAction* action) {
-    if (action && !IsBuilt(CMenuTable::CommandOf(action)))
-        action->setEnabled(false);
-}
-
-} // namespace
 
 CMainDlg::Layout CMainDlg::LayoutFor(const QSize& client) {
     const int w = client.width();
@@ -91,15 +74,7 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/gravelynth/gravelynth.svg")));
     resize(480, 640);
 
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setNativeMenuBar(false);
-    frame->setMenuBar(m_menuBar);
-    m_client = new QWidget(this);
-    frame->addWidget(m_client);
-    m_client->installEventFilter(this);
+    m_client = AddCommandBarAndClient(m_menuBar);
 
     const Layout layout = LayoutFor(QSize(480, 640));
     m_carLabel = new CDropDownLabel(m_client, layout.carLabel, kCarLabel);
@@ -124,12 +99,6 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
 
     CMenuTable::LoadMenuBar(CMenuTable::kMainMenuBar, m_menuBar);
     CMenuTable::InsertButtonFirst(m_menuBar, kNew, LoadStringRes(Str::New));
-    for (QAction* action : m_menuBar->actions()) {
-        DisableIfUnbuilt(action);
-        if (QMenu* menu = action->menu())
-            for (QAction* item : menu->actions())
-                DisableIfUnbuilt(item);
-    }
     connect(m_menuBar, &QMenuBar::triggered, this, [this](QAction* action) {
         if (const int command = CMenuTable::CommandOf(action))
             OnCommand(command);
@@ -166,11 +135,13 @@ void CMainDlg::showEvent(QShowEvent* event) {
     }
 }
 
+CCarStore::ShowDueReminder CMainDlg::DueReminderShower() {
+    return m_showDueReminder ? m_showDueReminder
+                             : CCarStore::ShowDueReminder([this](int p) { return ShowDueReminder(p); });
+}
+
 void CMainDlg::RunStartChecks() {
-    const auto shower = m_showDueReminder
-                            ? m_showDueReminder
-                            : CCarStore::ShowDueReminder([this](int p) { return ShowDueReminderBox(p); });
-    if (m_store.CheckDueRemindersAllCars(shower)) {
+    if (m_store.CheckDueRemindersAllCars(DueReminderShower())) {
         RebuildCategories();
         Refresh();
     }
@@ -179,16 +150,12 @@ void CMainDlg::RunStartChecks() {
         QTimer::singleShot(0, this, [this] { OnCommand(kNew); });
 }
 
-int CMainDlg::ShowDueReminderBox(int position) {
-    const CReminder* reminder = m_store.ReminderAt(position);
+int CMainDlg::ShowDueReminder(int position) {
+    CReminder* reminder = m_store.ReminderAt(position);
     if (!reminder)
         return kCancel;
-    // The due text keeps the handheld's line ends; a message box wants plain ones.
-    const QString due = QString(reminder->DueText()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    CMessagePrompt::Show(this, m_store.CurrentCarName() + QLatin1String("\n\n") + due, CPrompt::Buttons::Ok,
-                         CPrompt::Icon::Information);
-    // "Remind Again": the reminder stays as it is and the check moves on.
-    return kCancel;
+    CReminderDueDlg due(*reminder, m_store, m_options);
+    return due.exec();
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
@@ -253,30 +220,23 @@ void CMainDlg::RebuildCars() {
     m_carLabel->SetValue(m_store.CurrentCarName());
     m_options.curcar = m_store.CurrentCarName();
     m_carMenu->addSeparator();
-    DisableIfUnbuilt(CMenuTable::AddCommand(m_carMenu, kEditCars, Tr("Edit Cars...")));
+    CMenuTable::AddCommand(m_carMenu, kEditCars, Tr("Edit Cars..."));
 }
 
 void CMainDlg::RebuildCategories() {
     m_categoryMenu->clear();
     CMenuTable::AddCommand(m_categoryMenu, kAllCategories, LoadStringRes(Str::AllCategories));
     m_categoryMenu->addSeparator();
-    bool found = false;
-    int command = kFirstCategory;
-    for (QString name = m_store.FirstCategory(); !name.isEmpty(); name = m_store.NextCategory()) {
-        if (command <= kLastCategory)
-            CMenuTable::AddCommand(m_categoryMenu, command++, name);
-        if (!found && name.compare(m_options.curcat, Qt::CaseInsensitive) == 0) {
-            m_categoryLabel->SetValue(name);
-            found = true;
-        }
-    }
-    if (!found) {
+    const QString current = CMenuTable::AddCategoryCommands(m_categoryMenu, m_store, m_options.curcat,
+                                                            kFirstCategory, kLastCategory);
+    if (current.isEmpty()) {
         m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
         m_options.curcat.clear();
+    } else {
+        m_categoryLabel->SetValue(current);
     }
     m_categoryMenu->addSeparator();
-    DisableIfUnbuilt(
-        CMenuTable::AddCommand(m_categoryMenu, kEditCategories, LoadStringRes(Str::EditCategories)));
+    CMenuTable::AddCommand(m_categoryMenu, kEditCategories, LoadStringRes(Str::EditCategories));
 }
 
 void CMainDlg::SpanToAllEntries() {
@@ -338,6 +298,17 @@ void CMainDlg::EditCars() {
     Refresh();
 }
 
+void CMainDlg::ShowLog() {
+    CLogListDlg log(m_store, m_options, this);
+    if (log.exec() != CPlainDialog::kOk)
+        return;
+    RebuildCategories();
+    // Entries cut, pasted or removed there may move the first or last date.
+    if (m_allEntries)
+        SpanToAllEntries();
+    Refresh();
+}
+
 void CMainDlg::ImportLog() {
     const QString path = CFileDialog::OpenFileName(this, CFileDialog::LogFileFilter());
     if (path.isEmpty())
@@ -372,19 +343,47 @@ void CMainDlg::ExportLog() {
         CMessagePrompt::Show(this, Tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
-void CMainDlg::OnCommand(int command) {
-    if (!IsBuilt(command))
+void CMainDlg::EnterEntry(bool credit) {
+    CInputDlg input(m_store, m_options, this);
+    input.SetCredit(credit);
+    if (input.exec() != CInputDlg::kOk)
         return;
+    RebuildCategories();
+    SpanToAllEntries();
+    Refresh();
+    // A new refuel may bring a reminder due by mileage; one logged from there changes the list.
+    if (!credit && m_store.CheckDueReminders(DueReminderShower())) {
+        RebuildCategories();
+        SpanToAllEntries();
+        Refresh();
+    }
+}
+
+void CMainDlg::OnCommand(int command) {
     switch (command) {
+    case kNew:
+    case kEnterCredit:
+        EnterEntry(command == kEnterCredit);
+        return;
     case kAbout: {
         CAboutDlg about(this);
         about.exec();
+        return;
+    }
+    case kCharts: {
+        CChartsDlg charts(m_store, m_options, this);
+        charts.exec();
         return;
     }
     case kRecurringCosts: {
         CRecurringCostsDlg costs(this, m_store);
         if (costs.exec() == kOk)
             Refresh();
+        return;
+    }
+    case kReminders: {
+        CRemindersDlg reminders(this, m_store);
+        reminders.exec();
         return;
     }
     case kCurrencies: {
@@ -415,6 +414,9 @@ void CMainDlg::OnCommand(int command) {
         CategorySelected();
         return;
     }
+    case kLog:
+        ShowLog();
+        return;
     case kImport:
         ImportLog();
         return;

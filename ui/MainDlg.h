@@ -74,7 +74,7 @@ public:
     ~CMainDlg() override;
 
     // Shows one due reminder of the open car by its position and answers the end code.
-    // By default a message box with the reminder's due text.
+    // By default the reminder-due dialog; tests put their own answer in its place.
     void SetDueReminderShower(CCarStore::ShowDueReminder shower) { m_showDueReminder = std::move(shower); }
 
     // Handles a command of the command bar, the labels' menus or the summary list's menu.
@@ -101,11 +101,15 @@ private:
     void CarSelected();
     // The cars dialog, then the car named by curcar.
     void EditCars();
+    void ShowLog();
     // File commands: the file ending chooses CSV or Palm.
     void ImportLog();
     void ExportLog();
     void RunStartChecks();
-    int ShowDueReminderBox(int position);
+    CCarStore::ShowDueReminder DueReminderShower();
+    // "New" and "Enter Credit...": the input dialog, then the views again on OK.
+    void EnterEntry(bool credit);
+    int ShowDueReminder(int position);
 
     CCarStore& m_store;
     COptions& m_options;

@@ -42,7 +42,7 @@ void CMenuListCtrl::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Keyboard) {
         // The menu key acts on the selected row, as a tap-and-hold on its middle would.
         if (const int row = SelectedRow(); row >= 0) {
-            point = visualItemRect(topLevelItem(row)).center();
+            point = RowRect(row).center();
             global = viewport()->mapToGlobal(point);
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/MenuTable.h"
 
+#include "core/CarStore.h"
 #include "core/StringTable.h"
 
 #include <QAction>
@@ -145,6 +146,19 @@ QAction* CMenuTable::AddCommand(QMenu* menu, int command, const QString& text) {
     QAction* action = menu->addAction(EscapeMnemonics(text));
     action->setData(command);
     return action;
+}
+
+QString CMenuTable::AddCategoryCommands(QMenu* menu, CCarStore& store, const QString& current,
+                                        int firstCommand, int lastCommand) {
+    QString found;
+    int command = firstCommand;
+    for (QString name = store.FirstCategory(); !name.isEmpty(); name = store.NextCategory()) {
+        if (command <= lastCommand)
+            AddCommand(menu, command++, name);
+        if (found.isEmpty() && name.compare(current, Qt::CaseInsensitive) == 0)
+            found = name;
+    }
+    return found;
 }
 
 QAction* CMenuTable::InsertButtonFirst(QMenuBar* bar, int command, const QString& text) {

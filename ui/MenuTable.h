@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class CCarStore;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -31,6 +32,11 @@ public:
 
     // Appends an item carrying the command number; the menu owns it.
     static QAction* AddCommand(QMenu* menu, int command, const QString& text);
+    // Appends one command per category of the open car, numbered from firstCommand; categories
+    // past lastCommand stay off the menu, since their commands could not be told apart. Answers
+    // the category's own spelling of current (letter case ignored), or "" when none matches.
+    static QString AddCategoryCommands(QMenu* menu, CCarStore& store, const QString& current,
+                                       int firstCommand, int lastCommand);
     // A text button on a menu bar (the "New" of the command bar), placed first.
     static QAction* InsertButtonFirst(QMenuBar* bar, int command, const QString& text);
 

@@ -184,7 +184,9 @@ void CSettingsDlg::accept() {
     if (currency.compare(m_store.Currency(), Qt::CaseInsensitive) != 0 && m_store.HasCostEntries() &&
         !AskAndScale(m_store.Currency(), currency, false, ScaleField::Costs))
         return;
-    if (!m_store.SetCurrency(currency)) {
+    // Written only when it changed: an unchanged text must not stop a rescale of the units on a
+    // disk that cannot take the header.
+    if (currency != m_store.Currency() && !m_store.SetCurrency(currency)) {
         TellNotSaved();
         return;
     }
@@ -202,7 +204,8 @@ void CSettingsDlg::accept() {
 
     const auto [displayKm, displayLitres] = IndexToUnits(m_displayUnits->currentIndex());
     // Each setter writes the header and answers whether it could; the dialog stays open.
-    if (!m_store.SetUnits(&km, &litres, &consumption) || !m_store.SetDisplayUnits(&displayKm, &displayLitres)) {
+    if (!m_store.SetUnits(&km, &litres, &consumption) ||
+        !m_store.SetDisplayUnits(&displayKm, &displayLitres)) {
         TellNotSaved();
         return;
     }

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -27,7 +28,7 @@ public:
 
 } // namespace
 
-CStripedListCtrl::CStripedListCtrl(QWidget* parent) : QTreeWidget(parent) {
+CStripedListCtrl::CStripedListCtrl(QWidget* parent) : QTreeView(parent) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -37,7 +38,6 @@ CStripedListCtrl::CStripedListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
-    setColumnCount(0);
     setItemDelegate(new RowDelegate(this));
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
@@ -47,11 +47,14 @@ CStripedListCtrl::CStripedListCtrl(QWidget* parent) : QTreeWidget(parent) {
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
 
-    connect(this, &QTreeWidget::clicked, this, [this](const QModelIndex& index) {
+    m_ownRows = new QStandardItemModel(0, 0, this);
+    SetModel(nullptr);
+
+    connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         if (m_oneClick && index.isValid())
             emit RowActivated(index.row());
     });
-    connect(this, &QTreeWidget::activated, this, [this](const QModelIndex& index) {
+    connect(this, &QTreeView::activated, this, [this](const QModelIndex& index) {
         // In one-click mode the click above already activated the row.
         if (!m_oneClick && index.isValid())
             emit RowActivated(index.row());
@@ -67,119 +70,156 @@ std::pair<QColor, QColor> CStripedListCtrl::StripeColors(const QColor& highlight
     return {QColor(243, 249, 253), QColor(208, 232, 251)};
 }
 
+void CStripedListCtrl::SetModel(QAbstractItemModel* rows) {
+    if (!rows)
+        rows = m_ownRows;
+    QAbstractItemModel* old = model();
+    if (old == rows)
+        return;
+    if (old)
+        disconnect(old, nullptr, this, nullptr);
+    QItemSelectionModel* oldSelection = selectionModel();
+    setModel(rows);
+    // The view made a selection model of its own for the new rows; the old one is ours to end.
+    if (oldSelection && oldSelection != selectionModel())
+        oldSelection->deleteLater();
+    connect(rows, &QAbstractItemModel::modelReset, this, &CStripedListCtrl::ShowHeaderIfAnyHeading);
+    connect(rows, &QAbstractItemModel::headerDataChanged, this, &CStripedListCtrl::ShowHeaderIfAnyHeading);
+    connect(rows, &QAbstractItemModel::columnsInserted, this, &CStripedListCtrl::ShowHeaderIfAnyHeading);
+    connect(rows, &QAbstractItemModel::columnsRemoved, this, &CStripedListCtrl::ShowHeaderIfAnyHeading);
+    ShowHeaderIfAnyHeading();
+}
+
+void CStripedListCtrl::ShowHeaderIfAnyHeading() {
+    bool anyHeading = false;
+    for (int c = 0; c < ColumnCount() && !anyHeading; ++c)
+        anyHeading = !ColumnHeading(c).isEmpty();
+    header()->setVisible(anyHeading);
+}
+
+QModelIndex CStripedListCtrl::Cell(int row, int column) const {
+    return model() ? model()->index(row, column) : QModelIndex();
+}
+
 int CStripedListCtrl::InsertColumn(int column, const QString& heading, Qt::Alignment alignment) {
-    const int count = columnCount();
+    if (model() != m_ownRows)
+        return -1;
+    const int count = m_ownRows->columnCount();
     if (column < 0 || column > count)
         column = count;
-    QTreeWidgetItem* head = headerItem();
-    QStringList headings;
-    QList<Qt::Alignment> alignments;
-    for (int c = 0; c < count; ++c) {
-        headings << head->text(c);
-        alignments << Qt::Alignment(head->textAlignment(c));
-    }
-    headings.insert(column, heading);
-    alignments.insert(column, alignment);
-    setColumnCount(count + 1);
+    const int aligned = int(alignment | Qt::AlignVCenter);
     // Rows move their texts along when a column goes in before theirs.
-    for (int row = 0; row < topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = topLevelItem(row);
-        for (int c = count; c > column; --c) {
-            item->setText(c, item->text(c - 1));
-            item->setTextAlignment(c, Qt::Alignment(item->textAlignment(c - 1)));
-        }
-        item->setText(column, QString());
-        item->setTextAlignment(column, alignment | Qt::AlignVCenter);
-    }
-    for (int c = 0; c <= count; ++c) {
-        head->setText(c, headings.at(c));
-        head->setTextAlignment(c, alignments.at(c) | Qt::AlignVCenter);
-    }
-    bool anyHeading = false;
-    for (const QString& h : headings)
-        anyHeading = anyHeading || !h.isEmpty();
-    header()->setVisible(anyHeading);
+    m_ownRows->insertColumn(column);
+    for (int row = 0; row < m_ownRows->rowCount(); ++row)
+        m_ownRows->setData(m_ownRows->index(row, column), aligned, Qt::TextAlignmentRole);
+    m_ownRows->setHeaderData(column, Qt::Horizontal, aligned, Qt::TextAlignmentRole);
+    m_ownRows->setHeaderData(column, Qt::Horizontal, heading);
+    ShowHeaderIfAnyHeading();
     return column;
 }
 
 void CStripedListCtrl::DeleteAllColumns() {
-    setColumnCount(0);
+    if (model() == m_ownRows)
+        m_ownRows->setColumnCount(0);
     header()->hide();
 }
 
+int CStripedListCtrl::ColumnCount() const {
+    return model() ? model()->columnCount() : 0;
+}
+
 QString CStripedListCtrl::ColumnHeading(int column) const {
-    return column >= 0 && column < columnCount() ? headerItem()->text(column) : QString();
+    return column >= 0 && column < ColumnCount() ? model()->headerData(column, Qt::Horizontal).toString()
+                                                 : QString();
 }
 
 int CStripedListCtrl::ContentWidth(int column) const {
-    if (column < 0 || column >= columnCount())
+    if (column < 0 || column >= ColumnCount())
         return 0;
+    // Looks at the rows near the visible ones (at most the header's resize precision), so a
+    // list of many thousand rows is measured as quickly as a short one.
     int width = sizeHintForColumn(column);
     if (!header()->isHidden())
         width = std::max(width, header()->sectionSizeHint(column));
     return std::max(width, 0);
 }
 
+int CStripedListCtrl::ItemCount() const {
+    return model() ? model()->rowCount() : 0;
+}
+
 int CStripedListCtrl::InsertItem(int row, const QString& text) {
-    const int count = topLevelItemCount();
+    if (model() != m_ownRows)
+        return -1;
+    const int count = m_ownRows->rowCount();
     if (row < 0 || row > count)
         row = count;
-    auto* item = new QTreeWidgetItem;
-    for (int c = 0; c < columnCount(); ++c)
-        item->setTextAlignment(c, Qt::Alignment(headerItem()->textAlignment(c)));
-    item->setText(0, text);
-    insertTopLevelItem(row, item);
+    m_ownRows->insertRow(row);
+    for (int c = 0; c < m_ownRows->columnCount(); ++c)
+        m_ownRows->setData(m_ownRows->index(row, c),
+                           m_ownRows->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole),
+                           Qt::TextAlignmentRole);
+    m_ownRows->setData(m_ownRows->index(row, 0), text);
     return row;
 }
 
 void CStripedListCtrl::SetItemText(int row, int column, const QString& text) {
-    if (QTreeWidgetItem* item = topLevelItem(row); item && column >= 0 && column < columnCount())
-        item->setText(column, text);
+    if (const QModelIndex cell = Cell(row, column); cell.isValid())
+        model()->setData(cell, text);
 }
 
 QString CStripedListCtrl::ItemText(int row, int column) const {
-    const QTreeWidgetItem* item = topLevelItem(row);
-    return item ? item->text(column) : QString();
+    return Cell(row, column).data().toString();
+}
+
+Qt::Alignment CStripedListCtrl::ItemAlignment(int row, int column) const {
+    return Qt::Alignment(Cell(row, column).data(Qt::TextAlignmentRole).toInt());
 }
 
 void CStripedListCtrl::SetItemData(int row, quint32 data) {
-    if (QTreeWidgetItem* item = topLevelItem(row))
-        item->setData(0, Qt::UserRole, data);
+    if (const QModelIndex cell = Cell(row, 0); cell.isValid())
+        model()->setData(cell, data, ItemDataRole);
 }
 
 quint32 CStripedListCtrl::ItemData(int row) const {
-    const QTreeWidgetItem* item = topLevelItem(row);
-    return item ? item->data(0, Qt::UserRole).toUInt() : 0;
+    return Cell(row, 0).data(ItemDataRole).toUInt();
 }
 
 bool CStripedListCtrl::DeleteItem(int row) {
-    QTreeWidgetItem* item = topLevelItem(row);
-    delete item;
-    return item != nullptr;
+    return row >= 0 && row < ItemCount() && model()->removeRow(row);
 }
 
 void CStripedListCtrl::DeleteAllItems() {
-    clear();
+    if (ItemCount() > 0)
+        model()->removeRows(0, ItemCount());
+}
+
+QRect CStripedListCtrl::RowRect(int row) const {
+    QRect rect;
+    for (int c = 0; c < ColumnCount(); ++c)
+        rect |= visualRect(Cell(row, c));
+    return rect;
 }
 
 int CStripedListCtrl::SelectedRow() const {
-    const QList<QTreeWidgetItem*> items = selectedItems();
-    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.front());
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void CStripedListCtrl::SetSelectedRow(int row) {
-    QTreeWidgetItem* item = topLevelItem(row);
-    if (!item) {
+    const QModelIndex cell = Cell(row, 0);
+    if (!cell.isValid()) {
         clearSelection();
         return;
     }
-    setCurrentItem(item);
-    item->setSelected(true);
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void CStripedListCtrl::EnsureVisible(int row) {
-    if (QTreeWidgetItem* item = topLevelItem(row))
-        scrollToItem(item);
+    if (const QModelIndex cell = Cell(row, 0); cell.isValid())
+        scrollTo(cell);
 }
 
 int CStripedListCtrl::RowAt(const QPoint& viewportPoint) const {
@@ -193,8 +233,8 @@ int CStripedListCtrl::TopIndex() const {
 }
 
 int CStripedListCtrl::RowHeight() const {
-    if (topLevelItemCount() > 0) {
-        const int h = visualItemRect(topLevelItem(0)).height();
+    if (ItemCount() > 0) {
+        const int h = RowRect(0).height();
         if (h > 0)
             return h;
     }
@@ -212,9 +252,9 @@ void CStripedListCtrl::paintEvent(QPaintEvent* event) {
         QPainter painter(viewport());
         const QRect client = viewport()->rect();
         painter.fillRect(client, even);
-        if (topLevelItemCount() > 0) {
+        if (ItemCount() > 0) {
             const int top = TopIndex();
-            const QRect first = visualItemRect(topLevelItem(top));
+            const QRect first = RowRect(top);
             if (first.isValid()) {
                 // Bands of the first visible row's height, row parity carried on past the end.
                 const int h = first.height();
@@ -227,7 +267,7 @@ void CStripedListCtrl::paintEvent(QPaintEvent* event) {
             }
         }
     }
-    QTreeWidget::paintEvent(event);
+    QTreeView::paintEvent(event);
 }
 
 void CStripedListCtrl::keyPressEvent(QKeyEvent* event) {
@@ -237,5 +277,5 @@ void CStripedListCtrl::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }

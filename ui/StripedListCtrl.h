@@ -2,15 +2,22 @@
 // CStripedListCtrl: a report list (rows of columns) whose rows alternate between two
 // background colours chosen to suit the system's highlight colour; the stripes go on
 // below the last row. Offers the report-list operations the dialogs use, by row and column
-// number. Owned by its dialog, which fills it.
+// number, over its own list of rows; a dialog with many rows hands it an item model instead
+// (SetModel), which the same operations then read. Owned by its dialog, which fills it.
 
 #include <QColor>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <utility>
 
-class CStripedListCtrl : public QTreeWidget {
+class QAbstractItemModel;
+class QStandardItemModel;
+
+class CStripedListCtrl : public QTreeView {
     Q_OBJECT
 public:
+    // The role of a row's item data (quint32), on the row's first cell.
+    static constexpr int ItemDataRole = Qt::UserRole;
+
     explicit CStripedListCtrl(QWidget* parent = nullptr);
 
     // Even and odd row colours for a highlight colour.
@@ -18,10 +25,16 @@ public:
     QColor EvenColor() const { return StripeColors(palette().color(QPalette::Highlight)).first; }
     QColor OddColor() const { return StripeColors(palette().color(QPalette::Highlight)).second; }
 
-    // Columns. A list without headings shows no header.
+    // Shows the rows of a flat model (its item data in ItemDataRole, its headings as header
+    // data) instead of the list's own. The caller keeps the model alive while it is shown;
+    // null goes back to the list's own rows.
+    void SetModel(QAbstractItemModel* model);
+
+    // Columns. A list without headings shows no header. Inserting and deleting columns works
+    // on the list's own rows only.
     int InsertColumn(int column, const QString& heading, Qt::Alignment alignment = Qt::AlignLeft);
     void DeleteAllColumns();
-    int ColumnCount() const { return columnCount(); }
+    int ColumnCount() const;
     QString ColumnHeading(int column) const;
     int ColumnWidth(int column) const { return columnWidth(column); }
     void SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
@@ -29,15 +42,18 @@ public:
     int ContentWidth(int column) const;
 
     // Rows.
-    int ItemCount() const { return topLevelItemCount(); }
+    int ItemCount() const;
     // Inserts a row at position row (clamped to the end) with the text of column 0; its index.
     int InsertItem(int row, const QString& text);
     void SetItemText(int row, int column, const QString& text);
     QString ItemText(int row, int column) const;
+    Qt::Alignment ItemAlignment(int row, int column) const;
     void SetItemData(int row, quint32 data);
     quint32 ItemData(int row) const;
     bool DeleteItem(int row);
     void DeleteAllItems();
+    // The row's rectangle across every column, in viewport coordinates; empty for no row.
+    QRect RowRect(int row) const;
 
     // Selection and scrolling; -1 for no row.
     int SelectedRow() const;
@@ -63,5 +79,9 @@ protected:
 
 private:
     int RowHeight() const;
+    void ShowHeaderIfAnyHeading();
+    QModelIndex Cell(int row, int column) const;
+
+    QStandardItemModel* m_ownRows = nullptr;
     bool m_oneClick = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/internal/StoreConnection.h"
 
+#include "core/internal/ItemTextUpgrade.h"
 #include "core/internal/PropertyCodec.h"
 
 #include <QFileInfo>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // One step per schema version; step i brings a file from version i to i + 1.
 bool UpgradeStep(CStoreConnection& d, int from) {
@@ -25,6 +26,8 @@ bool UpgradeStep(CStoreConnection& d, int from) {
                       " props BLOB NOT NULL);"
                       "CREATE INDEX records_order ON records(db, key1, key2, key3, id);"
                       "INSERT INTO meta(key, value) VALUES('schema_version', 0);");
+    case 1:
+        return UpgradeItemTextsToUtf8(d);
     default:
         return false;
     }

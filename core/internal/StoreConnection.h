@@ -7,8 +7,9 @@
 // implements. CStoreQuery runs one cached statement; CWriteScope makes a change of several
 // statements land whole.
 //
-// File layout (schema version 1):
-//   meta(key, value)            "schema_version" -> 1
+// File layout (schema version 2; version 2 rewrote the car headers' item blobs with UTF-8 texts,
+// see ItemTextUpgrade.h):
+//   meta(key, value)            "schema_version" -> 2
 //   databases(id, name, folded_name, type, sort1, sort2, sort3)
 //       folded_name is the case-folded name and unique: names compare with letter case ignored,
 //       as on the handheld. sortN is a property id, 0 where the order has fewer keys.

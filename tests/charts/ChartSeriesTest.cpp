@@ -3,8 +3,11 @@
 #include "charts/ChartData.h"
 #include "common/TestCar.h"
 
+#include "core/ByteBuffer.h"
 #include <QDate>
+
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -167,6 +170,17 @@ TEST_F(ChartSeriesTest, MonthlyCostBooksWhatAmountInMonthBooks) {
     close(true);
 
     EXPECT_EQ(XY(Fill(CChartData::kMonthlyCost)), expected);
+}
+
+TEST_F(ChartSeriesTest, CostChartsEndWhateverDatesARecurringCostHolds) {
+    car.Add(D(2006, 1, 10), 1000, 40000, 5000);
+    car.Add(D(2006, 2, 10), 2000, 40000, 6000);
+    const CDate calendarEnd = CDate::FromDays(std::numeric_limits<int32_t>::max());
+    car.AddRecurring(UnpackPalmDate(0), D(2030, 1, 1), 1, 100);
+    car.AddRecurring(D(2006, 1, 1), CDate::Invalid(), 1, 100);
+    car.AddRecurring(calendarEnd.AddDays(-5), calendarEnd, 1, 100);
+    EXPECT_EQ(XY(Fill(CChartData::kMonthlyCost)), (Points{{Month(2006, 1), 5000}, {Month(2006, 2), 6000}}));
+    EXPECT_EQ(SlicesOf(Fill(CChartData::kCostPerCategory)), (Slices{{"Fuel", 11000}, {"Maintenance", 0}}));
 }
 
 TEST_F(ChartSeriesTest, MileagePerCategory) {

@@ -119,8 +119,7 @@ TEST_F(CommandLineTest, WithoutDataDirTheProgramsOwnLocationsAreUsed) {
     const Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))},
                          QStringLiteral("en_US.UTF-8"), false);
     EXPECT_EQ(r.code, 1) << "the file does not exist";
-    EXPECT_TRUE(r.err.contains(QLatin1String("Could not import file. The file format is invalid.")))
-        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(": No such file or directory."))) << r.err.toStdString();
     EXPECT_TRUE(
         QFile::exists(m_dir.filePath(QStringLiteral("xdg-data/Pendralux/Gravelynth/gravelynth.sqlite3"))));
 }
@@ -157,13 +156,16 @@ TEST_F(CommandLineTest, InvalidLinesAreReportedAndCanStopTheImport) {
     Result r = Run({QStringLiteral("import"), File(QStringLiteral("bad.csv"))});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, File(QStringLiteral("bad.csv")).prepend(QStringLiteral("gravelynth-cli: ")) +
-                         QStringLiteral(": Invalid line 2 (ignored).\n"));
+                         QStringLiteral(": Invalid line 3 (ignored).\n"));
 
     Write(QStringLiteral("stop.csv"), "Date\r\n3/4/2006,1\r\nnot a date,2\r\n3/5/2006,3\r\n");
     r = Run({QStringLiteral("import"), QStringLiteral("--stop-on-invalid"), QStringLiteral("--into"),
              QStringLiteral("current"), File(QStringLiteral("stop.csv"))});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QLatin1String("Invalid line 2 (ignored)."))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("Invalid line 3 (ignored)."))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(
+        QLatin1String("The import was cancelled at line 3; the 1 entries read before it were stored.")))
+        << r.err.toStdString();
     ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("all.csv"))}).code, 0);
     EXPECT_EQ(Read(QStringLiteral("all.csv")).count("\r\n"), 1 + 3)
         << "title, two entries, and the one before the stop";
@@ -225,7 +227,7 @@ TEST_F(CommandLineTest, RecurringCostsAndReminders) {
 
     r = Run({QStringLiteral("import-reminders"), File(QStringLiteral("missing.csv"))});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QLatin1String("Could not import file. The file format is invalid.")));
+    EXPECT_TRUE(r.err.contains(QLatin1String(": No such file or directory.")));
 }
 
 TEST_F(CommandLineTest, TextsFollowTheLocale) {
@@ -390,11 +392,14 @@ TEST_F(CommandLineTest, ExportFailures) {
     ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Title.csv"))}).code, 0);
     Result r = Run({QStringLiteral("export"), File(QStringLiteral("no/folder/x.csv"))});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QLatin1String("cannot write the file"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("Could not write the file"))) << r.err.toStdString();
     r = Run({QStringLiteral("export-recurring"), File(QStringLiteral("no/folder/x.csv"))});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, QStringLiteral("gravelynth-cli: ") + File(QStringLiteral("no/folder/x.csv")) +
-                         QStringLiteral(": cannot write the file\n"));
+    // The reason is the system's own words.
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("gravelynth-cli: Could not write the file ") +
+                                 File(QStringLiteral("no/folder/x.csv")) + QStringLiteral(": ")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral(".\n"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
 }
 

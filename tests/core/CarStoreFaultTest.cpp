@@ -119,9 +119,9 @@ const Operation kOperations[] = {
          return car.store->SaveEntry(e);
      }},
     {"delete an entry", [](FaultyCar& car) { return car.store->DeleteEntry(car.SecondEntry()); }},
-    {"scale odometers", [](FaultyCar& car) { return car.store->ScaleOdometers(1609, 3); }},
-    {"scale costs", [](FaultyCar& car) { return car.store->ScaleCosts(5, 1); }},
-    {"scale fuel", [](FaultyCar& car) { return car.store->ScaleFuel(2, 0); }},
+    {"scale odometers", [](FaultyCar& car) { return car.store->Scale(ScaleField::Odometers, 1609, 3); }},
+    {"scale costs", [](FaultyCar& car) { return car.store->Scale(ScaleField::Costs, 5, 1); }},
+    {"scale fuel", [](FaultyCar& car) { return car.store->Scale(ScaleField::Fuel, 2, 0); }},
     {"rename a category",
      [](FaultyCar& car) { return car.store->RenameCategoryInEntries("fuel", "Petrol"); }},
     {"remove a category", [](FaultyCar& car) { return car.store->RemoveCategory("Fuel"); }},

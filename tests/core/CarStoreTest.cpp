@@ -280,10 +280,10 @@ TEST_F(CarStoreTest, ScalingVisitsEachEntryOnceWhenTheOrderChanges) {
     Add(D(2006, 3, 1), 200);
     Add(D(2006, 3, 1), 300);
     Add(D(2006, 3, 2), 0, 5000, 1000);
-    ASSERT_TRUE(store->ScaleOdometers(1609, 3));
+    ASSERT_TRUE(store->Scale(ScaleField::Odometers, 1609, 3));
     EXPECT_EQ(Odometers(), (std::vector<uint32_t>{161, 322, 483, 0}));
-    ASSERT_TRUE(store->ScaleFuel(2, 0));
-    ASSERT_TRUE(store->ScaleCosts(5, 1));
+    ASSERT_TRUE(store->Scale(ScaleField::Fuel, 2, 0));
+    ASSERT_TRUE(store->Scale(ScaleField::Costs, 5, 1));
     CLogEntry e;
     ASSERT_TRUE(store->LastEntryUpTo(D(2006, 3, 2), e));
     EXPECT_EQ(e.Fuel(), 10000u);

@@ -5,9 +5,14 @@
 #include "calc/FixedPoint.h"
 #include "common/ScopedLocale.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,51 +133,115 @@ TEST_F(CsvFileTest, SeparatorOfSeveralCharactersIsWrittenButNotRecognised) {
     EXPECT_EQ(lines[0], (QStringList{"a\"||\"b", ""}));
 }
 
-TEST_F(CsvFileTest, OnlyCrLfEndsALine) {
-    // Bare line feeds do not end lines: the whole file is one line.
-    auto lines = ReadAll("1,2\n3,4\n5,6\n", QStringLiteral(","), 3);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], (QStringList{"1", "2\n3", "4\n5"}));
-
-    // A bare carriage return neither; an empty line is a line; the last line needs no end.
-    lines = ReadAll("a\rb\r\n\r\nlast", QStringLiteral(","), 1);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0][0], QStringLiteral("a\rb"));
-    EXPECT_EQ(lines[1][0], QString());
-    EXPECT_EQ(lines[2][0], QStringLiteral("last"));
-
-    EXPECT_TRUE(ReadAll(QByteArray(), QStringLiteral(","), 1).empty());
+TEST_F(CsvFileTest, TheFirstLineEndDecidesHowLinesEnd) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::vector<QString> lines;
+    } cases[] = {
+        // CR LF files keep their rule: a bare LF is part of the line (a note's line break),
+        // and so is a bare CR.
+        {"CR LF", "a\rb\r\nx\ny\r\n\r\nlast", {"a\rb", "x\ny", "", "last"}},
+        {"LF only", "1,2\n3,4\n\n5\n", {"1,2", "3,4", "", "5"}},
+        {"CR only", "1,2\r3,4\r\r5", {"1,2", "3,4", "", "5"}},
+        // A line break inside quotes is a note's, not the file's line end.
+        {"CR LF after a quoted LF", "\"a\nb\",c\r\nd\r\n", {"\"a\nb\",c", "d"}},
+        {"no line end", "only", {"only"}},
+        {"empty file", QByteArray(), {}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(c.bytes);
+        CCsvFile file(QStringLiteral(","));
+        ASSERT_EQ(file.OpenRead(Path()), 0);
+        std::vector<QString> lines;
+        while (file.ReadLine() == 0)
+            lines.push_back(file.RestOfLine());
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(file.LineNumber(), int(c.lines.size())) << c.what;
+    }
 }
 
-TEST_F(CsvFileTest, LongLinesAreSplitAt9999Bytes) {
-    // A file of bare line feeds is read as lines of 9,999 bytes at most.
-    QByteArray lf;
+TEST_F(CsvFileTest, ByteOrderMarksNameTheEncoding) {
+    const QString text = QStringLiteral("\"Łódź\",\"zł €\"");
+    QByteArray le("\xFF\xFE");
+    QByteArray be("\xFE\xFF");
+    for (const QChar c : text + QStringLiteral("\r\nx\r\n")) {
+        le += char(c.unicode() & 0xFF);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xFF);
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + (text + QStringLiteral("\r\nx\r\n")).toUtf8()},
+        {"UTF-16 LE", le},
+        {"UTF-16 BE", be},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(c.bytes);
+        CCsvFile file(QStringLiteral(","));
+        ASSERT_EQ(file.OpenRead(Path()), 0);
+        ASSERT_EQ(file.ReadLine(), 0) << c.what;
+        QString field;
+        file.ReadField(field);
+        EXPECT_EQ(field, QStringLiteral("Łódź")) << c.what;
+        file.ReadField(field);
+        EXPECT_EQ(field, QStringLiteral("zł €")) << c.what;
+        ASSERT_EQ(file.ReadLine(), 0) << c.what;
+        EXPECT_EQ(file.RestOfLine(), QStringLiteral("x")) << c.what;
+        EXPECT_EQ(file.ReadLine(), -1) << c.what;
+    }
+}
+
+TEST_F(CsvFileTest, AnOverLongLineIsReadWholeAndReported) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::vector<int> results; // of each ReadLine, up to the end of the file
+    } cases[] = {
+        {"CR LF", QByteArray(30000, 'n') + "\r\nnext\r\n", {-3, 0, -1}},
+        {"LF only", "a\n" + QByteArray(20000, 'n') + "\nnext\n", {0, -3, 0, -1}},
+        {"at the limit", QByteArray(CCsvFile::kMaxLineBytes - 2, 'x') + "\r\nnext\r\n", {0, 0, -1}},
+        {"one byte over", QByteArray(CCsvFile::kMaxLineBytes - 1, 'x') + "\r\nnext\r\n", {-3, 0, -1}},
+        {"without an end", QByteArray(200000, 'n'), {-3, -1}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(c.bytes);
+        CCsvFile file(QStringLiteral(","));
+        ASSERT_EQ(file.OpenRead(Path()), 0);
+        std::vector<int> results;
+        for (int r = 0; r != -1 && results.size() < 10;) {
+            r = file.ReadLine();
+            results.push_back(r);
+            if (r == -3) {
+                QString field;
+                file.ReadField(field);
+                EXPECT_TRUE(field.isEmpty()) << c.what;
+            }
+        }
+        EXPECT_EQ(results, c.results) << c.what;
+    }
+}
+
+TEST_F(CsvFileTest, AReadErrorIsNoEndOfFile) {
+    QByteArray bytes;
     for (int i = 0; i < 10000; ++i)
-        lf += "a\n";
-    WriteBytes(lf);
+        bytes += "line\r\n";
+    WriteBytes(bytes);
+    CCsvFile::SetReadFailureForTests(40000);
     CCsvFile file(QStringLiteral(","));
     ASSERT_EQ(file.OpenRead(Path()), 0);
-    qsizetype total = 0;
-    int count = 0;
-    while (file.ReadLine() == 0) {
-        const qsizetype length = file.RestOfLine().size();
-        EXPECT_LE(length, CCsvFile::kMaxLineBytes);
-        total += length;
-        ++count;
-    }
-    EXPECT_EQ(total, lf.size());
-    EXPECT_EQ(count, 3);
-
-    // A CR LF that falls on the split is not a line end of the first part.
-    QByteArray exact(CCsvFile::kMaxLineBytes - 1, 'x');
-    exact += "\r\nnext\r\n";
-    WriteBytes(exact);
-    ASSERT_EQ(file.OpenRead(Path()), 0);
-    ASSERT_EQ(file.ReadLine(), 0);
-    EXPECT_EQ(file.RestOfLine().size(), CCsvFile::kMaxLineBytes);
-    ASSERT_EQ(file.ReadLine(), 0);
-    EXPECT_EQ(file.RestOfLine(), QStringLiteral("\nnext"));
-    EXPECT_EQ(file.ReadLine(), -1);
+    int lines = 0;
+    int result = 0;
+    while ((result = file.ReadLine()) == 0)
+        ++lines;
+    CCsvFile::SetReadFailureForTests(-1);
+    EXPECT_EQ(result, -4);
+    EXPECT_LT(lines, 10000);
+    EXPECT_EQ(file.ErrorText(), QStringLiteral("Input/output error"));
+    EXPECT_EQ(file.ReadLine(), -4) << "the error stays";
 }
 
 TEST_F(CsvFileTest, LineEndsAcrossTheReadBuffer) {
@@ -226,15 +295,36 @@ TEST_F(CsvFileTest, WrittenLinesStayWithinTheLimit) {
     }
 }
 
-TEST_F(CsvFileTest, TextIsWindows1252) {
-    CCsvFile file(QStringLiteral(","));
-    ASSERT_EQ(file.OpenWrite(Path()), 0);
-    file.WriteField(QStringLiteral("Öl 5 € \u0416"));
-    file.EndLine();
-    ASSERT_EQ(file.Close(), 0);
-    EXPECT_EQ(FileBytes(), QByteArray("\"\xD6l 5 \x80 ?\"\r\n"));
+TEST_F(CsvFileTest, TextIsInTheCodePageOfTheLocale) {
+    const struct {
+        const char* locale;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"en_US", QStringLiteral("Öl 5 € \u0416"), "\xD6l 5 \x80 ?"},
+        {"pl_PL", QStringLiteral("Łódź zł"), "\xA3\xF3\x64\x9F z\xB3"},
+        {"ru_RU", QStringLiteral("Жигули"), "\xC6\xE8\xE3\xF3\xEB\xE8"},
+        {"el_GR", QStringLiteral("Ωμέγα"), "\xD9\xEC\xDD\xE3\xE1"},
+        {"ja_JP", QStringLiteral("日本"), "\x93\xFA\x96\x7B"},
+    };
+    for (const auto& c : cases) {
+        ScopedLocale locale(QString::fromLatin1(c.locale));
+        CCsvFile file(QStringLiteral(","));
+        ASSERT_EQ(file.OpenWrite(Path()), 0);
+        file.WriteField(c.text);
+        file.EndLine();
+        ASSERT_EQ(file.Close(), 0);
+        EXPECT_EQ(FileBytes(), "\"" + c.bytes + "\"\r\n") << c.locale;
+
+        ASSERT_EQ(file.OpenRead(Path()), 0);
+        ASSERT_EQ(file.ReadLine(), 0);
+        QString field;
+        file.ReadField(field);
+        EXPECT_EQ(field, c.locale == std::string("en_US") ? QStringLiteral("Öl 5 € ?") : c.text) << c.locale;
+    }
 
     WriteBytes("\"\xD6l\x80\x9F\xFF\"\r\n");
+    CCsvFile file(QStringLiteral(","));
     ASSERT_EQ(file.OpenRead(Path()), 0);
     ASSERT_EQ(file.ReadLine(), 0);
     QString field;
@@ -271,39 +361,48 @@ TEST_F(CsvFileTest, ReadDate) {
     }
 }
 
-TEST_F(CsvFileTest, ReadNumbersNeverFail) {
-    WriteBytes("\" -42abc\",abc,+7,99999999999,-99999999999,\"1,234.5\",12.3456,-12.50,  -3,x1\r\n");
+TEST_F(CsvFileTest, ReadNumbers) {
+    // Text without digits reads as 0; a number that does not fit the value fails instead of
+    // wrapping around to another one.
+    WriteBytes("\" -42abc\",abc,+7,2147483647,-2147483648,2147483648,-2147483649,99999999999\r\n"
+               "\"1,234.5\",12.3456,-5,-0,429496729.5,429496729.6,99999999999,1.5x\r\n"
+               "-12.50,  -3,x1,--5,42949672.95,42949672.96\r\n");
     CCsvFile file(QStringLiteral(","));
     ASSERT_EQ(file.OpenRead(Path()), 0);
     ASSERT_EQ(file.ReadLine(), 0);
-    int32_t i = 1;
-    EXPECT_EQ(file.ReadLong(i), 0);
-    EXPECT_EQ(i, -42);
-    EXPECT_EQ(file.ReadInt(i), 0);
-    EXPECT_EQ(i, 0);
-    file.ReadInt(i);
-    EXPECT_EQ(i, 7);
-    file.ReadInt(i);
-    EXPECT_EQ(i, INT32_MAX);
-    file.ReadInt(i);
-    EXPECT_EQ(i, INT32_MIN);
-    uint32_t value = 0;
-    EXPECT_EQ(file.ReadFixed(value, 1), 0);
-    EXPECT_EQ(value, 12345u);
-    file.ReadFixed(value, 3);
-    EXPECT_EQ(value, 12345u) << "extra digits are dropped, not rounded";
-    bool negative = false;
-    EXPECT_EQ(file.ReadAmount(value, negative), 0);
-    EXPECT_EQ(value, 1250u);
-    EXPECT_TRUE(negative);
-    file.ReadAmount(value, negative);
-    EXPECT_EQ(value, 300u);
-    EXPECT_TRUE(negative);
-    file.ReadAmount(value, negative);
-    EXPECT_EQ(value, 0u);
-    EXPECT_FALSE(negative);
-    file.ReadAmount(value, negative); // past the end: an empty field
-    EXPECT_EQ(value, 0u);
+    const std::pair<int, int32_t> longs[] = {{0, -42},       {0, 0},  {0, 7},  {0, INT32_MAX},
+                                             {0, INT32_MIN}, {-1, 0}, {-1, 0}, {-1, 0}};
+    for (const auto& [result, expected] : longs) {
+        int32_t value = 1;
+        EXPECT_EQ(file.ReadLong(value), result) << expected;
+        EXPECT_EQ(value, expected);
+    }
+    ASSERT_EQ(file.ReadLine(), 0);
+    const struct {
+        int decimals;
+        int result;
+        uint32_t value;
+    } fixed[] = {{1, 0, 12345},      {3, 0, 12345}, {1, -1, 0}, {1, 0, 0},
+                 {1, 0, UINT32_MAX}, {1, -1, 0},    {0, -1, 0}, {2, 0, 150}};
+    for (const auto& f : fixed) {
+        uint32_t value = 1;
+        EXPECT_EQ(file.ReadFixed(value, f.decimals), f.result) << f.value;
+        EXPECT_EQ(value, f.value);
+    }
+    ASSERT_EQ(file.ReadLine(), 0);
+    const struct {
+        int result;
+        uint32_t value;
+        bool negative;
+    } amounts[] = {{0, 1250, true},        {0, 300, true}, {0, 0, false}, {-1, 0, true},
+                   {0, UINT32_MAX, false}, {-1, 0, false}, {0, 0, false}};
+    for (const auto& a : amounts) {
+        uint32_t value = 1;
+        bool negative = !a.negative;
+        EXPECT_EQ(file.ReadAmount(value, negative), a.result) << a.value;
+        EXPECT_EQ(value, a.value);
+        EXPECT_EQ(negative, a.negative) << a.value;
+    }
 }
 
 TEST_F(CsvFileTest, NumbersFollowTheLocale) {
@@ -349,9 +448,65 @@ TEST_F(CsvFileTest, NumbersFollowTheLocale) {
 TEST_F(CsvFileTest, OpenFailures) {
     CCsvFile file(QStringLiteral(","));
     EXPECT_EQ(file.OpenRead(Path(QStringLiteral("missing.csv"))), -1);
+    EXPECT_EQ(file.ErrorText(), QStringLiteral("No such file or directory"));
     EXPECT_EQ(file.ReadLine(), -1);
-    EXPECT_EQ(file.OpenRead(m_dir.path()), -1) << "a folder is no file";
     EXPECT_EQ(file.OpenWrite(m_dir.filePath(QStringLiteral("no/such/folder/file.csv"))), -1);
+    EXPECT_FALSE(file.ErrorText().isEmpty());
+}
+
+TEST_F(CsvFileTest, OnlyRegularFilesAreRead) {
+    // Endless devices and pipes would never end or block forever; a folder is no file.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("pipe.csv"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path(QStringLiteral("zero.csv"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), Path(QStringLiteral("random.csv"))));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.csv")));
+    {
+        // Larger than any real file (sparse: it takes no room).
+        QFile huge(Path(QStringLiteral("huge.csv")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(CCsvFile::kMaxFileBytes + 1));
+    }
+    const QString notRegular = QStringLiteral("it is no regular file (a device or a pipe)");
+    const struct {
+        const char* name;
+        QString reason;
+    } cases[] = {
+        {"pipe.csv", notRegular},
+        {"zero.csv", notRegular},
+        {"random.csv", notRegular},
+        {"folder.csv", QStringLiteral("Is a directory")},
+        {"huge.csv", QStringLiteral("it is larger than any file of its kind can be")},
+    };
+    for (const auto& c : cases) {
+        CCsvFile file(QStringLiteral(","));
+        EXPECT_EQ(file.OpenRead(Path(QString::fromLatin1(c.name))), -1) << c.name;
+        EXPECT_EQ(file.ErrorText(), c.reason) << c.name;
+    }
+}
+
+TEST_F(CsvFileTest, AnExportNeverReplacesAPipeNorWritesInPlace) {
+    const QString pipe = Path(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    CCsvFile file(QStringLiteral(","));
+    EXPECT_EQ(file.OpenWrite(pipe), -1);
+    EXPECT_EQ(file.ErrorText(), QStringLiteral("it is no regular file (a device or a pipe)"));
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "still the pipe";
+
+    // A file in a folder where no temporary file can be made (procfs, where even root cannot
+    // create one): writing it in place is what a kill or a full disk could cut short.
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    const QByteArray name = comm.readAll();
+    comm.close();
+    const QString link = Path(QStringLiteral("comm.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/comm"), link));
+    if (file.OpenWrite(link) == 0) {
+        file.WriteField(QStringLiteral("x"));
+        file.EndLine();
+        EXPECT_EQ(file.Close(), -1);
+    }
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    EXPECT_EQ(comm.readAll(), name) << "written in place";
 }
 
 TEST_F(CsvFileTest, ReplacesAnExistingFile) {

@@ -118,6 +118,11 @@ TEST_F(ItemCsvTest, RecurringCostLines) {
         {"1/1/2006,1/1/2007,0,1", 106, 0},
         {"1/1/2006,1/1/2007,-3,1", 106, 0},
         {"1/1/2006,1/1/2007,x,1", 106, 0},
+        // Numbers that do not fit their field skip the line instead of wrapping.
+        {"1/1/2006,1/1/2007,99999999999,1", 106, 0},
+        {"1/1/2006,1/1/2007,3,99999999999", 104, 0},
+        {"1/1/2006,1/1/2007,3,--5", 104, 0},
+        {"1/1/2006,1/1/2007,3,42949672.96", 104, 0},
     };
     for (const Case& c : cases) {
         WriteFile(QStringLiteral("line.csv"), QByteArray(c.line) + "\r\n");
@@ -156,6 +161,13 @@ TEST_F(ItemCsvTest, ReminderLines) {
         // An empty due date ends the import whatever the type field holds: an empty line too.
         {"", -1, 0},
         {"X, ,5", -1, 0},
+        // The distances are kept in tenths of 32 bits: negative or larger counts do not fit.
+        {"M,1/1/2006,-5", 103, 0},
+        {"M,1/1/2006,429496730", 103, 0},
+        {"M,1/1/2006,99999999999", 103, 0},
+        {"D,1/1/2006,0,99999999999", 106, 0},
+        {"D,1/1/2006,0,0,-1", 106, 0},
+        {"D,1/1/2006,0,0,429496730", 106, 0},
     };
     for (const Case& c : cases) {
         WriteFile(QStringLiteral("line.csv"), QByteArray(c.line) + "\r\n");
@@ -168,39 +180,47 @@ TEST_F(ItemCsvTest, ReminderLines) {
         }
     }
 
-    WriteFile(QStringLiteral("line.csv"), " md ,1/1/2006,45678,-2,99999999999,title,cat\r\n");
+    WriteFile(QStringLiteral("line.csv"), " md ,1/1/2006,45678,-2,429496729,title,cat\r\n");
     CCsvFile file(QStringLiteral(","));
     ASSERT_EQ(file.OpenRead(Path(QStringLiteral("line.csv"))), 0);
     CReminder item;
     ASSERT_EQ(ReadReminderCsv(file, item), 0);
     EXPECT_EQ(item.DueOdometer(), 456780u);
     EXPECT_EQ(item.RepeatDays(), -2) << "taken as read";
-    EXPECT_EQ(item.RepeatMileage(), uint32_t(int64_t(INT32_MAX) * 10));
+    EXPECT_EQ(item.RepeatMileage(), 4294967290u);
     EXPECT_EQ(item.Title(), QStringLiteral("title"));
     EXPECT_EQ(item.Category(), QStringLiteral("cat"));
 }
 
 TEST_F(ItemCsvTest, ImportSkipsTheTitleLineAndStopsAtTheFirstEmptyDate) {
+    // What the import did not take is told in one message afterwards, by the file's lines.
     const struct {
         const char* what;
         const char* bytes;
         QStringList titles;
+        const char* report;
     } cases[] = {
         {"no title line",
          "1/1/2006,1/1/2007,3,1,first\r\n1/1/2006,1/1/2007,3,1,second\r\n",
-         {"first", "second"}},
+         {"first", "second"},
+         ""},
         {"a first line that cannot be read",
          "bad,1/1/2007,3,1,first\r\n1/1/2006,1/1/2007,3,1,second\r\n",
-         {"second"}},
+         {"second"},
+         ""},
         {"third line empty",
          "Start Date\r\n1/1/2006,1/1/2007,3,1,second\r\n\r\n1/1/2006,1/1/2007,3,1,fourth\r\n",
-         {"second"}},
+         {"second"},
+         "Line 3 has no date: the import ended there, and the lines after it were not read."},
+        {"empty lines at the end", "Start Date\r\n1/1/2006,1/1/2007,3,1,second\r\n\r\n\r\n", {"second"}, ""},
         {"bad lines in between",
          "Start "
          "Date\r\n1/1/2006,1/1/2007,0,1,zero\r\n2/31/2006,1/1/2007,3,1,bad\r\n1/1/2006,1/1/2007,3,1,ok\r\n",
-         {"ok"}},
-        {"title line only", "Start Date,End Date\r\n", {}},
-        {"empty file", "", {}},
+         {"ok"},
+         "Line 2 was skipped: the interval is no whole number of months from 1.\n"
+         "Line 3 was skipped: the date is not valid."},
+        {"title line only", "Start Date,End Date\r\n", {}, ""},
+        {"empty file", "", {}, ""},
     };
     for (const auto& c : cases) {
         while (store->RecurringCostCount() > 0) {
@@ -213,7 +233,36 @@ TEST_F(ItemCsvTest, ImportSkipsTheTitleLineAndStopsAtTheFirstEmptyDate) {
         for (int i = 0; i < store->RecurringCostCount(); ++i)
             titles << store->RecurringCostAt(i)->Title();
         EXPECT_EQ(titles, c.titles) << c.what;
-        EXPECT_TRUE(prompt.asked.empty()) << c.what;
+        if (*c.report == 0) {
+            EXPECT_TRUE(prompt.asked.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(prompt.asked.size(), 1u) << c.what;
+        EXPECT_EQ(prompt.asked[0].text, QString::fromLatin1(c.report)) << c.what;
+        EXPECT_EQ(prompt.asked[0].icon, CPrompt::Icon::Warning) << c.what;
+    }
+}
+
+TEST_F(ItemCsvTest, AReadErrorAddsNothing) {
+    // The file fails after its first lines were read: none of them may pass for the file.
+    QByteArray bytes = "Start Date\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes += "1/1/2006,1/1/2007,3,1,cost\r\n";
+    WriteFile(QStringLiteral("c.csv"), bytes);
+    CCsvFile::SetReadFailureForTests(65536);
+    ScriptedPrompt prompt;
+    const bool costs = ImportRecurringCosts(*store, Path(QStringLiteral("c.csv")), prompt);
+    const bool reminders = ImportReminders(*store, Path(QStringLiteral("c.csv")), prompt);
+    CCsvFile::SetReadFailureForTests(-1);
+    EXPECT_FALSE(costs);
+    EXPECT_FALSE(reminders);
+    EXPECT_EQ(store->RecurringCostCount(), 0);
+    EXPECT_EQ(store->ReminderCount(), 0);
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    for (const auto& q : prompt.asked) {
+        EXPECT_EQ(q.text, QStringLiteral("Could not read the file %1: Input/output error.")
+                              .arg(Path(QStringLiteral("c.csv"))));
+        EXPECT_EQ(q.icon, CPrompt::Icon::Error);
     }
 }
 
@@ -223,6 +272,10 @@ TEST_F(ItemCsvTest, AnEmptyLineEndsAReminderImport) {
     ASSERT_TRUE(ImportReminders(*store, Path(QStringLiteral("r.csv")), prompt));
     ASSERT_EQ(store->ReminderCount(), 1);
     EXPECT_EQ(store->ReminderAt(0)->Title(), QStringLiteral("first"));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(
+        prompt.asked[0].text,
+        QStringLiteral("Line 3 has no date: the import ended there, and the lines after it were not read."));
 }
 
 TEST_F(ItemCsvTest, ImportKeepsExistingItemsAndLeavesCategoriesAlone) {
@@ -245,7 +298,8 @@ TEST_F(ItemCsvTest, FileErrors) {
     EXPECT_FALSE(ImportReminders(*store, Path(QStringLiteral("missing.csv")), prompt));
     ASSERT_EQ(prompt.asked.size(), 2u);
     for (const auto& q : prompt.asked) {
-        EXPECT_EQ(q.text, QStringLiteral("Could not import file. The file format is invalid."));
+        EXPECT_EQ(q.text, QStringLiteral("Could not read the file %1: No such file or directory.")
+                              .arg(Path(QStringLiteral("missing.csv"))));
         EXPECT_EQ(q.buttons, CPrompt::Buttons::Ok);
         EXPECT_EQ(q.icon, CPrompt::Icon::Error);
     }

@@ -7,6 +7,9 @@
 #include "ScriptedPrompt.h"
 #include "StoreFixture.h"
 #include "common/ScopedLocale.h"
+#include "exchange/CsvFile.h"
+
+#include <QDir>
 
 namespace {
 
@@ -114,8 +117,14 @@ TEST_F(LogCsvExchangeTest, CarNameFromThePath) {
         const char* path;
         const char* name;
     } cases[] = {
-        {"/home/me/Golf.csv", "Golf"},        {"Golf.backup.csv", "Golf"}, {"C:\\cars\\Polo.CSV", "Polo"},
-        {"/data/.hidden.csv", ".hidden.csv"}, {"noext", "noext"},          {"dir.d/Golf.csv", "Golf"},
+        // Only "/" separates folders here: a backslash belongs to the file's name.
+        {"/home/me/Golf.csv", "Golf"},
+        {"Golf.backup.csv", "Golf"},
+        {"C:\\cars\\Polo.CSV", "C:\\cars\\Polo"},
+        {"/tmp/a\\b.csv", "a\\b"},
+        {"/data/.hidden.csv", ".hidden.csv"},
+        {"noext", "noext"},
+        {"dir.d/Golf.csv", "Golf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CarNameFromFilePath(QString::fromLatin1(c.path)), QString::fromLatin1(c.name)) << c.path;
@@ -183,12 +192,13 @@ TEST_F(LogCsvExchangeTest, AnEmptyCarReceivesTheDataWithoutQuestion) {
     EXPECT_TRUE(store->Categories().Contains(QStringLiteral("Wash")));
 }
 
-TEST_F(LogCsvExchangeTest, InvalidLinesAreNumberedFromTheFirstParsedLine) {
+TEST_F(LogCsvExchangeTest, InvalidLinesAreNumberedAsTheFilesLines) {
+    // The title line counts: the numbers are those an editor shows.
     WriteFile(QStringLiteral("bad.csv"), "Date,Mileage\r\nno date,1\r\n");
     ScriptedPrompt prompt;
     EXPECT_TRUE(Import(QStringLiteral("bad.csv"), prompt));
     ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text, QStringLiteral("Invalid line 1 (ignored)."));
+    EXPECT_EQ(prompt.asked[0].text, QStringLiteral("Invalid line 2 (ignored)."));
     EXPECT_EQ(prompt.asked[0].buttons, CPrompt::Buttons::OkCancel);
     EXPECT_EQ(prompt.asked[0].icon, CPrompt::Icon::Error);
 
@@ -198,34 +208,151 @@ TEST_F(LogCsvExchangeTest, InvalidLinesAreNumberedFromTheFirstParsedLine) {
     ScriptedPrompt more;
     EXPECT_TRUE(Import(QStringLiteral("bad2.csv"), more));
     ASSERT_EQ(more.asked.size(), 2u);
-    EXPECT_EQ(more.asked[0].text, QStringLiteral("Invalid line 2 (ignored)."));
-    EXPECT_EQ(more.asked[1].text, QStringLiteral("Invalid line 4 (ignored)."));
+    EXPECT_EQ(more.asked[0].text, QStringLiteral("Invalid line 3 (ignored)."));
+    EXPECT_EQ(more.asked[1].text, QStringLiteral("Invalid line 5 (ignored)."));
     EXPECT_EQ(Entries().size(), 3u);
+
+    // Without a title line the first line is line 1.
+    WriteFile(QStringLiteral("bad3.csv"), "3/1/2007,1\r\nxx,2\r\n");
+    ScriptedPrompt third({Answer::No});
+    EXPECT_TRUE(Import(QStringLiteral("bad3.csv"), third));
+    ASSERT_EQ(third.asked.size(), 2u);
+    EXPECT_EQ(third.asked[1].text, QStringLiteral("Invalid line 2 (ignored)."));
+}
+
+TEST_F(LogCsvExchangeTest, NumbersThatDoNotFitTheirFieldMakeTheLineInvalid) {
+    // They used to wrap modulo 2^32: 99999999999 was stored as 356,758,732 and -5 as
+    // 429,496,725.
+    const struct {
+        const char* line;
+        bool valid;
+        uint32_t odometer, cost, fuel;
+    } cases[] = {
+        {"3/1/2006,99999999999,1,1", false, 0, 0, 0},
+        {"3/1/2006,-5,1,1", false, 0, 0, 0},
+        {"3/1/2006,1,99999999999,1", false, 0, 0, 0},
+        {"3/1/2006,1,--5,1", false, 0, 0, 0},
+        {"3/1/2006,1,1,-0.5", false, 0, 0, 0},
+        {"3/1/2006,1,1,4294967.296", false, 0, 0, 0},
+        {"3/1/2006,429496729.5,42949672.95,4294967.295", true, 4294967295u, 4294967295u, 4294967295u},
+        {"3/1/2006,-0,-0.00,0", true, 0, 0, 0},
+        {"3/1/2006,abc,,x", true, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(store->DeleteCurrentCar());
+        ASSERT_TRUE(store->OpenCar(QStringLiteral("My Car")));
+        WriteFile(QStringLiteral("n.csv"), QByteArray("Date\r\n") + c.line + "\r\n");
+        ScriptedPrompt prompt;
+        EXPECT_TRUE(Import(QStringLiteral("n.csv"), prompt)) << c.line;
+        if (!c.valid) {
+            ASSERT_EQ(prompt.asked.size(), 1u) << c.line;
+            EXPECT_EQ(prompt.asked[0].text, QStringLiteral("Invalid line 2 (ignored).")) << c.line;
+            EXPECT_TRUE(Entries().empty()) << c.line;
+            continue;
+        }
+        EXPECT_TRUE(prompt.asked.empty()) << c.line;
+        ASSERT_EQ(Entries().size(), 1u) << c.line;
+        EXPECT_EQ(Entries()[0].odometer, c.odometer) << c.line;
+        EXPECT_EQ(Entries()[0].cost, c.cost) << c.line;
+        EXPECT_EQ(Entries()[0].fuel, c.fuel) << c.line;
+    }
 }
 
 TEST_F(LogCsvExchangeTest, CancelAtAnInvalidLineKeepsWhatWasImported) {
     WriteFile(QStringLiteral("stop.csv"), "Date\r\n3/1/2006,1\r\n3/2/2006,2\r\nbad,3\r\n3/4/2006,4\r\n");
     ScriptedPrompt prompt({Answer::Cancel});
     EXPECT_FALSE(Import(QStringLiteral("stop.csv"), prompt));
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text, QStringLiteral("Invalid line 3 (ignored)."));
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_EQ(prompt.asked[0].text, QStringLiteral("Invalid line 4 (ignored)."));
+    // The caller is told that part of the file is in, and how much.
+    EXPECT_EQ(
+        prompt.asked[1].text,
+        QStringLiteral("The import was cancelled at line 4; the 2 entries read before it were stored."));
     Reopen(); // what was imported was committed
     ASSERT_EQ(Entries().size(), 2u);
     EXPECT_EQ(Entries()[1].odometer, 20u);
 }
 
-TEST_F(LogCsvExchangeTest, AnEmptyLineEndsTheImport) {
+TEST_F(LogCsvExchangeTest, AnEmptyLineEndsTheImportAndSaysWhere) {
     WriteFile(QStringLiteral("gap.csv"), "Date\r\n3/1/2006,1\r\n\r\n3/2/2006,2\r\n");
     ScriptedPrompt prompt;
     EXPECT_TRUE(Import(QStringLiteral("gap.csv"), prompt));
     EXPECT_EQ(Entries().size(), 1u);
+    const QString endedAt3 =
+        QStringLiteral("Line 3 has no date: the import ended there, and the lines after it were not read.");
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, endedAt3);
+    EXPECT_EQ(prompt.asked[0].icon, CPrompt::Icon::Warning);
     // So does a line whose date field holds only blanks.
     WriteFile(QStringLiteral("blank.csv"), "Date\r\n3/5/2006,1\r\n  ,7\r\n3/6/2006,2\r\n");
     ScriptedPrompt no({Answer::No});
     EXPECT_TRUE(Import(QStringLiteral("blank.csv"), no));
-    ASSERT_EQ(no.asked.size(), 1u);
+    ASSERT_EQ(no.asked.size(), 2u);
     EXPECT_EQ(no.asked[0].text, kNewCarQuestion);
+    EXPECT_EQ(no.asked[1].text, endedAt3);
     EXPECT_EQ(Entries().size(), 2u);
+    // Empty lines at the very end leave nothing unread: no message.
+    WriteFile(QStringLiteral("tail.csv"), "Date\r\n3/7/2006,1\r\n\r\n\r\n,,,\r\n");
+    ScriptedPrompt tail({Answer::No});
+    EXPECT_TRUE(Import(QStringLiteral("tail.csv"), tail));
+    EXPECT_EQ(tail.asked.size(), 1u) << "only the question";
+    EXPECT_EQ(Entries().size(), 3u);
+}
+
+TEST_F(LogCsvExchangeTest, AReadErrorStoresNothing) {
+    // The error comes after many lines were read and saved: none of them stays.
+    QByteArray bytes = "Date\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes += QStringLiteral("3/1/2006,%1\r\n").arg(i + 1).toLatin1();
+    WriteFile(QStringLiteral("big.csv"), bytes);
+    AddSample();
+    const auto before = Entries();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        CCsvFile::SetReadFailureForTests(20000);
+        ScriptedPrompt prompt({answer});
+        const bool imported = Import(QStringLiteral("big.csv"), prompt);
+        CCsvFile::SetReadFailureForTests(-1);
+        EXPECT_FALSE(imported);
+        ASSERT_EQ(prompt.asked.size(), 2u);
+        EXPECT_EQ(prompt.asked[1].text, QStringLiteral("Could not read the file %1: Input/output error.")
+                                            .arg(Path(QStringLiteral("big.csv"))));
+        Reopen();
+        EXPECT_EQ(Entries(), before);
+        EXPECT_EQ(CarNames(), QStringList{"My Car"});
+    }
+}
+
+TEST_F(LogCsvExchangeTest, OnlyRegularFilesAreImported) {
+    AddSample();
+    const auto before = Entries();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path(QStringLiteral("zero.csv"))));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("folder.csv")));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"zero.csv", "it is no regular file (a device or a pipe)"},
+        {"folder.csv", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompt prompt;
+        EXPECT_FALSE(Import(QString::fromLatin1(c.name), prompt)) << c.name;
+        ASSERT_EQ(prompt.asked.size(), 1u) << c.name;
+        EXPECT_EQ(prompt.asked[0].text,
+                  QStringLiteral("Could not read the file %1: %2.")
+                      .arg(Path(QString::fromLatin1(c.name)), QString::fromLatin1(c.reason)));
+    }
+    EXPECT_EQ(Entries(), before);
+}
+
+TEST_F(LogCsvExchangeTest, AlwaysNewCarAlsoBesideAnEmptyCar) {
+    WriteFile(QStringLiteral("Golf.csv"), "Date\r\n3/1/2006,1\r\n");
+    ScriptedPrompt prompt;
+    EXPECT_TRUE(ImportFile(*store, Path(QStringLiteral("Golf.csv")), prompt, nullptr, true));
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_EQ(CarNames(), (QStringList{"My Car", "Golf"}));
+    EXPECT_EQ(store->CurrentCarName(), QStringLiteral("Golf"));
+    EXPECT_EQ(Entries().size(), 1u);
 }
 
 TEST_F(LogCsvExchangeTest, CreditUnderACommaLocale) {
@@ -256,7 +383,8 @@ TEST_F(LogCsvExchangeTest, UnreadableFilesAndOtherEndings) {
     ScriptedPrompt prompt;
     EXPECT_FALSE(Import(QStringLiteral("missing.csv"), prompt));
     ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text, kInvalid);
+    EXPECT_EQ(prompt.asked[0].text, QStringLiteral("Could not read the file %1: No such file or directory.")
+                                        .arg(Path(QStringLiteral("missing.csv"))));
     EXPECT_EQ(prompt.asked[0].icon, CPrompt::Icon::Error);
 
     WriteFile(QStringLiteral("data.txt"), "3/1/2007,1\r\n");
@@ -285,9 +413,9 @@ TEST_F(LogCsvExchangeTest, DamagedFilesNeverCrashAndCancelStopsThem) {
         {"binary noise", binary, 1, 0},
         {"unterminated quote", "Date\r\n\"3/1/2006,1,2\r\nxx\r\n", 1, 0},
         {"separators only", "Date\r\n,,,,,,,,\r\n", 0, 0},
-        // Split into lines of 9,999 bytes: the first holds an entry, the rest are invalid.
-        {"a line longer than the limit", "Date\r\n" + longLine + "\r\n", 1, 1},
-        {"bare line feeds: one title line", "Date,Mileage\nxx,1\n", 0, 0},
+        // Read whole and invalid: no part of it becomes an entry of its own.
+        {"a line longer than the limit", "Date\r\n" + longLine + "\r\n", 1, 0},
+        {"bare line feeds: read line by line", "Date,Mileage\nxx,1\n", 1, 0},
         {"NUL bytes", QByteArray("Date\r\n\0\0\0,1\r\n", 12), 1, 0},
         {"a date of nonsense", "Date\r\n99/99/9999,1\r\n", 1, 0},
     };
@@ -304,7 +432,7 @@ TEST_F(LogCsvExchangeTest, DamagedFilesNeverCrashAndCancelStopsThem) {
         EXPECT_EQ(Entries().size(), before.size() + c.added) << c.what;
         EXPECT_EQ(CarNames(), QStringList{"My Car"}) << c.what;
     }
-    EXPECT_EQ(Entries().size(), count + 1);
+    EXPECT_EQ(Entries().size(), count);
 }
 
 } // namespace

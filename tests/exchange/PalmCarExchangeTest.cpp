@@ -213,6 +213,11 @@ TEST_F(PalmCarExchangeTest, DamagedFilesAreRefusedAndChangeNothing) {
         {"empty entry record", withRecord(4, QByteArray())},
         {"entry with month 0", withRecord(2, QByteArray("\xCC\x01", 2) + records[2].Bytes().mid(2))},
         {"cost record too short", withRecord(1, records[1].Bytes().left(9))},
+        {"cost starting on date word 0", withRecord(1, QByteArray(2, '\0') + records[1].Bytes().mid(2))},
+        {"cost starting on 30 February",
+         withRecord(1, QByteArray("\xCC\x5E", 2) + records[1].Bytes().mid(2))},
+        {"cost ending on date word 0",
+         withRecord(1, records[1].Bytes().left(12) + QByteArray(2, '\0') + records[1].Bytes().mid(14))},
         {"truncated file", good.left(good.size() - 200)},
         {"header only", good.left(78)},
         {"not a Palm file at all", "Date,Mileage\r\n3/1/2006,1\r\n"},
@@ -233,6 +238,70 @@ TEST_F(PalmCarExchangeTest, DamagedFilesAreRefusedAndChangeNothing) {
     ScriptedPrompt prompt;
     EXPECT_TRUE(Import(QStringLiteral("good.pdb"), prompt));
     EXPECT_EQ(CarNames(), (QStringList{"Golf: Diesel", "Golf: Diesel 1"}));
+}
+
+TEST_F(PalmCarExchangeTest, ValuesThePalmFileCannotHoldAreRefused) {
+    // They used to come back as other values: dates in other years, costs and fuel without
+    // their high bits.
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        const char* message;
+    } cases[] = {
+        {"an entry of 1903", [this] { Add(D(1903, 12, 31), 100, 0, 100, QStringLiteral("Fuel")); },
+         "The entry of 12/31/1903 at 10.0 does not fit a Palm file: its date is outside the years 1904 to "
+         "2031."},
+        {"an entry of 2032", [this] { Add(D(2032, 1, 1), 200, 0, 100, QStringLiteral("Fuel")); },
+         "The entry of 1/1/2032 at 20.0 does not fit a Palm file: its date is outside the years 1904 to "
+         "2031."},
+        {"a cost of 28 bits and more",
+         [this] { Add(D(2006, 5, 1), 300, 0, 0x10000000, QStringLiteral("Fuel")); },
+         "The entry of 5/1/2006 at 30.0 does not fit a Palm file: its cost is too large."},
+        {"fuel with bit 31", [this] { Add(D(2006, 5, 1), 400, 0x80000001, 0, QStringLiteral("Fuel")); },
+         "The entry of 5/1/2006 at 40.0 does not fit a Palm file: its amount of fuel is too large."},
+        {"a recurring cost ending in 2040",
+         [this] {
+             EXPECT_TRUE(store->AddRecurringCost(
+                 Cost(D(2006, 1, 1), D(2040, 1, 1), 1, 100, QStringLiteral("Tax"), QStringLiteral("Fees"))));
+         },
+         "The recurring cost \"Tax\" does not fit a Palm file: its date is outside the years 1904 to 2031."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(store->DeleteCurrentCar());
+        ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
+        FillCar();
+        c.spoil();
+        WriteFile(QStringLiteral("old.pdb"), "an older backup");
+        QString error;
+        EXPECT_FALSE(ExportFile(*store, Path(QStringLiteral("old.pdb")), &error)) << c.what;
+        EXPECT_EQ(error, QString::fromUtf8(c.message)) << c.what;
+        EXPECT_EQ(ReadFile(QStringLiteral("old.pdb")), QByteArray("an older backup")) << c.what;
+    }
+    // Fuel with bit 31 packs as hundredths when it is a multiple of 10: that fits.
+    ASSERT_TRUE(store->DeleteCurrentCar());
+    ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
+    Add(D(2006, 5, 1), 400, 4294967290u, 0, QStringLiteral("Fuel"));
+    QString error;
+    EXPECT_TRUE(ExportFile(*store, Path(QStringLiteral("fits.pdb")), &error)) << error.toStdString();
+}
+
+TEST_F(PalmCarExchangeTest, FilesThatAreNoRegularFilesAreRefusedWithTheReason) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path(QStringLiteral("zero.pdb"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), Path(QStringLiteral("random.pdb"))));
+    const QStringList before = Snapshot();
+    for (const char* name : {"zero.pdb", "random.pdb"}) {
+        ScriptedPrompt prompt;
+        EXPECT_FALSE(Import(QString::fromLatin1(name), prompt)) << name;
+        ASSERT_EQ(prompt.asked.size(), 1u) << name;
+        EXPECT_EQ(prompt.asked[0].text, QStringLiteral("Could not read the file %1: it is no regular file (a "
+                                                       "device or a pipe).")
+                                            .arg(Path(QString::fromLatin1(name))));
+        EXPECT_EQ(Snapshot(), before) << name;
+    }
+    ScriptedPrompt prompt;
+    EXPECT_FALSE(Import(QStringLiteral("missing.pdb"), prompt));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_TRUE(prompt.asked[0].text.endsWith(QStringLiteral(": No such file or directory.")));
 }
 
 TEST_F(PalmCarExchangeTest, AnEmptyCarNameBecomesMyCar) {

@@ -4,6 +4,7 @@
 #include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 CDate D(int y, int m, int d) {
@@ -55,6 +56,57 @@ TEST(RecurringCostBooking, IntervalsFromFilesAlwaysEnd) {
         const CRecurringCost odd = Cost(D(2006, 1, 1), D(2030, 1, 1), interval, 100);
         EXPECT_EQ(odd.AmountInSpan(D(2000, 1, 1), D(2040, 1, 1)), 100u) << interval;
     }
+}
+
+TEST(RecurringCostBooking, DatesThatCannotBeWalkedStillEnd) {
+    // What a file or a damaged store can hold: dates that name no day, and a date at the end
+    // of the calendar, from where no month can be added.
+    const CDate calendarEnd = CDate::FromDays(std::numeric_limits<int32_t>::max());
+    const CDate nearEnd = calendarEnd.AddDays(-5);
+    const struct {
+        const char* what;
+        CDate start, end;
+        uint32_t inSpan;
+    } cases[] = {
+        {"start date word 0", UnpackPalmDate(0), D(2030, 1, 1), 0},
+        {"start 30 February", UnpackPalmDate(PackPalmDate(D(2006, 2, 28)) + 2), D(2030, 1, 1), 0},
+        {"end date word 0", D(2006, 1, 1), UnpackPalmDate(0), 0},
+        {"both invalid", CDate::Invalid(), CDate::Invalid(), 0},
+        {"last days of the calendar", nearEnd, calendarEnd, 100},
+    };
+    for (const auto& c : cases) {
+        const CRecurringCost cost = Cost(c.start, c.end, 1, 100);
+        EXPECT_EQ(cost.AmountInSpan(D(1900, 1, 1), calendarEnd), c.inSpan) << c.what;
+        EXPECT_EQ(cost.AmountInMonth(D(1899, 12, 30)), 0u) << c.what;
+        EXPECT_EQ(cost.AmountInMonth(D(2006, 1, 15)), 0u) << c.what;
+    }
+}
+
+TEST(RecurringCostPack, ADateWordNamingNoDayIsRefused) {
+    const CRecurringCost good = Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990);
+    CByteBuffer packed;
+    good.Pack(packed);
+    const QByteArray bytes = packed.Bytes();
+    const QByteArray zero(2, '\0');
+    const QByteArray february30("\xCC\x5E", 2); // 2006, month 2, day 30
+    const struct {
+        const char* what;
+        int offset;
+        QByteArray word;
+    } cases[] = {
+        {"start date 0", 0, zero},
+        {"start date 30 February", 0, february30},
+        {"end date 0", 12, zero},
+        {"end date 30 February", 12, february30},
+    };
+    for (const auto& c : cases) {
+        CByteBuffer spoiled;
+        spoiled.SetData(QByteArray(bytes).replace(c.offset, 2, c.word));
+        CRecurringCost read;
+        EXPECT_FALSE(read.Unpack(spoiled)) << c.what;
+    }
+    CRecurringCost read;
+    EXPECT_TRUE(read.Unpack(packed));
 }
 
 TEST(RecurringCostText, ListTextCutsTheTitle) {

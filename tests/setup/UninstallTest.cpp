@@ -160,7 +160,7 @@ TEST_F(UninstallTest, ADatabaseThatCannotBeDeletedEndsNothingButItself) {
 
 TEST_F(UninstallTest, LeavesAStoreOfANewerVersionAlone) {
     data.AddCars({"Van"});
-    data.Execute("UPDATE meta SET value = 2 WHERE key = 'schema_version'");
+    data.Execute("UPDATE meta SET value = 3 WHERE key = 'schema_version'");
     const int records = data.RecordCount();
 
     EXPECT_EQ(Uninstall(CARROWIND_ANSWER_YES), CARROWIND_UNINSTALL_INIT_CONTINUE);

@@ -8,6 +8,10 @@
 #include "items/RecurringCost.h"
 #include "items/RecurringCostDlg.h"
 #include "items/RecurringCostsDlg.h"
+#include "items/Reminder.h"
+#include "items/ReminderDlg.h"
+#include "items/ReminderDueDlg.h"
+#include "items/RemindersDlg.h"
 #include "ui/CurrenciesDlg.h"
 
 #include <QDir>
@@ -75,4 +79,43 @@ TEST_F(ItemScreenshots, CurrenciesGerman) {
         {{"USD", CCurrencyTable::PackFactor(845, 3)}, {"CHF", CCurrencyTable::PackFactor(10412, 4)}});
     CCurrenciesDlg dialog(nullptr, *store, options);
     Save(dialog, "currencies-de");
+}
+
+TEST_F(ItemScreenshots, Reminders) {
+    const struct {
+        const char* title;
+        int32_t type;
+        CDate due;
+        uint32_t odometer;
+        int32_t days;
+        uint32_t mileage;
+    } reminders[] = {
+        {"Oil change", CReminder::kByDateOrMileage, D(2025, 6, 1), 1450000, 365, 150000},
+        {"Winter tyres", CReminder::kByDate, D(2025, 10, 15), 0, 365, 0},
+        {"Timing belt", CReminder::kByMileage, D(2024, 1, 1), 1800000, 0, 0},
+        {"Inspection", CReminder::kByDate, D(2024, 12, 1), 0, 0, 0},
+    };
+    for (const auto& r : reminders) {
+        auto item = std::make_unique<CReminder>();
+        item->SetTitle(r.title);
+        item->SetType(r.type);
+        item->SetDueDate(r.due);
+        item->SetDueOdometer(r.odometer);
+        item->SetRepeatDays(r.days);
+        item->SetRepeatMileage(r.mileage);
+        EXPECT_TRUE(store->AddReminder(std::move(item)));
+    }
+    CRemindersDlg list(nullptr, *store);
+    list.resize(420, 480);
+    Save(list, "reminders");
+
+    CReminderDlg edit(nullptr, *store, *store->ReminderAt(0));
+    Save(edit, "reminder-edit");
+    CReminderDlg byDate(nullptr, *store, *store->ReminderAt(1));
+    Save(byDate, "reminder-edit-by-date");
+
+    CReminderDueDlg due(*store->ReminderAt(3), *store, options);
+    Save(due, "reminder-due");
+    CReminderDueDlg dueBoth(*store->ReminderAt(0), *store, options);
+    Save(dueBoth, "reminder-due-date-or-mileage");
 }

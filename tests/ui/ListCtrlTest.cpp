@@ -52,8 +52,8 @@ protected:
             list->SetItemData(row, 100 + i);
         }
     }
-    int RowHeight() { return list->visualItemRect(list->topLevelItem(0)).height(); }
-    QPoint RowCentre(int row) { return list->visualItemRect(list->topLevelItem(row)).center(); }
+    int RowHeight() { return list->RowRect(0).height(); }
+    QPoint RowCentre(int row) { return list->RowRect(row).center(); }
     // The colour at the right edge of the viewport, where no text is drawn.
     QColor StripeAt(const QImage& image, int y) {
         return image.pixelColor(QPoint(list->viewport()->width() - 2, y) * image.devicePixelRatio());
@@ -97,8 +97,7 @@ TEST_F(ListTest, ReportListOperations) {
     EXPECT_TRUE(list->header()->isHidden()) << "no headings, no header";
     EXPECT_EQ(list->ItemText(1, 1), "Value 1");
     EXPECT_EQ(list->ItemData(2), 102u);
-    EXPECT_EQ(Qt::Alignment(list->topLevelItem(0)->textAlignment(1)) & Qt::AlignHorizontal_Mask,
-              Qt::AlignRight);
+    EXPECT_EQ(list->ItemAlignment(0, 1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(list->InsertItem(0, "First"), 0);
     EXPECT_EQ(list->ItemText(1, 0), "Title 0");
     EXPECT_EQ(list->InsertItem(99, "Last"), 4) << "past the end appends";

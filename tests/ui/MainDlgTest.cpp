@@ -4,6 +4,7 @@
 
 #include "calc/Statistics.h"
 #include "core/Options.h"
+#include "items/ReminderDueDlg.h"
 #include "ui/CarsDlg.h"
 #include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -73,7 +75,7 @@ protected:
     }
     static void TapAndHold(CMainDlg& d, int row) {
         CMenuListCtrl* list = List(d);
-        const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+        const QPoint at = list->RowRect(row).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &event);
     }
@@ -134,8 +136,7 @@ TEST_F(MainDlgTest, WorkedExampleRows) {
     }
     const CMenuListCtrl* list = List(*dialog);
     EXPECT_TRUE(list->header()->isHidden());
-    EXPECT_EQ(Qt::Alignment(list->topLevelItem(0)->textAlignment(1)) & Qt::AlignHorizontal_Mask,
-              Qt::AlignRight);
+    EXPECT_EQ(list->ItemAlignment(0, 1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 TEST_F(MainDlgTest, ColumnWidthRule) {
@@ -205,14 +206,9 @@ TEST_F(MainDlgTest, CommandBarAndMenus) {
     EXPECT_EQ(bar->actions().front()->text(), "New");
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().front()), 32777);
 
-    // Dialogs of later work are in the menus but not reachable yet.
-    for (int command : {32777, 32857, 32782, 32784, 32834}) {
-        QAction* action = CMenuTable::FindCommand(dialog.get(), command);
-        ASSERT_NE(action, nullptr) << command;
-        EXPECT_FALSE(action->isEnabled()) << command;
-    }
-    for (int command : {32773, 32798, 32807, 32809, 32832, 32848, 32856, 32860, 32864, 32866, 32868, 7000,
-                        7001, 7100, 8000, 8001, 8002}) {
+    // Every dialog is built: every command is there and enabled.
+    for (int command : {32777, 32857, 32773, 32782, 32784, 32798, 32807, 32809, 32832, 32834, 32848, 32856,
+                        32860, 32864, 32866, 32868, 7000, 7001, 7100, 8000, 8001, 8002}) {
         ASSERT_NE(CMenuTable::FindCommand(dialog.get(), command), nullptr) << command;
         EXPECT_TRUE(CMenuTable::FindCommand(dialog.get(), command)->isEnabled()) << command;
     }
@@ -435,7 +431,7 @@ TEST_F(MainDlgTest, AboutOpensModally) {
     EXPECT_EQ(seen, "About Gravelyne");
 }
 
-TEST_F(MainDlgTest, UntilTheReminderDialogExistsADueReminderShowsInAMessageBox) {
+TEST_F(MainDlgTest, ADueReminderShowsTheReminderDueDialog) {
     SetTodayOverride(D(2024, 6, 15));
     EXPECT_TRUE(store->OpenCar("Golf"));
     auto reminder = std::make_unique<CReminder>();
@@ -446,12 +442,19 @@ TEST_F(MainDlgTest, UntilTheReminderDialogExistsADueReminderShowsInAMessageBox) 
 
     EXPECT_TRUE(store->OpenCar("Golf"));
     CMainDlg dialog(*store, options);
-    MessageBoxCloser closer;
-    const QStringList& texts = closer.texts;
+    QStringList texts;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* due = qobject_cast<CReminderDueDlg*>(QApplication::activeModalWidget())) {
+            texts << ControlOf<QPlainTextEdit>(due, CReminderDueDlg::kDueText)->toPlainText();
+            ControlOf<QPushButton>(due, CReminderDueDlg::kRemindAgain)->click();
+        }
+    });
+    closer.start(5);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
-    EXPECT_EQ(texts, QStringList{"Golf\n\n6/1/2024\nOil change"});
-    EXPECT_EQ(store->ReminderCount(), 1) << "it stays, to be shown again at the next check";
+    EXPECT_EQ(texts, QStringList{"6/1/2024\nOil change"});
+    EXPECT_EQ(store->ReminderCount(), 1) << "\"Remind Again\" leaves it for the next check";
 }
 
 TEST_F(MainDlgTest, ExportAndImportGoThroughTheFileDialogs) {

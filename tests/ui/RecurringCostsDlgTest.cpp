@@ -343,12 +343,20 @@ TEST_F(RecurringCostsDlgTest, ImportFailuresAreShownAndChangeNothing) {
     AddCost("Insurance", 45000);
     CRecurringCostsDlg dialog(nullptr, *store);
     QTemporaryDir files;
-    for (const QString& name : {QString("missing.csv"), QString("costs.txt")}) {
-        CFileDialog::SetChooser([&](const CFileDialog::Request&) { return files.filePath(name); });
+    // A missing file is told with the system's reason; another ending is no CSV file at all.
+    const struct {
+        QString name;
+        QString text;
+    } cases[] = {
+        {"missing.csv",
+         "Could not read the file " + files.filePath("missing.csv") + ": No such file or directory."},
+        {"costs.txt", "Could not import file. The file format is invalid."},
+    };
+    for (const auto& c : cases) {
+        CFileDialog::SetChooser([&](const CFileDialog::Request&) { return files.filePath(c.name); });
         BoxAnswer ok(QMessageBox::Ok);
         TriggerCommand(&dialog, CItemListDlg::kImport);
-        EXPECT_EQ(ok.texts, QStringList{"Could not import file. The file format is invalid."})
-            << name.toStdString();
+        EXPECT_EQ(ok.texts, QStringList{c.text}) << c.name.toStdString();
     }
     CFileDialog::SetChooser({});
     EXPECT_EQ(store->RecurringCostCount(), 1);

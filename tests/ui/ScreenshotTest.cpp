@@ -2,6 +2,8 @@
 // GRAVELYNTH_SCREENSHOTS names a folder, and writes PNG files there.
 #include "UiTestSupport.h"
 
+#include "charts/ChartCanvas.h"
+#include "charts/ChartsDlg.h"
 #include "common/ScopedLocale.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
@@ -15,6 +17,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -157,4 +160,57 @@ TEST_F(Screenshots, CarsAndCategories) {
     categories.findChild<QListWidget*>()->setCurrentRow(0, QItemSelectionModel::Select);
     QApplication::processEvents();
     ASSERT_TRUE(categories.grab().save(folder + "/categories-selected.png"));
+}
+
+// Every chart type of a car with two years of entries, at zoom 1 and 3, and read-out boxes.
+TEST_F(Screenshots, Charts) {
+    EXPECT_TRUE(store->OpenCar("Family Estate"));
+    const bool yes = true;
+    EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
+    EXPECT_TRUE(store->SetCurrency("EUR"));
+    uint32_t odometer = 452310;
+    Add(D(2023, 1, 3), odometer, 42000, 7400);
+    for (int week = 1; week < 104; week += 2) {
+        odometer += 5600 + uint32_t(week % 5) * 400;
+        const uint32_t fuel = 38000 + uint32_t(week % 3) * 2500 + uint32_t(week % 7) * 300;
+        const uint32_t price = 1690 + uint32_t(week % 9) * 12 + uint32_t(week / 10) * 5; // per mille
+        Add(D(2023, 1, 3).AddDays(week * 7), odometer, fuel, fuel * price / 10000);
+        if (week % 13 == 5)
+            Add(D(2023, 1, 5).AddDays(week * 7), odometer + 800, 0, 4500 + uint32_t(week) * 90,
+                "Maintenance");
+        if (week % 9 == 3)
+            Add(D(2023, 1, 6).AddDays(week * 7), odometer + 1500, 0, 1350, "Tolls");
+        if (week % 26 == 11)
+            Add(D(2023, 1, 6).AddDays(week * 7), odometer + 2200, 0, 9900, "Tyres");
+    }
+    for (int type = 0; type < CChartData::kTypeCount; ++type) {
+        options.chartviewtype = type;
+        CChartsDlg dialog(*store, options);
+        for (const int zoom : {1, 3}) {
+            for (int z = 1; z < zoom; ++z)
+                QTest::keyClick(&dialog, Qt::Key_Down);
+            Shoot(dialog, QSize(480, 640), QString("chart-%1-zoom%2").arg(type).arg(zoom));
+        }
+        if (type == 1) {
+            // Scrolled to the far right at zoom 3, and a read-out there.
+            CChartCanvas* canvas = dialog.Canvas();
+            canvas->horizontalScrollBar()->setValue(canvas->horizontalScrollBar()->maximum());
+            Shoot(dialog, QSize(480, 640), "chart-1-zoom3-right");
+            QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, QPoint(400, 200));
+            Shoot(dialog, QSize(480, 640), "chart-1-readout-right");
+            QTest::keyClick(&dialog, Qt::Key_Up);
+            QTest::keyClick(&dialog, Qt::Key_Up);
+            // The scroll bar goes first; its room is given back to the chart, which redraws.
+            QApplication::processEvents();
+            QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, QPoint(120, 300));
+            Shoot(dialog, QSize(480, 640), "chart-1-readout");
+            Shoot(dialog, QSize(240, 320), "chart-1-240x320");
+        }
+        if (type == 5) {
+            CChartCanvas* canvas = dialog.Canvas();
+            QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, QPoint(260, 200));
+            Shoot(dialog, QSize(480, 640), "chart-5-readout");
+            Shoot(dialog, QSize(800, 480), "chart-5-800x480");
+        }
+    }
 }

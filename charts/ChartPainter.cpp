@@ -1,0 +1,353 @@
+#include "charts/ChartPainter.h"
+
+#include "calc/FixedPoint.h"
+#include "charts/ChartData.h"
+#include "core/StringTable.h"
+
+#include <QFontMetrics>
+#include <QLine>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Segments further out than this beyond the window's edges cannot reach it with any pen.
+constexpr int kClipMargin = 8;
+
+void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, int x, int y, const QString& text) {
+    painter.drawText(x, y + metrics.ascent(), text);
+}
+
+// A polyline of the given width in pixels, drawn into a layer of 32-bit pixels of the window's
+// size: each pixel of the one-pixel line is stamped width x width times. The painter would
+// cost several times the series on a dense chart (every column of a long zigzag is a tall
+// vertical run); the pixels are the same kind: a solid line with both ends included.
+void RasterPolyline(QImage& layer, const std::vector<QPoint>& points, QRgb colour, int width,
+                    const ChartView& view) {
+    const int margin = kClipMargin * view.unit;
+    const std::vector<QPoint> thin =
+        CChartGeometry::ThinPolyline(points, -margin, view.client.width() + margin);
+    auto* bits = reinterpret_cast<uint32_t*>(layer.bits());
+    const qsizetype stride = layer.bytesPerLine() / 4;
+    const int w = layer.width();
+    const int h = layer.height();
+    const uint32_t pixel = 0xFF000000u | colour;
+    const int first = -(width / 2);
+    auto plot = [&](int x, int y) {
+        for (int dy = first; dy < first + width; ++dy) {
+            const int py = y + dy;
+            if (py < 0 || py >= h)
+                continue;
+            for (int dx = first; dx < first + width; ++dx) {
+                const int px = x + dx;
+                if (px >= 0 && px < w)
+                    bits[py * stride + px] = pixel;
+            }
+        }
+    };
+    if (thin.size() == 1)
+        plot(thin.front().x(), thin.front().y());
+    for (size_t i = 1; i < thin.size(); ++i) {
+        int x0 = thin[i - 1].x();
+        int y0 = thin[i - 1].y();
+        const int x1 = thin[i].x();
+        const int y1 = thin[i].y();
+        const int dx = std::abs(x1 - x0);
+        const int dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1;
+        const int sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            plot(x0, y0);
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+}
+
+ChartBox DrawAxes(QPainter& painter, const CChartData& data, const ChartBox& r, const ChartView& view) {
+    const QFontMetrics metrics(view.font);
+    const int h = metrics.height();
+    const int u = view.unit;
+    const ChartBox plot = CChartGeometry::PlotFor(r, h, u);
+    const int left = plot.left;
+    const int top = plot.top;
+    const int right = plot.right;
+    const int bottom = plot.bottom;
+
+    painter.setPen(QPen(view.colours.axis, 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(left, bottom, left, top);
+    painter.drawLine(left, top, left + 5 * u, top + 10 * u);
+    painter.drawLine(left, top, left - 5 * u, top + 10 * u);
+    painter.drawLine(left, bottom, right, bottom);
+    painter.drawLine(right, bottom, right - 10 * u, bottom - 5 * u);
+    painter.drawLine(right, bottom, right - 10 * u, bottom + 5 * u);
+
+    painter.setPen(view.colours.text);
+    // The x labels describe the visible part and stay in place while the chart scrolls.
+    const int w = plot.Width();
+    const int visible = w / std::max(view.zoom, 1);
+    const uint32_t xl = CChartGeometry::XValueAt(data, view.scroll, w);
+    const uint32_t xr = CChartGeometry::XValueAt(data, view.scroll + visible, w);
+    const int labelTop = bottom + 5 * u;
+    painter.fillRect(QRect(0, labelTop, std::max(visible, 0), h), view.colours.background);
+    const QString leftText = data.XText(xl, false);
+    const QString rightText = data.XText(xr, false);
+    const QString unitText = data.XUnitText();
+    DrawTextAt(painter, metrics, 0, labelTop, leftText);
+    DrawTextAt(painter, metrics, visible - metrics.horizontalAdvance(rightText), labelTop, rightText);
+    DrawTextAt(painter, metrics, (visible - metrics.horizontalAdvance(unitText)) / 2, labelTop, unitText);
+
+    DrawTextAt(painter, metrics, left + 5 * u, top,
+               data.YText(data.YMax(), false) + QLatin1Char(' ') + data.YUnitText());
+    DrawTextAt(painter, metrics, left + 5 * u, bottom - h, data.YText(data.YMin(), false));
+    return plot;
+}
+
+void DrawLines(QPainter& painter, const CChartData& data, const ChartBox& plot, const ChartView& view) {
+    const int w = plot.Width();
+    const int h = plot.Height();
+    std::vector<QPoint> line;
+    std::vector<int> heights;
+    line.reserve(size_t(data.PointCount()));
+    heights.reserve(size_t(data.PointCount()));
+    for (const ChartPoint& point : data.Points()) {
+        const QPoint offset = CChartGeometry::MapPoint(data, point.x, point.y, w, h);
+        line.emplace_back(plot.left + offset.x(), plot.bottom - offset.y());
+        heights.push_back(offset.y());
+    }
+    QImage layer(view.client, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    RasterPolyline(layer, line, view.colours.text.rgb(), view.unit, view);
+
+    const std::vector<int> trend = CChartGeometry::TrendHeights(heights);
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i].setY(plot.bottom - trend[i]);
+    RasterPolyline(layer, line, CChartGeometry::kTrendColour, 2 * view.unit, view);
+    painter.drawImage(QPoint(0, 0), layer);
+}
+
+// One-pixel line from (x0, y0) to (x1, y1), both ends included, into 32-bit pixels.
+void RasterLine(uint32_t* bits, qsizetype stride, int x0, int y0, int x1, int y1, uint32_t colour) {
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        bits[y0 * stride + x0] = colour;
+        if (x0 == x1 && y0 == y1)
+            return;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+// The disc as spokes from the centre to every point of a midpoint circle walk, in the walk's
+// order, so where spokes overlap the later one shows. They are drawn into a picture of the
+// disc alone, laid over the chart afterwards: a few thousand spokes through the painter cost
+// several times the series of a pie.
+void DrawDisc(QPainter& painter, const CChartData& data, const CChartGeometry::PieLayout& pie) {
+    const std::vector<int> ends = CChartGeometry::SectorEndAngles(data);
+    const int r = pie.radius;
+    if (ends.empty() || r <= 0)
+        return;
+    struct Spoke {
+        QPoint end;
+        uint32_t colour;
+    };
+    std::vector<Spoke> spokes;
+    spokes.reserve(size_t(r) * 32 + 32);
+    CChartGeometry::CircleWalk(r, [&](int dx, int dy) {
+        const int sector = CChartGeometry::SectorIndex(ends, CChartGeometry::PieAngle(dx, dy));
+        const uint32_t colour = 0xFF000000u | CChartGeometry::PaletteColour(sector);
+        QPoint spokeEnds[4];
+        CChartGeometry::SpokeEnds(dx, dy, spokeEnds);
+        for (const QPoint& end : spokeEnds)
+            spokes.push_back(Spoke{end, colour});
+    });
+
+    // A spoke drawn again later covers every pixel of its earlier copy once more, so only the
+    // last copy of each needs drawing; the pixels come out the same.
+    const int side = 2 * r + 1;
+    std::vector<int> last(size_t(side) * size_t(side), -1);
+    auto slot = [&](const QPoint& end) { return size_t(end.y() + r) * size_t(side) + size_t(end.x() + r); };
+    for (size_t i = 0; i < spokes.size(); ++i)
+        last[slot(spokes[i].end)] = int(i);
+
+    QImage disc(side, side, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    auto* bits = reinterpret_cast<uint32_t*>(disc.bits());
+    const qsizetype stride = disc.bytesPerLine() / 4;
+    for (size_t i = 0; i < spokes.size(); ++i) {
+        const Spoke& spoke = spokes[i];
+        if (last[slot(spoke.end)] == int(i))
+            RasterLine(bits, stride, r, r, r + spoke.end.x(), r + spoke.end.y(), spoke.colour);
+    }
+    painter.drawImage(pie.centre - QPoint(r, r), disc);
+}
+
+void DrawLegend(QPainter& painter, const CChartData& data, const ChartBox& r, const QPoint& start,
+                const ChartView& view) {
+    const QFontMetrics metrics(view.font);
+    const int sw = metrics.horizontalAdvance(QLatin1Char(' '));
+    const int sh = metrics.height();
+    const int u = view.unit;
+    const int x = start.x();
+    int y = start.y();
+    painter.setPen(view.colours.text);
+    for (int i = 0; i < data.PointCount(); ++i) {
+        painter.fillRect(QRect(x, y, sh, sh), view.colours.text);
+        painter.fillRect(QRect(x + u, y + u, sh - 2 * u, sh - 2 * u),
+                         QColor::fromRgb(CChartGeometry::PaletteColour(i)));
+        DrawTextAt(painter, metrics, x + sw + sh, y, CChartPainter::LegendText(data, i));
+        y += sw + sh;
+        if (y + sh > r.bottom)
+            break;
+    }
+}
+
+} // namespace
+
+ChartColours ChartColours::FromPalette(const QPalette& palette) {
+    ChartColours colours;
+    colours.background = palette.color(QPalette::Active, QPalette::Base);
+    colours.text = palette.color(QPalette::Active, QPalette::Text);
+    colours.axis = palette.color(QPalette::Active, QPalette::Highlight);
+    colours.face = palette.color(QPalette::Active, QPalette::Button);
+    colours.shadow = palette.color(QPalette::Active, QPalette::Dark);
+    colours.light = palette.color(QPalette::Active, QPalette::Light);
+    return colours;
+}
+
+ChartFrame CChartPainter::Draw(QPainter& painter, const CChartData& data, const ChartView& view) {
+    ChartFrame frame;
+    const int zoom = std::max(view.zoom, 1);
+    const ChartBox r{-view.scroll, 0, -view.scroll + view.client.width() * zoom, view.client.height()};
+    painter.fillRect(QRect(QPoint(0, 0), view.client), view.colours.background);
+    painter.setFont(view.font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics metrics(view.font);
+
+    if (data.PointCount() < 2) {
+        const QString text = LoadStringRes(Str::NoData);
+        painter.setPen(view.colours.text);
+        DrawTextAt(painter, metrics, r.left + (r.Width() - metrics.horizontalAdvance(text)) / 2,
+                   r.top + (r.Height() - metrics.height()) / 2, text);
+        return frame;
+    }
+
+    if (data.IsPie()) {
+        const CChartGeometry::PieLayout pie =
+            CChartGeometry::PieFor(r, metrics.horizontalAdvance(QLatin1Char(' ')));
+        DrawDisc(painter, data, pie);
+        frame.kind = ChartFrame::kPie;
+        frame.plot = r;
+        DrawLegend(painter, data, r, pie.legend, view);
+        return frame;
+    }
+
+    frame.kind = ChartFrame::kLine;
+    frame.plot = DrawAxes(painter, data, r, view);
+    DrawLines(painter, data, frame.plot, view);
+    return frame;
+}
+
+QImage CChartPainter::Render(const CChartData& data, const ChartView& view, ChartFrame* frame) {
+    if (view.client.isEmpty()) {
+        if (frame)
+            *frame = ChartFrame();
+        return QImage();
+    }
+    QImage image(view.client, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const ChartFrame drawn = Draw(painter, data, view);
+    if (frame)
+        *frame = drawn;
+    return image;
+}
+
+std::vector<QPoint> CChartPainter::PointPixels(const CChartData& data, const ChartBox& plot) {
+    std::vector<QPoint> pixels;
+    pixels.reserve(size_t(data.PointCount()));
+    for (const ChartPoint& point : data.Points()) {
+        const QPoint offset = CChartGeometry::MapPoint(data, point.x, point.y, plot.Width(), plot.Height());
+        pixels.emplace_back(plot.left + offset.x(), plot.bottom - offset.y());
+    }
+    return pixels;
+}
+
+QString CChartPainter::ShareText(const CChartData& data, uint32_t value) {
+    const uint64_t total = data.Total();
+    // A pie of nothing but zeros still lists its slices; they have no share.
+    const uint64_t share = total ? uint64_t(value) * 1000 / total : 0;
+    return FormatFixed(uint32_t(std::min<uint64_t>(share, UINT32_MAX)), 1, -1);
+}
+
+QString CChartPainter::LegendText(const CChartData& data, int slice) {
+    const uint32_t value = data.PointAt(slice).y;
+    return QStringLiteral("%1 %2 %3 (%4%)")
+        .arg(data.LabelAt(slice), data.YText(value, false), data.YUnitText(), ShareText(data, value));
+}
+
+CChartPainter::Readout CChartPainter::MakeReadout(const CChartData& data, int index, QPoint anchor,
+                                                  const ChartView& view) {
+    Readout readout;
+    readout.anchor = anchor;
+    const ChartPoint& point = data.PointAt(index);
+    if (data.IsPie()) {
+        readout.line1 = data.LabelAt(index);
+        readout.line2 = QStringLiteral("%1 %2 (%3%)")
+                            .arg(data.YText(point.y, false), data.YUnitText(), ShareText(data, point.y));
+    } else {
+        readout.dot = true;
+        readout.line1 = data.XText(point.x, true) + QLatin1Char(' ') + data.XUnitText();
+        readout.line2 = data.YText(point.y, true) + QLatin1Char(' ') + data.YUnitText();
+    }
+    const QFontMetrics metrics(view.font);
+    const int width =
+        std::max(metrics.horizontalAdvance(readout.line1), metrics.horizontalAdvance(readout.line2));
+    readout.height1 = metrics.height();
+    readout.box =
+        CChartGeometry::ReadoutBox(anchor, width, readout.height1, metrics.height(), view.client, view.unit);
+    return readout;
+}
+
+void CChartPainter::DrawReadout(QPainter& painter, const Readout& readout, const ChartView& view) {
+    const int u = view.unit;
+    if (readout.dot) {
+        painter.setPen(QPen(view.colours.text, u));
+        painter.setBrush(view.colours.text);
+        painter.drawEllipse(QRect(readout.anchor.x() - 3 * u, readout.anchor.y() - 3 * u, 6 * u, 6 * u));
+        painter.setBrush(Qt::NoBrush);
+    }
+    const ChartBox& b = readout.box;
+    painter.fillRect(QRect(b.left, b.top, b.Width(), b.Height()), view.colours.face);
+    painter.fillRect(QRect(b.left, b.top, b.Width(), u), view.colours.light);
+    painter.fillRect(QRect(b.left, b.top, u, b.Height()), view.colours.light);
+    painter.fillRect(QRect(b.left, b.bottom - u, b.Width(), u), view.colours.shadow);
+    painter.fillRect(QRect(b.right - u, b.top, u, b.Height()), view.colours.shadow);
+    const QFontMetrics metrics(view.font);
+    painter.setFont(view.font);
+    painter.setPen(view.colours.text);
+    DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u, readout.line1);
+    DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u + readout.height1, readout.line2);
+}

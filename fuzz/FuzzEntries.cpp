@@ -1,0 +1,176 @@
+#include "fuzz/FuzzEntries.h"
+
+#include "calc/FixedPoint.h"
+#include "calc/Statistics.h"
+#include "charts/ChartData.h"
+#include "charts/ChartSeries.h"
+#include "core/ByteBuffer.h"
+#include "core/CarHeader.h"
+#include "core/CarStore.h"
+#include "core/LogEntry.h"
+#include "core/Prompt.h"
+#include "exchange/CarExchange.h"
+#include "exchange/ItemCsv.h"
+#include "fuzz/FuzzWorkspace.h"
+#include "items/RecurringCost.h"
+#include "items/Reminder.h"
+
+#include <QByteArray>
+#include <QLocale>
+
+namespace {
+
+// Answers every question as a user who goes on would: OK to each message, and the answer
+// given to the question for a new car.
+class GoOnPrompt final : public CPrompt {
+public:
+    explicit GoOnPrompt(Answer newCar) : m_newCar(newCar) {}
+    Answer Ask(const QString&, Buttons buttons, Icon) override {
+        return buttons == Buttons::YesNoCancel ? m_newCar : Answer::Ok;
+    }
+
+private:
+    Answer m_newCar;
+};
+
+// The readers follow the locale's separators; the two families (comma and point, semicolon
+// and comma) are both tried.
+template <typename Run> void InEachLocale(Run run) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        ResetLocaleSeparators();
+        run();
+    }
+}
+
+// What the main window and the charts compute from a car: every figure walks the entries
+// and books the recurring costs, so a value that cannot be booked shows here.
+void ComputeEverything(CCarStore& store) {
+    CStatistics statistics(&store);
+    const CDate first = store.FirstEntryDate();
+    const CDate last = store.LastEntryDate();
+    statistics.SummaryRows(first, last, QString());
+    CChartData data;
+    for (int type = 0; type < 7; ++type)
+        FillSeries(store, type, data);
+    for (int i = 0; i < store.ReminderCount(); ++i)
+        store.ReminderAt(i)->IsDue(TodayDate(), 0);
+    for (int i = 0; i < store.RecurringCostCount(); ++i)
+        store.RecurringCostAt(i)->ListText();
+}
+
+CByteBuffer BufferOf(const uint8_t* data, size_t size) {
+    CByteBuffer buffer;
+    buffer.SetData(data, int32_t(size));
+    buffer.categoryName = QStringLiteral("Fuel");
+    return buffer;
+}
+
+} // namespace
+
+void FuzzLogCsvImport(const uint8_t* data, size_t size) {
+    CFuzzWorkspace& work = CFuzzWorkspace::Instance();
+    const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), data, size);
+    InEachLocale([&] {
+        CCarStore& store = work.FreshStore();
+        GoOnPrompt intoNew(CPrompt::Answer::Yes);
+        ImportFile(store, path, intoNew, nullptr);
+        GoOnPrompt intoCurrent(CPrompt::Answer::No);
+        ImportFile(store, path, intoCurrent, nullptr);
+        ComputeEverything(store);
+        ExportFile(store, work.PathOf(QStringLiteral("out.csv")));
+        ExportFile(store, work.PathOf(QStringLiteral("out.pdb")));
+    });
+}
+
+void FuzzItemCsvImport(const uint8_t* data, size_t size) {
+    CFuzzWorkspace& work = CFuzzWorkspace::Instance();
+    const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), data, size);
+    InEachLocale([&] {
+        CCarStore& store = work.FreshStore();
+        GoOnPrompt prompt(CPrompt::Answer::No);
+        ImportRecurringCosts(store, path, prompt);
+        ImportReminders(store, path, prompt);
+        CLogEntry entry;
+        entry.SetDate(CDate::FromYmd(2006, 3, 1));
+        entry.SetOdometer(123456);
+        entry.SetCategory(QStringLiteral("Fuel"));
+        // Whatever the file held, the store must still take a plain entry: a refusal is a finding.
+        if (!store.SaveEntry(entry))
+            qFatal("an entry was refused after an item import: %s", qPrintable(store.LastError()));
+        ComputeEverything(store);
+        ExportRecurringCosts(store, work.PathOf(QStringLiteral("costs.csv")));
+        ExportReminders(store, work.PathOf(QStringLiteral("reminders.csv")));
+        ExportFile(store, work.PathOf(QStringLiteral("out.pdb")));
+    });
+}
+
+void FuzzPalmImport(const uint8_t* data, size_t size) {
+    CFuzzWorkspace& work = CFuzzWorkspace::Instance();
+    const QString path = work.WriteInput(QStringLiteral("fuzz.pdb"), data, size);
+    CCarStore& store = work.FreshStore();
+    GoOnPrompt prompt(CPrompt::Answer::No);
+    if (!ImportFile(store, path, prompt, nullptr))
+        return;
+    ComputeEverything(store);
+    ExportFile(store, work.PathOf(QStringLiteral("out.pdb")));
+    ExportFile(store, work.PathOf(QStringLiteral("out.csv")));
+}
+
+void FuzzBlobs(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const CDate first = CDate::FromYmd(1990, 1, 1);
+    const CDate last = CDate::FromYmd(2030, 12, 31);
+
+    auto reminders = ParseReminderBlob(bytes);
+    for (const auto& reminder : reminders) {
+        reminder->ListText();
+        reminder->IsDue(last, 0);
+    }
+    BuildReminderBlob(reminders);
+    auto costs = ParseRecurringCostBlob(bytes);
+    for (const auto& cost : costs) {
+        cost->ListText();
+        cost->AmountInSpan(first, last);
+        cost->AmountInMonth(last);
+    }
+    BuildRecurringCostBlob(costs);
+
+    const CByteBuffer buffer = BufferOf(data, size);
+    CCarHeader header;
+    if (header.Unpack(buffer)) {
+        CByteBuffer again;
+        header.Pack(again);
+    }
+    CLogEntry entry;
+    if (entry.Unpack(buffer)) {
+        CByteBuffer again;
+        entry.Pack(again);
+    }
+    CRecurringCost cost;
+    if (CRecurringCost::IsPackedRecurringCost(buffer) && cost.Unpack(buffer)) {
+        cost.AmountInSpan(first, last);
+        cost.AmountInMonth(first);
+        CByteBuffer again;
+        cost.Pack(again);
+    }
+}
+
+void FuzzClipboardBytes(const uint8_t* data, size_t size) {
+    CLogEntry entry;
+    if (!entry.Unpack(BufferOf(data, size)))
+        return;
+    // Pasting saves the entry as a new one of the open car.
+    CCarStore& store = CFuzzWorkspace::Instance().FreshStore();
+    entry.ClearRecordId();
+    if (!store.SaveEntry(entry))
+        return;
+    CLogEntry back;
+    store.FirstEntry(back);
+    ComputeEverything(store);
+    FormatFixed(back.Cost(), 2, -1);
+    FormatFixed(back.Fuel(), 3, -1);
+    FormatFixed(back.Odometer(), 1, 1);
+    FormatDate(back.Date());
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The entry points of the fuzz targets: one function per kind of outside input, each taking
+// any bytes at all. The libFuzzer targets call them, and the test suite replays every file
+// of the committed corpus through the same functions under the sanitizers. A crash, a hang
+// or a sanitizer report is the finding; the functions check no results of their own.
+
+#include <cstddef>
+#include <cstdint>
+
+// The bytes as a log-entry CSV file, imported into an empty car and again into a car that
+// holds entries; the car is then exported as CSV and as a Palm file.
+void FuzzLogCsvImport(const uint8_t* data, size_t size);
+// The bytes as a recurring-cost file and as a reminder file, each imported and exported.
+void FuzzItemCsvImport(const uint8_t* data, size_t size);
+// The bytes as a Palm database file, imported as a car whose summary, charts and reminders
+// are then computed and which is exported again.
+void FuzzPalmImport(const uint8_t* data, size_t size);
+// The bytes as each stored and packed form: the header's reminder and recurring-cost list
+// blobs, the packed car header, a packed entry and a packed recurring cost.
+void FuzzBlobs(const uint8_t* data, size_t size);
+// The bytes as the program's private clipboard format, pasted into a car.
+void FuzzClipboardBytes(const uint8_t* data, size_t size);

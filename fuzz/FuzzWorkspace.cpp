@@ -1,0 +1,58 @@
+#include "fuzz/FuzzWorkspace.h"
+
+#include "core/CarHeader.h"
+#include "core/CarStore.h"
+#include "core/RecordStore.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString ScratchTemplate() {
+    const QString shm = QStringLiteral("/dev/shm");
+    const QString base = QDir(shm).exists() ? shm : QDir::tempPath();
+    return base + QStringLiteral("/gravelynth-fuzz-XXXXXX");
+}
+
+} // namespace
+
+CFuzzWorkspace& CFuzzWorkspace::Instance() {
+    // Statics are destroyed in the reverse order of their making: Qt's locale data, which the
+    // car store reads on its way out, is made first here, so it outlives the workspace.
+    static const CCarHeader warmUp;
+    static CFuzzWorkspace workspace;
+    return workspace;
+}
+
+CFuzzWorkspace::CFuzzWorkspace() : m_dir(ScratchTemplate()) {}
+
+QString CFuzzWorkspace::PathOf(const QString& name) const {
+    return m_dir.filePath(name);
+}
+
+QString CFuzzWorkspace::WriteInput(const QString& name, const uint8_t* data, size_t size) {
+    const QString path = PathOf(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    return path;
+}
+
+void CFuzzWorkspace::DropStore() {
+    m_store.reset();
+    m_records.reset();
+    const QString storeFile = PathOf(QStringLiteral("fuzz.sqlite3"));
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(storeFile + QLatin1String(suffix));
+}
+
+CCarStore& CFuzzWorkspace::FreshStore() {
+    DropStore();
+    m_records = std::make_unique<CRecordStore>(PathOf(QStringLiteral("fuzz.sqlite3")));
+    m_store = std::make_unique<CCarStore>(*m_records);
+    // Every input starts from a car; without one the run would test nothing.
+    if (!m_store->OpenCar(QStringLiteral("My Car")))
+        qFatal("the fuzz workspace cannot make its car: %s", qPrintable(m_store->LastError()));
+    return *m_store;
+}

@@ -1,0 +1,644 @@
+// CInputDlg driven by control number: digit rows and keys, the fuel figures, first-entry,
+// credit and edit modes, currencies, the preset of a category's last input, the big input,
+// the refused odometer, a failed save, and the layout. Stored entries are read back from
+// the car store.
+#include "UiTestSupport.h"
+#include "WhenModal.h"
+
+#include "calc/CurrencyTable.h"
+#include "calc/FixedPoint.h"
+#include "core/Options.h"
+#include "ui/BigInputDlg.h"
+#include "ui/CategoriesDlg.h"
+#include "ui/CurrenciesDlg.h"
+#include "ui/DigitButton.h"
+#include "ui/InputDlg.h"
+#include "ui/PictureButton.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+class InputDlgTest : public StoreFixture {
+protected:
+    COptions options;
+
+    void SetUp() override {
+        StoreFixture::SetUp();
+        SetTodayOverride(D(2024, 5, 10));
+        EXPECT_TRUE(store->OpenCar(QString()));
+    }
+
+    std::unique_ptr<CInputDlg> Open(const std::function<void(CInputDlg&)>& before = nullptr) {
+        auto dialog = std::make_unique<CInputDlg>(*store, options);
+        if (before)
+            before(*dialog);
+        dialog->resize(240, 320);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QApplication::processEvents();
+        return dialog;
+    }
+    static CDigitButton* Digit(const CInputDlg& d, int number) { return ControlOf<CDigitButton>(&d, number); }
+    // The digits of buttons first..last as shown.
+    static QString Row(const CInputDlg& d, int first, int last) {
+        QString s;
+        for (int n = first; n <= last; ++n)
+            s += Digit(d, n)->text();
+        return s;
+    }
+    static QString Cost(const CInputDlg& d) { return Row(d, 1014, 1021); }
+    static QString Fuel(const CInputDlg& d) { return Row(d, 1022, 1027); }
+    static QString Price(const CInputDlg& d) { return Row(d, 1028, 1033); }
+    static QString Odometer(const CInputDlg& d) { return Row(d, 1002, 1008); }
+    static QString Distance(const CInputDlg& d) { return Row(d, 1009, 1013); }
+    // Types the digits with the keyboard, starting on button first.
+    static void Type(CInputDlg& d, int first, const char* digits) {
+        Digit(d, first)->setFocus();
+        for (const char* c = digits; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    }
+    static void Tap(CInputDlg& d, int number, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(Digit(d, number), Qt::LeftButton);
+    }
+    static void Click(CInputDlg& d, int number) {
+        QTest::mouseClick(ControlOf<QAbstractButton>(&d, number), Qt::LeftButton);
+    }
+    static bool Shown(const CInputDlg& d, int number) { return !ControlOf(&d, number)->isHidden(); }
+    // The entries of the open car, in log order.
+    std::vector<CLogEntry> Entries() {
+        std::vector<CLogEntry> entries;
+        CLogEntry e;
+        for (bool more = store->FirstEntry(e); more; more = store->NextEntry(e))
+            entries.push_back(e);
+        return entries;
+    }
+    CLogEntry LastStored() {
+        auto entries = Entries();
+        return entries.empty() ? CLogEntry() : entries.back();
+    }
+    static void Choose(QComboBox* combo, const QString& text) {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+};
+
+} // namespace
+
+TEST_F(InputDlgTest, NewEntryStartsFromTheLastEntryAndStoresWhatItShows) {
+    Add(D(2024, 5, 1), 120000, 40000, 5196, "Fuel");
+    options.inputcat = "Fuel";
+    auto d = Open();
+    EXPECT_FALSE(d->IsFirstEntryMode());
+    EXPECT_EQ(Odometer(*d), "0120000");
+    EXPECT_EQ(Distance(*d), "00000");
+    EXPECT_EQ(Cost(*d), "00000000");
+    EXPECT_EQ(Fuel(*d), "000000");
+    EXPECT_EQ(ControlOf<QDateEdit>(d.get(), CInputDlg::kDate)->date(), QDate(2024, 5, 10));
+    EXPECT_EQ(ControlOf<QComboBox>(d.get(), CInputDlg::kCategory)->currentText(), "Fuel");
+    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kDistanceUnit)->text(), store->DistanceUnitText());
+    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kPriceUnit)->text(),
+              store->Currency() + "/" + store->VolumeUnitText());
+    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kOdometerThousands)->text(), ",");
+    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kCostDecimal)->text(), ".");
+    EXPECT_TRUE(Shown(*d, CInputDlg::kRefuelPicture));
+    EXPECT_FALSE(Shown(*d, CInputDlg::kRemove));
+    EXPECT_FALSE(Shown(*d, CInputDlg::kCreditSign));
+    EXPECT_FALSE(Shown(*d, CInputDlg::kFirstEntryHint));
+    EXPECT_EQ(d->focusWidget(), Digit(*d, 1002));
+    EXPECT_TRUE(ControlOf<QPushButton>(d.get(), CInputDlg::kOk)->isDefault());
+
+    Type(*d, 1009, "04500"); // 450.0 driven
+    EXPECT_EQ(Odometer(*d), "0124500");
+    Type(*d, 1014, "00004990");
+    Type(*d, 1022, "040000");
+    EXPECT_EQ(Price(*d), "001249") << "1.2475 rounds to 1.248, pulled to 1.249";
+    ControlOf<QPlainTextEdit>(d.get(), CInputDlg::kNote)->setPlainText("Two\nlines");
+    Click(*d, CInputDlg::kOk);
+    EXPECT_EQ(d->result(), CInputDlg::kOk);
+
+    const CLogEntry e = LastStored();
+    EXPECT_EQ(e.Date(), D(2024, 5, 10));
+    EXPECT_EQ(e.Odometer(), 124500u);
+    EXPECT_EQ(e.Cost(), 4990u);
+    EXPECT_EQ(e.Fuel(), 40000u);
+    EXPECT_EQ(e.Category(), "Fuel");
+    EXPECT_EQ(e.Note(), "Two\r\nlines");
+    EXPECT_FALSE(e.IsCredit());
+    EXPECT_FALSE(e.IsPartialRefuel() || e.IsMissingRefuel());
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
+TEST_F(InputDlgTest, OwnLastPriceDigitIsKept) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Tap(*d, 1033, 10); // round the last digit once: set by hand, now 0
+    Type(*d, 1014, "00004990");
+    Type(*d, 1022, "040000");
+    EXPECT_EQ(Price(*d), "001248");
+}
+
+TEST_F(InputDlgTest, FirstTapOnThePriceUnitsPresetsTheLastDigit) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Tap(*d, 1030);
+    EXPECT_EQ(Price(*d), "001009");
+    EXPECT_TRUE(Digit(*d, 1030)->hasFocus());
+    EXPECT_TRUE(Digit(*d, 1030)->isDefault());
+}
+
+TEST_F(InputDlgTest, FuelAndPriceGiveTheCost) {
+    const struct {
+        const char* price;
+        const char* cost;
+    } cases[] = {{"001299", "00005196"}, {"012345", "00049360"}};
+    Add(D(2024, 5, 1), 120000);
+    for (const auto& c : cases) {
+        auto d = Open();
+        Type(*d, 1022, "040000");
+        Type(*d, 1028, c.price);
+        EXPECT_EQ(Cost(*d), c.cost) << c.price;
+        Click(*d, CInputDlg::kOk);
+        const auto entries = Entries();
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&c](const CLogEntry& e) {
+            return e.Cost() == QString(c.cost).toUInt() && e.Fuel() == 40000;
+        })) << c.price;
+    }
+}
+
+TEST_F(InputDlgTest, FuelPriceThenCostComputesTheFuel) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Type(*d, 1022, "040000");
+    Type(*d, 1028, "001299");
+    Type(*d, 1014, "00006495");
+    EXPECT_EQ(Fuel(*d), "050000");
+    EXPECT_EQ(Price(*d), "001299");
+}
+
+TEST_F(InputDlgTest, DigitKeysWalkTheRowsAndWrapAround) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Digit(*d, 1033)->setFocus();
+    QTest::keyClick(Digit(*d, 1033), Qt::Key_5);
+    EXPECT_TRUE(Digit(*d, 1002)->hasFocus());
+    EXPECT_TRUE(Digit(*d, 1002)->isDefault());
+    EXPECT_EQ(Price(*d), "000005");
+    // The arrow keys step a digit where it is, with the rules of the row.
+    Digit(*d, 1008)->setFocus();
+    QTest::keyClick(Digit(*d, 1008), Qt::Key_Up);
+    EXPECT_EQ(Odometer(*d), "0120001");
+    EXPECT_EQ(Distance(*d), "00001");
+    QTest::keyClick(Digit(*d, 1008), Qt::Key_Down);
+    EXPECT_EQ(Odometer(*d), "0120000");
+    EXPECT_TRUE(Digit(*d, 1008)->hasFocus());
+}
+
+TEST_F(InputDlgTest, EnterTapsTheLastDigitAndCtrlEnterStores) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Type(*d, 1014, "0000049");
+    // The focus and the default button sit on the cost's last digit now.
+    ASSERT_TRUE(Digit(*d, 1021)->isDefault());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Cost(*d), "00000491");
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(d->result(), CInputDlg::kOk);
+    EXPECT_EQ(LastStored().Cost(), 491u);
+}
+
+TEST_F(InputDlgTest, FirstEntryModeShowsOnlyDateOdometerAndNote) {
+    auto d = Open();
+    ASSERT_TRUE(d->IsFirstEntryMode());
+    for (int n = 1002; n <= 1008; ++n)
+        EXPECT_TRUE(Shown(*d, n)) << n;
+    for (int n = 1009; n <= 1033; ++n)
+        EXPECT_FALSE(Shown(*d, n)) << n;
+    for (int n : {CInputDlg::kCurrency, CInputDlg::kBig, CInputDlg::kCategory, CInputDlg::kVolumeUnit,
+                  CInputDlg::kPriceUnit, CInputDlg::kRefuelPicture, 1041, 1042, 1044, 1045, 1046, 1047})
+        EXPECT_FALSE(Shown(*d, n)) << n;
+    for (int n : {CInputDlg::kFirstEntryHint, CInputDlg::kDate, CInputDlg::kNote, 1040, 1043, 1039})
+        EXPECT_TRUE(Shown(*d, n)) << n;
+    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kFirstEntryHint)->text(),
+              "Please enter your start date and odometer value by tapping on the buttons above.\n"
+              "This should be at a full refuel.");
+
+    // The keys stay within the odometer row.
+    Type(*d, 1002, "0456789");
+    EXPECT_TRUE(Digit(*d, 1002)->hasFocus());
+    EXPECT_EQ(Odometer(*d), "0456789");
+    Click(*d, CInputDlg::kOk);
+    const CLogEntry e = LastStored();
+    EXPECT_EQ(e.Odometer(), 456789u);
+    EXPECT_EQ(e.Cost(), 0u);
+    EXPECT_EQ(e.Fuel(), 0u);
+    EXPECT_EQ(e.Date(), D(2024, 5, 10));
+}
+
+TEST_F(InputDlgTest, UntouchedOdometerOfAFirstEntryIsStoredAsShown) {
+    auto d = Open();
+    Click(*d, CInputDlg::kOk);
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(LastStored().Odometer(), 0u);
+}
+
+TEST_F(InputDlgTest, CreditHidesTheFuelRowsAndStoresACredit) {
+    Add(D(2024, 5, 1), 120000, 40000, 5196);
+    auto d = Open([](CInputDlg& dlg) { dlg.SetCredit(true); });
+    EXPECT_TRUE(Shown(*d, CInputDlg::kCreditSign));
+    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kCreditSign)->text(), "-");
+    for (int n = 1022; n <= 1033; ++n)
+        EXPECT_FALSE(Shown(*d, n)) << n;
+    for (int n : {CInputDlg::kRefuelPicture, CInputDlg::kVolumeUnit, CInputDlg::kPriceUnit, CInputDlg::kBig,
+                  1046, 1047})
+        EXPECT_FALSE(Shown(*d, n)) << n;
+    for (int n = 1014; n <= 1021; ++n)
+        EXPECT_TRUE(Shown(*d, n)) << n;
+    // After the last cost digit the keys go on at the odometer.
+    Type(*d, 1014, "00002500");
+    EXPECT_TRUE(Digit(*d, 1002)->hasFocus());
+    Click(*d, CInputDlg::kOk);
+    const CLogEntry e = LastStored();
+    EXPECT_TRUE(e.IsCredit());
+    EXPECT_EQ(e.Cost(), 2500u);
+    EXPECT_EQ(e.Fuel(), 0u);
+}
+
+TEST_F(InputDlgTest, EditModeConvertsTheShownCostBetweenCurrencies) {
+    options.CurrencyTable()->Rebuild({{"USD", CCurrencyTable::ParseFactor("0.845")}, {"CHF", 1}});
+    Add(D(2024, 5, 1), 120000, 0, 1000, "Maintenance");
+    Add(D(2024, 5, 3), 121000, 40000, 5196);
+    const CeOid id = Entries().front().RecordId();
+    auto d = Open([id](CInputDlg& dlg) { dlg.EditEntry(id); });
+    EXPECT_TRUE(Shown(*d, CInputDlg::kRemove));
+    for (int n = 1009; n <= 1013; ++n)
+        EXPECT_FALSE(Shown(*d, n)) << n;
+    EXPECT_FALSE(Shown(*d, 1041));
+    EXPECT_FALSE(Shown(*d, 1044));
+    EXPECT_EQ(ControlOf<QDateEdit>(d.get(), CInputDlg::kDate)->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(ControlOf<QComboBox>(d.get(), CInputDlg::kCategory)->currentText(), "Maintenance");
+
+    auto* currency = ControlOf<QComboBox>(d.get(), CInputDlg::kCurrency);
+    ASSERT_EQ(currency->count(), 4);
+    EXPECT_EQ(currency->itemText(0), store->Currency());
+    EXPECT_EQ(currency->itemText(1), "USD");
+    EXPECT_EQ(currency->itemText(3), "...");
+    Choose(currency, "USD");
+    EXPECT_EQ(Cost(*d), "00001183") << "10.00 at 0.845 is 11.83";
+    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kPriceUnit)->text(), "USD/" + store->VolumeUnitText());
+    Choose(currency, store->Currency());
+    EXPECT_EQ(Cost(*d), "00001000");
+    Choose(currency, "USD");
+    Click(*d, CInputDlg::kOk);
+    ASSERT_EQ(d->result(), CInputDlg::kOk);
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].RecordId(), id);
+    EXPECT_EQ(entries[0].Cost(), 1000u) << "converted back at OK";
+    EXPECT_EQ(entries[0].Category(), "Maintenance");
+}
+
+TEST_F(InputDlgTest, NewEntryTypedInAnotherCurrencyIsStoredInTheHomeCurrency) {
+    options.CurrencyTable()->Rebuild({{"USD", CCurrencyTable::ParseFactor("0.845")}});
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Type(*d, 1014, "00001000");
+    Choose(ControlOf<QComboBox>(d.get(), CInputDlg::kCurrency), "USD");
+    EXPECT_EQ(Cost(*d), "00001000") << "a new entry keeps the typed digits";
+    Click(*d, CInputDlg::kOk);
+    EXPECT_EQ(LastStored().Cost(), 845u);
+}
+
+TEST_F(InputDlgTest, RemoveAsksFirst) {
+    Add(D(2024, 5, 1), 120000);
+    const CeOid id = Entries().front().RecordId();
+    {
+        auto d = Open([id](CInputDlg& dlg) { dlg.EditEntry(id); });
+        WhenModal<QMessageBox>([](QMessageBox& box) {
+            EXPECT_EQ(box.text(), "The currently selected record will be removed.");
+            box.button(QMessageBox::Cancel)->click();
+        });
+        Click(*d, CInputDlg::kRemove);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Entries().size(), 1u);
+    }
+    auto d = Open([id](CInputDlg& dlg) { dlg.EditEntry(id); });
+    MessageBoxCloser closer;
+    Click(*d, CInputDlg::kRemove);
+    EXPECT_EQ(d->result(), CInputDlg::kRemoved);
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(InputDlgTest, EntryThatCannotBeReadIsNotEdited) {
+    Add(D(2024, 5, 1), 120000);
+    const CeOid id = Entries().front().RecordId();
+    ASSERT_TRUE(store->DeleteEntry(id));
+    CInputDlg d(*store, options);
+    d.EditEntry(id);
+    MessageBoxCloser closer;
+    EXPECT_EQ(d.exec(), CInputDlg::kCancel);
+    ASSERT_EQ(closer.texts.size(), 1);
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(InputDlgTest, RefuelMarkCyclesAndIsStored) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    auto* picture = ControlOf<CPictureButton>(d.get(), CInputDlg::kRefuelPicture);
+    EXPECT_TRUE(picture->NormalPicture().endsWith("refuel-none.svg"));
+    Click(*d, CInputDlg::kRefuelPicture);
+    EXPECT_TRUE(picture->NormalPicture().endsWith("refuel-missing.svg")) << "without fuel: missing";
+    Click(*d, CInputDlg::kRefuelPicture);
+    EXPECT_TRUE(picture->NormalPicture().endsWith("refuel-none.svg"));
+    Type(*d, 1022, "040000");
+    EXPECT_TRUE(picture->NormalPicture().endsWith("refuel-full.svg"));
+    const char* cycle[] = {"refuel-missing.svg", "refuel-partial.svg", "refuel-full.svg",
+                           "refuel-missing.svg", "refuel-partial.svg"};
+    for (const char* expected : cycle) {
+        Click(*d, CInputDlg::kRefuelPicture);
+        EXPECT_TRUE(picture->NormalPicture().endsWith(expected)) << expected;
+    }
+    Click(*d, CInputDlg::kOk);
+    EXPECT_TRUE(LastStored().IsPartialRefuel());
+    EXPECT_FALSE(LastStored().IsMissingRefuel());
+}
+
+TEST_F(InputDlgTest, OdometerAboveALaterEntryIsRefused) {
+    Add(D(2024, 5, 1), 120000);
+    Add(D(2024, 5, 8), 123456);
+    auto d = Open();
+    ControlOf<QDateEdit>(d.get(), CInputDlg::kDate)->setDate(QDate(2024, 5, 5));
+    EXPECT_EQ(Odometer(*d), "0123456") << "an equal later odometer is accepted";
+    Type(*d, 1002, "0124000");
+    MessageBoxCloser closer;
+    Click(*d, CInputDlg::kOk);
+    ASSERT_EQ(closer.texts.size(), 1);
+    EXPECT_EQ(closer.texts[0], "You can only enter an odometer value up to 12,345.6 for this date.");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(Odometer(*d), "0124000") << "the typed values stay";
+}
+
+TEST_F(InputDlgTest, DateChangeKeepsTheOdometerBetweenItsNeighbours) {
+    Add(D(2024, 5, 1), 120000);
+    Add(D(2024, 5, 8), 125000);
+    auto d = Open();
+    Type(*d, 1002, "0130000");
+    auto* date = ControlOf<QDateEdit>(d.get(), CInputDlg::kDate);
+    date->setDate(QDate(2024, 5, 5));
+    EXPECT_EQ(Odometer(*d), "0125000") << "lowered to the later entry";
+    EXPECT_EQ(Distance(*d), "05000") << "measured from the entry before the date";
+    Type(*d, 1002, "0100000");
+    EXPECT_EQ(Odometer(*d), "0120000") << "raised to the entry before";
+}
+
+TEST_F(InputDlgTest, EditedEntryIsNotItsOwnNeighbour) {
+    Add(D(2024, 5, 1), 120000);
+    Add(D(2024, 5, 8), 125000);
+    const CeOid id = Entries().back().RecordId();
+    auto d = Open([id](CInputDlg& dlg) { dlg.EditEntry(id); });
+    ControlOf<QDateEdit>(d.get(), CInputDlg::kDate)->setDate(QDate(2024, 5, 5));
+    Type(*d, 1002, "0126000");
+    MessageBoxCloser closer;
+    Click(*d, CInputDlg::kOk);
+    EXPECT_TRUE(closer.texts.isEmpty());
+    EXPECT_EQ(Entries().back().Odometer(), 126000u);
+    EXPECT_EQ(Entries().back().Date(), D(2024, 5, 5));
+}
+
+TEST_F(InputDlgTest, PresetOfTheLastInputOfACategory) {
+    options.presetinput = 1;
+    Add(D(2024, 5, 1), 120000, 40000, 5196, "Fuel");
+    Add(D(2024, 5, 3), 121000, 0, 12000, "Maintenance");
+    Add(D(2024, 5, 4), 121500, 0, 3000, "Parking");
+    options.inputcat = "Fuel";
+    {
+        auto d = Open();
+        EXPECT_EQ(Price(*d), "001299") << "the price of the last refuel of Fuel";
+        EXPECT_EQ(Cost(*d), "00000000");
+        Type(*d, 1022, "040000");
+        EXPECT_EQ(Cost(*d), "00005196");
+    }
+    {
+        auto d = Open();
+        Choose(ControlOf<QComboBox>(d.get(), CInputDlg::kCategory), "Maintenance");
+        EXPECT_EQ(Cost(*d), "00012000");
+        EXPECT_EQ(Price(*d), "000000");
+        // Only while the cost is 0.
+        Choose(ControlOf<QComboBox>(d.get(), CInputDlg::kCategory), "Parking");
+        EXPECT_EQ(Cost(*d), "00012000");
+    }
+    options.presetinput = 0;
+    auto d = Open();
+    EXPECT_EQ(Price(*d), "000000");
+}
+
+TEST_F(InputDlgTest, PresetNoteAndCategory) {
+    Add(D(2024, 5, 1), 120000);
+    options.inputcat = "Fuel";
+    auto d = Open([](CInputDlg& dlg) {
+        dlg.PresetNote("Oil change");
+        dlg.PresetCategory("Service");
+    });
+    EXPECT_EQ(ControlOf<QPlainTextEdit>(d.get(), CInputDlg::kNote)->toPlainText(), "Oil change");
+    EXPECT_EQ(ControlOf<QComboBox>(d.get(), CInputDlg::kCategory)->currentText(), "Service");
+    Click(*d, CInputDlg::kOk);
+    EXPECT_EQ(LastStored().Category(), "Service");
+    EXPECT_EQ(LastStored().Note(), "Oil change");
+    EXPECT_EQ(options.inputcat, "Service");
+    EXPECT_TRUE(store->Categories().Contains("Service"));
+}
+
+TEST_F(InputDlgTest, BigInputMileageIsADistanceOrAReading) {
+    const struct {
+        const char* mileage;
+        const char* odometer;
+    } cases[] = {{"345.6", "0123456"}, {"20,000.0", "0200000"}};
+    Add(D(2024, 5, 1), 120000);
+    for (const auto& c : cases) {
+        auto d = Open();
+        const QString mileage = c.mileage;
+        WhenModal<CBigInputDlg>([mileage](CBigInputDlg& big) {
+            QTest::mouseClick(ControlOf<QPushButton>(&big, 1), Qt::LeftButton); // keep the date
+            ControlOf<QLineEdit>(&big, CBigInputDlg::kText)->setText(mileage);
+            QTest::mouseClick(ControlOf<QPushButton>(&big, 1), Qt::LeftButton);
+            ControlOf<QLineEdit>(&big, CBigInputDlg::kText)->setText("40");
+            QTest::mouseClick(ControlOf<QPushButton>(&big, 1), Qt::LeftButton);
+            ControlOf<QLineEdit>(&big, CBigInputDlg::kText)->setText("49.9");
+            QTest::mouseClick(ControlOf<QPushButton>(&big, 1), Qt::LeftButton);
+        });
+        Click(*d, CInputDlg::kBig);
+        EXPECT_EQ(Odometer(*d), c.odometer) << c.mileage;
+        EXPECT_EQ(Fuel(*d), "040000");
+        EXPECT_EQ(Cost(*d), "00004990");
+        EXPECT_EQ(Price(*d), "001249");
+        Click(*d, CInputDlg::kOk);
+        EXPECT_EQ(LastStored().Odometer(), QString(c.odometer).toUInt());
+    }
+}
+
+TEST_F(InputDlgTest, BigInputOpensAtOnceWhenAsked) {
+    options.usebigbuttonform = 1;
+    {
+        // Not for a first entry, whose fuel and cost rows are hidden.
+        auto d = Open();
+        QApplication::processEvents();
+        EXPECT_EQ(qobject_cast<CBigInputDlg*>(QApplication::activeModalWidget()), nullptr);
+    }
+    Add(D(2024, 5, 1), 120000);
+    bool opened = false;
+    WhenModal<CBigInputDlg>([&opened](CBigInputDlg& big) {
+        opened = true;
+        big.reject();
+    });
+    auto d = Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened; }, 5000));
+    EXPECT_EQ(Odometer(*d), "0120000") << "Cancel takes nothing";
+}
+
+TEST_F(InputDlgTest, FailedSaveKeepsTheDialogOpenWithItsValues) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Type(*d, 1014, "00004990");
+    ControlOf<QComboBox>(d.get(), CInputDlg::kCategory)->setEditText("Brand new");
+    // The car's database goes away under the dialog: every write fails from now on.
+    ASSERT_TRUE(records->DeleteDatabase(store->DatabaseId()));
+    MessageBoxCloser closer;
+    Click(*d, CInputDlg::kOk);
+    ASSERT_EQ(closer.texts.size(), 1);
+    EXPECT_TRUE(closer.texts[0].startsWith("The entry could not be saved; nothing was changed.\n"))
+        << closer.texts[0].toStdString();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Cost(*d), "00004990");
+    EXPECT_NE(options.inputcat, "Brand new");
+}
+
+TEST(InputDlgLayout, RowsStandAsTheTemplateHasThem) {
+    CInputDlg::LayoutInput in;
+    in.client = QSize(240, 300);
+    in.w = 16;
+    in.s = 4;
+    in.date = QSize(90, 22);
+    in.category = QSize(100, 22);
+    in.distanceUnitWidth = 20;
+    in.volumeUnitWidth = 10;
+    in.priceUnitWidth = 30;
+    in.currencyWidth = 50;
+    in.buttonHeight = 24;
+    auto r = CInputDlg::LayoutFor(in);
+    EXPECT_EQ(r[CInputDlg::kCategory], QRect(140, 0, 100, 22));
+    EXPECT_EQ(r[CInputDlg::kDate], QRect(0, 0, 90, 22));
+    // Odometer row at y1 = 27 from x = 12, each control one pixel into the one before.
+    EXPECT_EQ(r[1002], QRect(12, 27, 16, 16));
+    EXPECT_EQ(r[1004], QRect(42, 27, 16, 16));
+    EXPECT_EQ(r[CInputDlg::kOdometerThousands], QRect(57, 27, 8, 16));
+    EXPECT_EQ(r[1005], QRect(64, 27, 16, 16));
+    EXPECT_EQ(r[1008], QRect(116, 27, 16, 16));
+    EXPECT_EQ(r[CInputDlg::kDistanceUnit], QRect(136, 27, 20, 16));
+    EXPECT_EQ(r[CInputDlg::kBig], QRect(156, 27, 37, 37));
+    // Distance row below 1004.
+    EXPECT_EQ(r[1009], QRect(42, 42, 16, 16));
+    EXPECT_EQ(r[1013], r[1008].translated(0, 15));
+    // Cost row.
+    EXPECT_EQ(r[CInputDlg::kCreditSign], QRect(2, 62, 12, 10));
+    EXPECT_EQ(r[1014], QRect(12, 62, 16, 16));
+    EXPECT_EQ(r[1021], QRect(131, 62, 16, 16));
+    EXPECT_EQ(r[CInputDlg::kCurrency], QRect(151, 62, 50, 16));
+    // Fuel and price rows from 3w + h + 8 = 64; the picture at 3w - 13.
+    EXPECT_EQ(r[1022], QRect(64, 82, 16, 16));
+    EXPECT_EQ(r[CInputDlg::kVolumeUnit], QRect(166, 82, 10, 16));
+    EXPECT_EQ(r[CInputDlg::kRefuelPicture], QRect(35, 85, 20, 10));
+    EXPECT_EQ(r[1028], QRect(64, 102, 16, 16));
+    EXPECT_EQ(r[CInputDlg::kPriceUnit], QRect(166, 102, 30, 16));
+    // Every decimal separator in one column at 6w + h + 5 = 109.
+    for (int n : {CInputDlg::kOdometerDecimal, CInputDlg::kDistanceDecimal, CInputDlg::kCostDecimal,
+                  CInputDlg::kFuelDecimal, CInputDlg::kPriceDecimal})
+        EXPECT_EQ(r[n].x(), 109) << n;
+    EXPECT_EQ(r[CInputDlg::kNote], QRect(0, 122, 240, 300 - 122 - 24 - 10));
+    // Two buttons, or three with Remove.
+    EXPECT_EQ(r[CInputDlg::kOk], QRect(4, 271, 114, 24));
+    EXPECT_EQ(r[CInputDlg::kCancel], QRect(122, 271, 114, 24));
+    EXPECT_EQ(r.count(CInputDlg::kRemove), 0u);
+    in.removeShown = true;
+    r = CInputDlg::LayoutFor(in);
+    EXPECT_EQ(r[CInputDlg::kOk], QRect(4, 271, 74, 24));
+    EXPECT_EQ(r[CInputDlg::kCancel], QRect(82, 271, 74, 24));
+    EXPECT_EQ(r[CInputDlg::kRemove], QRect(160, 271, 74, 24));
+}
+
+TEST(InputDlgLayout, DigitPlaces) {
+    const struct {
+        int number;
+        CEntryFigures::Row row;
+        int position;
+    } cases[] = {{1002, CEntryFigures::kOdometer, 0}, {1008, CEntryFigures::kOdometer, 6},
+                 {1009, CEntryFigures::kDistance, 0}, {1021, CEntryFigures::kCost, 7},
+                 {1022, CEntryFigures::kFuel, 0},     {1033, CEntryFigures::kPrice, 5}};
+    for (const auto& c : cases) {
+        CEntryFigures::Row row;
+        int position = -1;
+        ASSERT_TRUE(CInputDlg::DigitPlace(c.number, &row, &position)) << c.number;
+        EXPECT_EQ(row, c.row) << c.number;
+        EXPECT_EQ(position, c.position) << c.number;
+    }
+    CEntryFigures::Row row;
+    int position;
+    EXPECT_FALSE(CInputDlg::DigitPlace(1001, &row, &position));
+    EXPECT_FALSE(CInputDlg::DigitPlace(1034, &row, &position));
+}
+
+TEST_F(InputDlgTest, EntryWiderThanTheRowsIsEditedOnlyAfterAWarning) {
+    Add(D(2024, 5, 1), 120000, 0, 123456789); // 1,234,567.89 from an import
+    const CeOid id = Entries().front().RecordId();
+    MessageBoxCloser closer;
+    auto d = Open([id](CInputDlg& dlg) { dlg.EditEntry(id); });
+    ASSERT_EQ(closer.texts.size(), 1);
+    EXPECT_EQ(Cost(*d), "23456789");
+    Click(*d, CInputDlg::kCancel);
+    EXPECT_EQ(Entries().front().Cost(), 123456789u);
+}
+
+TEST_F(InputDlgTest, LastCurrencyItemEditsTheCurrenciesAndStartsAgainAtHome) {
+    options.CurrencyTable()->Rebuild({{"USD", CCurrencyTable::ParseFactor("0.845")}});
+    Add(D(2024, 5, 1), 120000, 0, 1000, "Maintenance");
+    const CeOid id = Entries().front().RecordId();
+    auto d = Open([id](CInputDlg& dlg) { dlg.EditEntry(id); });
+    auto* currency = ControlOf<QComboBox>(d.get(), CInputDlg::kCurrency);
+    Choose(currency, "USD");
+    ASSERT_EQ(Cost(*d), "00001183");
+    WhenModal<CCurrenciesDlg>([](CCurrenciesDlg& dlg) { dlg.reject(); });
+    Choose(currency, "...");
+    EXPECT_EQ(currency->currentIndex(), 0);
+    EXPECT_EQ(currency->currentText(), store->Currency());
+    EXPECT_EQ(Cost(*d), "00001000") << "back from USD to the home currency";
+    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kPriceUnit)->text(),
+              store->Currency() + "/" + store->VolumeUnitText());
+}
+
+TEST_F(InputDlgTest, EditCategoriesIsACommandNotAName) {
+    Add(D(2024, 5, 1), 120000);
+    options.inputcat = "Fuel";
+    auto d = Open();
+    auto* category = ControlOf<QComboBox>(d.get(), CInputDlg::kCategory);
+    EXPECT_EQ(category->itemText(category->count() - 1), "Edit Categories...");
+    bool opened = false;
+    WhenModal<CCategoriesDlg>([&opened](CCategoriesDlg& dlg) {
+        opened = true;
+        dlg.reject();
+    });
+    Choose(category, "Edit Categories...");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(category->currentText(), "Fuel");
+    Click(*d, CInputDlg::kOk);
+    EXPECT_EQ(LastStored().Category(), "Fuel");
+}

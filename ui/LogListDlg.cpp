@@ -1,0 +1,352 @@
+#include "ui/LogListDlg.h"
+
+#include "core/CarStore.h"
+#include "core/ClipboardEntry.h"
+#include "core/Options.h"
+#include "core/StringTable.h"
+#include "ui/Clipboard.h"
+#include "ui/DropDownLabel.h"
+#include "ui/InputDlg.h"
+#include "ui/MenuListCtrl.h"
+#include "ui/MenuTable.h"
+#include "ui/MessagePrompt.h"
+#include "ui/TopBar.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+// Menu 133's commands in the order of logviewtype.
+constexpr int kViewCommands[CLogView::kViewTypeCount] = {32792, 32794, 32803, 32805, 32858, 32862};
+
+void ShowError(QWidget* parent, const QString& text) {
+    CMessagePrompt::Show(parent, text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
+} // namespace
+
+int CLogListDlg::ViewCommand(int viewType) {
+    return CLogView::IsViewType(viewType) ? kViewCommands[viewType] : 0;
+}
+
+int CLogListDlg::ViewTypeOf(int command) {
+    for (int type = 0; type < CLogView::kViewTypeCount; ++type)
+        if (kViewCommands[type] == command)
+            return type;
+    return -1;
+}
+
+CLogListDlg::Layout CLogListDlg::LayoutFor(const QSize& client) {
+    const int w = client.width();
+    const int h = client.height();
+    Layout layout;
+    layout.categoryLabel = QRect(0, 0, w / 2, 22);
+    layout.columnLabel = QRect(w / 2, 0, w / 2, 22);
+    layout.entryList = QRect(0, 22, w, std::max(h - 22, 0));
+    return layout;
+}
+
+std::array<int, 3> CLogListDlg::ColumnWidths(int listWidth, std::array<int, 3> needed, int scrollBarWidth) {
+    auto [w0, w1, w2] = needed;
+    if (listWidth > w0 + w1 + w2) {
+        const int extra = (listWidth - (w0 + w1 + w2)) / 3;
+        w0 += extra;
+        w1 += extra;
+    }
+    // A list too narrow for the first two columns leaves the value column no room, not less.
+    w2 = std::max(listWidth - w0 - w1 - scrollBarWidth, 0);
+    return {w0, w1, w2};
+}
+
+CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
+    : CPlainDialog(kTemplate, parent), m_store(store), m_options(options) {
+    // Closing the list is how the user says OK: the main dialog then shows what changed here.
+    SetCloseCode(kOk);
+    resize(parent ? parent->window()->size() : QSize(480, 640));
+    m_openInput = [this](CeOid recordId) {
+        CInputDlg input(m_store, m_options, this);
+        if (recordId != 0)
+            input.EditEntry(recordId);
+        return input.exec();
+    };
+
+    m_client = AddCommandBarAndClient(m_menuBar);
+    // The client area's size before the first layout pass: the dialog's, less the command bar.
+    const QSize client(width(), std::max(height() - m_menuBar->sizeHint().height(), 0));
+    const Layout layout = LayoutFor(client);
+
+    m_categoryLabel = new CDropDownLabel(m_client, layout.categoryLabel, kCategoryLabel);
+    m_categoryLabel->SetPrompt(Tr("Show Category"));
+    m_categoryMenu = new QMenu(this);
+    m_categoryLabel->SetMenu(m_categoryMenu);
+
+    m_columnLabel = new CDropDownLabel(m_client, QRect(120, 0, 120, 22), kColumnLabel);
+    m_columnLabel->SetLeftAligned(false);
+    m_columnLabel->SetPrompt(Tr("Show"));
+    m_columnMenu = CMenuTable::LoadPopup(CMenuTable::kLogColumns, this);
+    m_columnLabel->SetMenu(m_columnMenu);
+    // A view outside the six keeps the label's first text until the user picks a column.
+    if (const int command = ViewCommand(m_options.logviewtype))
+        m_columnLabel->SetValueFromMenu(command);
+    for (CDropDownLabel* label : {m_categoryLabel, m_columnLabel})
+        connect(label, &CDropDownLabel::Command, this, &CLogListDlg::OnCommand);
+
+    CMenuTable::InsertButtonFirst(m_menuBar, kNew, LoadStringRes(Str::New));
+    connect(m_menuBar, &QMenuBar::triggered, this, [this](QAction* action) {
+        if (const int command = CMenuTable::CommandOf(action))
+            OnCommand(command);
+    });
+
+    m_list = new CMenuListCtrl(m_client);
+    SetControlNumber(m_list, kEntryList);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setGeometry(layout.entryList);
+    m_list->SetModel(&m_rows);
+    m_list->SetOneClickActivation(true);
+    m_list->SetMenuId(CMenuTable::kLogRowMenu);
+    m_list->installEventFilter(this);
+    connect(m_list, &CMenuListCtrl::Command, this, &CLogListDlg::OnCommand);
+    connect(m_list, &CMenuListCtrl::MenuAboutToShow, this, &CLogListDlg::UpdateRowMenu);
+    connect(m_list, &CStripedListCtrl::RowActivated, this, &CLogListDlg::RowActivated);
+
+    RebuildCategories();
+    FillList();
+    CTopBar::SetTitle(this, m_store.CurrentCarName());
+    ApplyLayout();
+}
+
+CLogListDlg::~CLogListDlg() {
+    // The list view must let go of the rows before they go.
+    if (m_list)
+        m_list->SetModel(nullptr);
+}
+
+void CLogListDlg::done(int code) {
+    CTopBar::SetTitle(this, LoadStringRes(Str::ProgramName));
+    CPlainDialog::done(code);
+}
+
+void CLogListDlg::showEvent(QShowEvent* event) {
+    CPlainDialog::showEvent(event);
+    // The list was filled before the dialog had its final size; the last row must still be
+    // the one in view when it appears.
+    if (!m_shown) {
+        m_shown = true;
+        ScrollToLastRow();
+    }
+}
+
+bool CLogListDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_client && event->type() == QEvent::Resize)
+        ApplyLayout();
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        ScrollPageWhenNothingSelected(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return CPlainDialog::eventFilter(watched, event);
+}
+
+bool CLogListDlg::ScrollPageWhenNothingSelected(int key) {
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || m_list->SelectedRow() >= 0)
+        return false;
+    m_list->verticalScrollBar()->triggerAction(key == Qt::Key_Up ? QAbstractSlider::SliderPageStepSub
+                                                                 : QAbstractSlider::SliderPageStepAdd);
+    return true;
+}
+
+void CLogListDlg::ApplyLayout() {
+    if (!m_client)
+        return;
+    const Layout layout = LayoutFor(m_client->size());
+    // The category label keeps the place it was given at opening.
+    if (m_columnLabel)
+        m_columnLabel->setGeometry(layout.columnLabel);
+    if (m_list) {
+        m_list->setGeometry(layout.entryList);
+        ApplyColumnWidths();
+    }
+}
+
+void CLogListDlg::ApplyColumnWidths() {
+    if (m_list->ColumnCount() < 3)
+        return;
+    const int scrollBar = m_list->HasMoreRowsThanPage()
+                              ? m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list)
+                              : 2;
+    const auto widths =
+        ColumnWidths(m_list->width(),
+                     {m_list->ContentWidth(0), m_list->ContentWidth(1), m_list->ContentWidth(2)}, scrollBar);
+    for (int column = 0; column < 3; ++column)
+        m_list->SetColumnWidth(column, widths[size_t(column)]);
+}
+
+void CLogListDlg::RebuildCategories() {
+    m_categoryMenu->clear();
+    CMenuTable::AddCommand(m_categoryMenu, kAllCategories, LoadStringRes(Str::AllCategories));
+    const QString current = CMenuTable::AddCategoryCommands(m_categoryMenu, m_store, m_options.curcat,
+                                                            kFirstCategory, kLastCategory);
+    if (current.isEmpty()) {
+        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
+        m_options.curcat.clear();
+    } else {
+        m_categoryLabel->SetValue(current);
+    }
+}
+
+void CLogListDlg::FillList() {
+    m_list->SetRedraw(false);
+    m_rows.Fill(m_store, m_options.logviewtype, m_options.curcat);
+    ApplyColumnWidths();
+    ScrollToLastRow();
+    m_list->SetRedraw(true);
+}
+
+void CLogListDlg::ScrollToLastRow() {
+    if (const int rows = m_list->ItemCount(); rows > 0)
+        m_list->EnsureVisible(rows - 1);
+}
+
+void CLogListDlg::UpdateRowMenu(QMenu* menu) {
+    const bool onRow = m_list->TappedRow() >= 0;
+    for (QAction* action : menu->actions()) {
+        switch (CMenuTable::CommandOf(action)) {
+        case kCopy:
+        case kCut:
+            action->setEnabled(onRow);
+            break;
+        case kPaste:
+            action->setEnabled(CClipboard::HasEntry());
+            break;
+        case kRemove:
+            action->setEnabled(true);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CLogListDlg::RowActivated(int row) {
+    const CeOid recordId = m_rows.RecordIdAt(row);
+    if (!m_openInput || recordId == 0)
+        return;
+    if (m_openInput(recordId) != kCancel)
+        FillList();
+}
+
+void CLogListDlg::NewEntry() {
+    if (!m_openInput)
+        return;
+    if (m_openInput(0) == kOk) {
+        RebuildCategories();
+        FillList();
+    }
+}
+
+bool CLogListDlg::Copy() {
+    const int row = m_list->TappedRow();
+    if (row < 0 || row >= m_rows.rowCount())
+        return false;
+    CLogEntry entry;
+    const bool read = m_store.ReadEntry(m_rows.RecordIdAt(row), entry);
+    const QByteArray packed = read ? CClipboardEntry::Pack(entry) : QByteArray();
+    // An entry that cannot be read back would go on the clipboard empty, and a Cut would
+    // then delete what it never copied.
+    if (packed.isEmpty()) {
+        ShowError(this, Tr("The entry could not be read from the car's data, so nothing was copied."));
+        return false;
+    }
+    CClipboard::SetTextAndEntry(m_rows.View().RowText(row), packed);
+    return true;
+}
+
+void CLogListDlg::Cut() {
+    if (!Copy())
+        return;
+    const int row = m_list->TappedRow();
+    if (m_rows.RecordIdAt(row) != 0)
+        DeleteRow(row);
+}
+
+void CLogListDlg::Paste() {
+    if (!CClipboard::HasEntry())
+        return;
+    CLogEntry entry;
+    // Bytes in our format that were damaged on the way, or that another program put there,
+    // are refused whole: nothing half-read is stored.
+    if (!CClipboardEntry::Unpack(CClipboard::Entry(), entry)) {
+        ShowError(this, Tr("The clipboard holds no entry that can be pasted. Nothing was added."));
+        return;
+    }
+    if (!m_store.SaveEntry(entry)) {
+        ShowError(this,
+                  Tr("The pasted entry could not be saved in the car's data.\n%1").arg(m_store.LastError()));
+        return;
+    }
+    RebuildCategories();
+    FillList();
+}
+
+void CLogListDlg::Remove() {
+    const int row = m_list->TappedRow();
+    if (m_rows.RecordIdAt(row) == 0)
+        return;
+    if (CMessagePrompt::Show(this, Tr("The currently selected record will be removed."),
+                             CPrompt::Buttons::OkCancel, CPrompt::Icon::Warning) != CPrompt::Answer::Ok)
+        return;
+    DeleteRow(row);
+}
+
+bool CLogListDlg::DeleteRow(int row) {
+    if (!m_store.DeleteEntry(m_rows.RecordIdAt(row))) {
+        ShowError(this,
+                  Tr("The entry could not be removed from the car's data.\n%1").arg(m_store.LastError()));
+        return false;
+    }
+    // The other rows keep their cells until the next fill, as the list shows them now.
+    m_rows.removeRows(row, 1);
+    return true;
+}
+
+void CLogListDlg::OnCommand(int command) {
+    switch (command) {
+    case kNew:
+        NewEntry();
+        return;
+    case kCopy:
+        Copy();
+        return;
+    case kCut:
+        Cut();
+        return;
+    case kPaste:
+        Paste();
+        return;
+    case kRemove:
+        Remove();
+        return;
+    case kAllCategories:
+        m_options.curcat.clear();
+        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
+        FillList();
+        return;
+    default:
+        break;
+    }
+    if (command > kAllCategories && command <= kLastCategory) {
+        const QString name = CMenuTable::CommandText(m_categoryMenu, command);
+        if (name.isEmpty())
+            return;
+        m_options.curcat = name;
+        m_categoryLabel->SetValue(name);
+        FillList();
+    } else if (const int viewType = ViewTypeOf(command); viewType >= 0) {
+        m_options.logviewtype = viewType;
+        m_columnLabel->SetValueFromMenu(command);
+        FillList();
+    }
+}
