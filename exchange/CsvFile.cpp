@@ -261,8 +261,7 @@ int CCsvFile::CloseFile() {
             m_errorText = m_out->errorString();
             m_out->cancelWriting();
             result = kFailed;
-        } else if (!m_out->commit()) {
-            m_errorText = m_out->errorString();
+        } else if (!CommitOutputFile(*m_out, &m_errorText)) {
             result = kFailed;
         }
         m_out.reset();

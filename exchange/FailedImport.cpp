@@ -7,10 +7,18 @@
 bool AbandonImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt,
                    const QString& message) {
     transaction.Rollback();
-    // Reopened also when it stayed open: the categories the import brought along are in the
-    // list in memory, and the rollback took them out of the file.
-    if (!store.OpenExistingCar(previous) && !previous.isEmpty())
-        (void)store.OpenCar(QString()); // the car that was open is gone: any car, as at start
+    CeDatabaseInfo info;
+    const bool stillOpen = store.IsCarOpen() && store.CurrentCarName() == previous &&
+                           store.RecordStore().DatabaseInfo(store.DatabaseId(), &info);
+    if (stillOpen) {
+        // The rollback took the imported records out of the file, but the categories they
+        // brought are still listed in memory, and closing the car would keep each of them as a
+        // placeholder. Not reopened: closing writes, and on a full disk that would fail.
+        store.RebuildCategoryList();
+    } else if (!store.OpenExistingCar(previous) && !previous.isEmpty()) {
+        // A car made for the import went with the rollback; the car that was open is gone too.
+        (void)store.OpenCar(QString()); // any car, as at start; the message below is the news
+    }
     prompt.Ask(message, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     return false;
 }

@@ -78,6 +78,17 @@ bool OpenOutputFile(QSaveFile& file, const QString& path, QString* reason) {
     return true;
 }
 
+bool CommitOutputFile(QSaveFile& file, QString* reason) {
+    // QSaveFile keeps the last bytes written in a buffer and writes them on commit(), which
+    // does not notice when that write fails: on a full disk the target would be replaced by
+    // a cut or empty file. Flushed first, so the failure is seen before anything is replaced.
+    if (file.flush() && file.error() == QFileDevice::NoError && file.commit())
+        return true;
+    SetReason(reason, file.errorString());
+    file.cancelWriting();
+    return false;
+}
+
 QString ReadFailureText(const QString& path, const QString& reason) {
     return Tr("Could not read the file %1: %2.").arg(path, reason);
 }

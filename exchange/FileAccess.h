@@ -16,6 +16,9 @@ bool OpenInputFile(QFile& file, const QString& path, qint64 maxBytes, QString* r
 // Opens a temporary file beside the target that replaces it on commit(); false with the
 // reason when the target is no regular file or no temporary file can be made there.
 bool OpenOutputFile(QSaveFile& file, const QString& path, QString* reason);
+// Replaces the target with what was written; false with the reason, and the target as it was,
+// when any of it could not be written (a full disk).
+bool CommitOutputFile(QSaveFile& file, QString* reason);
 
 // "Could not read the file %1: %2." and "Could not write the file %1: %2.", filled.
 QString ReadFailureText(const QString& path, const QString& reason);

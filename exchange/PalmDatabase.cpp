@@ -139,12 +139,14 @@ int CPalmDatabase::Write(const QString& path, QString* error) const {
     if (!OpenOutputFile(file, path, error))
         return -1;
     const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
         return -1;
     }
+    if (!CommitOutputFile(file, error))
+        return -1;
     return 0;
 }
 

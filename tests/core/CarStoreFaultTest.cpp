@@ -1,10 +1,10 @@
 // Every car store operation that writes, under a disk that fails at each of the writes the
 // operation makes: the operation answers false with a reason, nothing of it lands, and what
 // the store holds in memory is what a fresh start reads from the file.
+#include "common/FaultyCar.h"
 #include "common/FaultyDisk.h"
 #include "common/MakeEntry.h"
-#include "common/TempDataDir.h"
-#include "core/CarStore.h"
+#include "common/StoreSnapshot.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,89 +15,6 @@ namespace {
 CDate D(int y, int m, int d) {
     return CDate::FromYmd(y, m, d);
 }
-
-// What a car store shows of its data: every record of the open car (placeholders too), the
-// header, the category list and the cars.
-struct Snapshot {
-    QStringList cars;
-    QString openCar;
-    QString currency;
-    int costs = 0;
-    int reminders = 0;
-    QStringList categories;
-    QStringList records;
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
-    return out << "cars " << s.cars.join(',').toStdString() << " open " << s.openCar.toStdString() << " "
-               << s.currency.toStdString() << " costs " << s.costs << " reminders " << s.reminders
-               << " categories " << s.categories.join(',').toStdString() << " records "
-               << s.records.join(" | ").toStdString();
-}
-
-Snapshot Take(CCarStore& store) {
-    Snapshot s;
-    for (QString n = store.FirstCarName(); !n.isEmpty(); n = store.NextCarName())
-        s.cars << n;
-    s.openCar = store.CurrentCarName();
-    s.currency = store.Currency();
-    s.costs = store.RecurringCostCount();
-    s.reminders = store.ReminderCount();
-    s.categories = store.Categories().Names();
-    CLogEntry e;
-    for (bool more = store.FirstEntry(e, QString(), true); more; more = store.NextEntry(e, QString(), true))
-        s.records << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                         .arg(e.RecordId())
-                         .arg(e.Date().DateKey())
-                         .arg(e.Odometer())
-                         .arg(e.Cost())
-                         .arg(e.Fuel())
-                         .arg(e.Category());
-    return s;
-}
-
-// A car "Golf" with entries of two categories, a recurring cost and a reminder, written and
-// read back, so memory and file agree before the operation.
-class FaultyCar {
-public:
-    FaultyCar() {
-        records = std::make_unique<CRecordStore>(dir.StoreFile());
-        store = std::make_unique<CCarStore>(*records);
-        EXPECT_TRUE(store->OpenCar("Golf"));
-        for (const auto& [day, odometer, category] :
-             {std::tuple{1, 1000u, "Fuel"}, {2, 1500u, "Maintenance"}, {3, 2000u, "Fuel"}}) {
-            CLogEntry e = MakeEntry(D(2006, 3, day), odometer, 40000, 5000, category);
-            EXPECT_TRUE(store->SaveEntry(e));
-        }
-        auto cost = std::make_unique<CRecurringCost>();
-        cost->SetCategory("Insurance");
-        EXPECT_TRUE(store->AddRecurringCost(std::move(cost)));
-        EXPECT_TRUE(store->AddReminder(std::make_unique<CReminder>()));
-        EXPECT_TRUE(store->AddCategory("Tolls"));
-        EXPECT_TRUE(store->AddCar("Polo"));
-        Reopen();
-    }
-    void Reopen() {
-        if (store) {
-            EXPECT_TRUE(store->CloseCar());
-        }
-        store.reset();
-        records = std::make_unique<CRecordStore>(dir.StoreFile());
-        store = std::make_unique<CCarStore>(*records);
-        EXPECT_TRUE(store->OpenExistingCar("Golf"));
-    }
-    CeOid SecondEntry() {
-        CLogEntry e;
-        EXPECT_TRUE(store->FirstEntry(e));
-        EXPECT_TRUE(store->NextEntry(e));
-        return e.RecordId();
-    }
-
-    TempDataDir dir;
-    std::unique_ptr<CRecordStore> records;
-    std::unique_ptr<CCarStore> store;
-};
 
 struct Operation {
     const char* name;
@@ -122,8 +39,10 @@ const Operation kOperations[] = {
     {"scale odometers", [](FaultyCar& car) { return car.store->Scale(ScaleField::Odometers, 1609, 3); }},
     {"scale costs", [](FaultyCar& car) { return car.store->Scale(ScaleField::Costs, 5, 1); }},
     {"scale fuel", [](FaultyCar& car) { return car.store->Scale(ScaleField::Fuel, 2, 0); }},
-    {"rename a category",
+    {"rename a category in the entries",
      [](FaultyCar& car) { return car.store->RenameCategoryInEntries("fuel", "Petrol"); }},
+    {"rename a category", [](FaultyCar& car) { return car.store->RenameCategory("fuel", "Petrol"); }},
+    {"rename an unused category", [](FaultyCar& car) { return car.store->RenameCategory("Tolls", "Road"); }},
     {"remove a category", [](FaultyCar& car) { return car.store->RemoveCategory("Fuel"); }},
     {"remove an unused category", [](FaultyCar& car) { return car.store->RemoveCategory("Tolls"); }},
     {"add a recurring cost",
@@ -163,15 +82,15 @@ TEST(CarStoreFaults, EveryFailedWriteIsUndoneReportedAndLeavesMemoryAsTheFile) {
                                           std::to_string(steps) +
                                           (fault == FaultyDisk::Fault::Full ? ", disk full" : ", I/O error");
                 FaultyCar car;
-                const Snapshot before = Take(*car.store);
+                const StoreSnapshot before = TakeSnapshot(*car.store);
                 disk.FailWritesFrom(step, fault);
                 const bool done = op.run(car);
                 disk.Disarm();
                 EXPECT_FALSE(done) << where;
                 EXPECT_FALSE(car.store->LastError().isEmpty()) << where;
-                EXPECT_EQ(Take(*car.store), before) << where << ": memory";
+                EXPECT_EQ(TakeSnapshot(*car.store), before) << where << ": memory";
                 car.Reopen();
-                EXPECT_EQ(Take(*car.store), before) << where << ": file";
+                EXPECT_EQ(TakeSnapshot(*car.store), before) << where << ": file";
             }
         }
     }
