@@ -8,17 +8,21 @@
 #include "charts/ChartData.h"
 #include "charts/ChartSeries.h"
 #include "cli/CommandLineArguments.h"
+#include "core/BackupFile.h"
 #include "core/CarStore.h"
+#include "core/DataBackup.h"
 #include "core/Options.h"
 #include "core/ProgramData.h"
 #include "core/Prompt.h"
 #include "core/SettingsStore.h"
+#include "core/SnapshotFolder.h"
 #include "exchange/CarExchange.h"
 #include "exchange/FilePath.h"
 #include "exchange/ItemCsv.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <functional>
 
 namespace {
@@ -101,6 +105,10 @@ int CCommandLine::Run(const QStringList& arguments) {
         SetTodayOverride(IsoDate(args.today));
 
     CProgramData data(args.dataDir);
+    if (args.command == CliCommand::Backup)
+        return Backup(args, data);
+    if (args.command == CliCommand::Snapshots)
+        return Snapshots(data);
     switch (data.Open()) {
     case CProgramData::Status::Open:
         break;
@@ -112,6 +120,8 @@ int CCommandLine::Run(const QStringList& arguments) {
     case CProgramData::Status::StoreFailed:
         return Fail(QStringLiteral("cannot open the car data: %1").arg(data.StoreError()));
     }
+    if (args.command == CliCommand::Restore)
+        return Restore(args, data);
     CCarStore& store = data.Store();
     if (args.hasCar) {
         bool found = false;
@@ -167,6 +177,10 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
     }
     case CliCommand::Reminders:
         return Reminders(args, store);
+    case CliCommand::Backup:
+    case CliCommand::Restore:
+    case CliCommand::Snapshots:
+        break; // handled before a car is opened
     }
     return kUsageError;
 }
@@ -212,6 +226,35 @@ int CCommandLine::Reminders(const CommandLineArguments& args, CCarStore& store) 
         if (!args.due || reminder->IsDue(today, odometer))
             PrintLine(reminder->ListText());
     }
+    return kSuccess;
+}
+
+int CCommandLine::Backup(const CommandLineArguments& args, const CProgramData& data) {
+    QString error;
+    if (!CBackupFile::Write(data.StoreFile(), data.SettingsFile(), args.file, &error))
+        return Fail(error);
+    return kSuccess;
+}
+
+int CCommandLine::Snapshots(const CProgramData& data) {
+    for (const CSnapshotFolder::Snapshot& s : CSnapshotFolder(data.DataDirectory()).List())
+        PrintLine(s.name + QLatin1Char('\t') +
+                  s.takenAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return kSuccess;
+}
+
+int CCommandLine::Restore(const CommandLineArguments& args, CProgramData& data) {
+    QString path = args.file;
+    // A bare name that a snapshot has is that snapshot; anything else is a path.
+    if (!path.contains(QLatin1Char('/'))) {
+        const QString snapshot = CSnapshotFolder(data.DataDirectory()).PathOf(path);
+        if (!snapshot.isEmpty())
+            path = snapshot;
+    }
+    CDataBackup backup(data.Store(), data.Options());
+    if (!backup.Restore(path))
+        return Fail(backup.LastError());
+    PrintLine(QStringLiteral("the data it replaced is kept as the snapshot %1").arg(backup.KeptSnapshot()));
     return kSuccess;
 }
 

@@ -35,12 +35,16 @@ CProgramData::Status CProgramData::Open() {
         return Status::InUse;
     QDir().mkpath(QFileInfo(m_settingsFile).absolutePath());
     SetSettingsFilePath(m_settingsFile);
-    m_records = std::make_unique<CRecordStore>(QDir(m_dataDirectory).filePath(QLatin1String(kStoreFileName)));
+    m_records = std::make_unique<CRecordStore>(StoreFile());
     if (!m_records->IsOpen())
         return Status::StoreFailed;
     m_store = std::make_unique<CCarStore>(*m_records);
     m_options.LoadOptions();
     return Status::Open;
+}
+
+QString CProgramData::StoreFile() const {
+    return QDir(m_dataDirectory).filePath(QLatin1String(kStoreFileName));
 }
 
 QString CProgramData::StoreError() const {

@@ -35,6 +35,9 @@ public:
     Status Open();
 
     const QString& DataDirectory() const { return m_dataDirectory; }
+    // Known before Open: a backup reads them without the lock, beside a running program.
+    QString StoreFile() const;
+    const QString& SettingsFile() const { return m_settingsFile; }
     QString StoreError() const;
 
     CRecordStore& Records() { return *m_records; }
