@@ -61,8 +61,6 @@ bool CDataBackup::Backup(const QString& target) {
     m_error.clear();
     // The open car's categories without entries live in memory until it is closed.
     m_store.KeepCategories();
-    if (!m_options.SaveOptions())
-        return Fail(Tr("the settings cannot be saved to %1, so the backup would miss them").arg(SettingsFilePath()));
     QString error;
     if (!CBackupFile::Write(m_store.RecordStore().FilePath(), SettingsFilePath(), target, &error))
         return Fail(error);
@@ -78,13 +76,9 @@ bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
     if (!PrepareCopy(backup, copy.Path(), &settings, &error))
         return Fail(error);
 
-    // The snapshot holds the data as this run has it: the car's categories written on closing,
-    // the options of memory.
+    // The snapshot holds the data as this run has it, with the car's categories that only
+    // closing writes.
     m_store.CloseCar();
-    if (!m_options.SaveOptions())
-        return Fail(Tr("the settings cannot be saved to %1, so they cannot be kept in a snapshot; nothing was "
-                       "restored")
-                        .arg(SettingsFilePath()));
     CSnapshotFolder snapshots(DataDirectory());
     // Restoring the oldest snapshot must not rotate it away.
     const QFileInfo source(backup);

@@ -3,7 +3,9 @@
 // program, or gravelynth-cli with the data lock): every car of the record store under the
 // car store, the settings file with the currencies, and the options in memory; the data a
 // restore replaces goes to the snapshots folder first. It borrows the car store and the
-// options; the settings file is the settings store's (SettingsFilePath).
+// options; the settings file is the settings store's (SettingsFilePath). Options changed in
+// memory reach a backup or snapshot only once the caller has saved them (the program saves
+// them first; the command-line tool changes none).
 
 #include <QDateTime>
 #include <QString>
@@ -18,8 +20,8 @@ public:
     // The folder of the record store's file, which holds the snapshots folder.
     QString DataDirectory() const;
 
-    // Writes the open car's categories and saves the options, so the backup holds all of this
-    // run, then writes every car and the settings to target (CBackupFile::Write).
+    // Writes the open car's categories, which only closing it would, then every car and the
+    // settings file to target (CBackupFile::Write).
     bool Backup(const QString& target);
 
     // Replaces every car and the settings by the backup's. The file is checked first

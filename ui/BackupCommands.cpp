@@ -35,7 +35,7 @@ void CBackupCommands::BackUp() {
                                  .arg(QDate::currentDate().toString(Qt::ISODate), QLatin1String(CBackupFile::kFileEnding));
     const QString path = CFileDialog::SaveFileName(m_window, BackupFileFilter(),
                                                    QLatin1String(CBackupFile::kFileEnding), proposed);
-    if (path.isEmpty())
+    if (path.isEmpty() || !SaveOptions())
         return;
     WaitForSnapshot();
     CDataBackup backup(m_store, m_options);
@@ -52,6 +52,16 @@ void CBackupCommands::BackUp() {
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
+bool CBackupCommands::SaveOptions() {
+    if (m_options.SaveOptions())
+        return true;
+    CMessagePrompt::Show(m_window,
+                         Tr("The settings cannot be saved to %1, so they would be missing; nothing was done.")
+                             .arg(QDir::toNativeSeparators(SettingsFilePath())),
+                         CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+    return false;
+}
+
 CBackupCommands::RestoreResult CBackupCommands::Restore() {
     const QString path = CFileDialog::OpenFileName(m_window, BackupFileFilter());
     if (path.isEmpty())
@@ -62,6 +72,9 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
             .arg(QDir::toNativeSeparators(path));
     if (CMessagePrompt::Show(m_window, question, CPrompt::Buttons::OkCancel, CPrompt::Icon::Question) !=
         CPrompt::Answer::Ok)
+        return RestoreResult::Cancelled;
+    // The snapshot of the data replaced holds this run's options.
+    if (!SaveOptions())
         return RestoreResult::Cancelled;
     // The snapshot of the start must not be written while the data changes under it.
     WaitForSnapshot();

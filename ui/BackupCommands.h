@@ -46,6 +46,9 @@ signals:
     void SnapshotFinished(const QString& name, const QString& error);
 
 private:
+    // The options of memory into the settings file, which backups and snapshots hold; a
+    // failure is shown.
+    bool SaveOptions();
     void SnapshotDone();
 
     CCarStore& m_store;

@@ -1,6 +1,7 @@
 // gravelynth-cli backup, restore and snapshots end to end: the built program runs as a child
 // process on a temporary data folder. What the other commands print for every car is the
 // measure of "the same data".
+#include "common/QtPrinters.h"
 #include "core/DataLocation.h"
 
 #include <QDir>
