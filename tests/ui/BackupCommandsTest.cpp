@@ -207,3 +207,39 @@ TEST_F(BackupCommandsTest, AFailedDailySnapshotIsReportedOnceWithoutBlocking) {
 }
 
 } // namespace
+
+namespace {
+
+// Pictures for a person to look at, when GRAVELYNTH_SCREENSHOTS names a folder: the File menu
+// and the question before a restore.
+TEST_F(BackupCommandsTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("GRAVELYNTH_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set GRAVELYNTH_SCREENSHOTS to a folder to get the pictures";
+    QDir().mkpath(folder);
+    dialog->show();
+    QApplication::processEvents();
+    QAction* backUp = CMenuTable::FindCommand(dialog.get(), CMainDlg::kBackUpAllData);
+    ASSERT_NE(backUp, nullptr);
+    auto* file = qobject_cast<QMenu*>(backUp->associatedObjects().value(0));
+    ASSERT_NE(file, nullptr);
+    file->popup(dialog->mapToGlobal(QPoint(40, 20)));
+    QApplication::processEvents();
+    EXPECT_TRUE(file->grab().save(folder + "/backup-file-menu.png"));
+    file->close();
+
+    ChooseFile(files.filePath(QStringLiteral("Gravelynth-2024-05-01.gravelynth-backup")));
+    bool shot = false;
+    QTimer grabber;
+    QObject::connect(&grabber, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shot = box->grab().save(folder + "/backup-restore-question.png");
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    grabber.start(5);
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
+    EXPECT_TRUE(shot);
+}
+
+} // namespace
