@@ -25,11 +25,11 @@ QString SettingsFile() {
     return path;
 }
 
-// The bench car's store with everything of it on the file itself, as the sqlite3 tool sees it.
+// The bench car's store with everything of it on the file itself, as the sqlite3 tool sees it;
+// "" when its categories cannot be written.
 QString StoreFileOf(int entries) {
     BenchCar& car = GetBenchCar(entries);
-    car.store->KeepCategories();
-    return car.records->FilePath();
+    return car.store->KeepCategories() ? car.records->FilePath() : QString();
 }
 
 double FloorBackupMs(int entries) {
@@ -37,6 +37,8 @@ double FloorBackupMs(int entries) {
     if (auto it = floors.find(entries); it != floors.end())
         return it->second;
     const QString store = StoreFileOf(entries);
+    if (store.isEmpty())
+        return 0;
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
         const QString target = FileDir().filePath(QStringLiteral("floor%1_%2.db").arg(entries).arg(run));

@@ -76,10 +76,17 @@ bool ReadSettings(const QString& settingsFile, QByteArray* settings, QString* wh
 bool WriteCopy(const QString& storeFile, const QByteArray& settings, const QString& copyPath, QString* why) {
     CSqliteFile source;
     qint64 version = 0;
-    if (!source.Open(storeFile, CSqliteFile::Mode::ReadShared) ||
-        !source.Int("SELECT value FROM meta WHERE key = 'schema_version'", &version)) {
-        *why = Tr("the car data cannot be read: %1").arg(source.Error());
-        return false;
+    const char* versionSql = "SELECT value FROM meta WHERE key = 'schema_version'";
+    if (!source.Open(storeFile, CSqliteFile::Mode::ReadShared) || !source.Int(versionSql, &version)) {
+        const QString error = source.Error();
+        // Sharing the file needs its log index, which a read-only folder cannot hold. Without
+        // a log nobody has the file open, and it can be read as it stands.
+        const QFileInfo log(storeFile + QStringLiteral("-wal"));
+        if ((log.exists() && log.size() > 0) || !source.Open(storeFile, CSqliteFile::Mode::ReadFinished) ||
+            !source.Int(versionSql, &version)) {
+            *why = Tr("the car data cannot be read: %1").arg(error);
+            return false;
+        }
     }
     CSqliteFile copy;
     if (!copy.Open(copyPath, CSqliteFile::Mode::Create) || !copy.CopyFrom(source)) {

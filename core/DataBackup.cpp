@@ -60,7 +60,9 @@ bool CDataBackup::Fail(const QString& error) {
 bool CDataBackup::Backup(const QString& target) {
     m_error.clear();
     // The open car's categories without entries live in memory until it is closed.
-    m_store.KeepCategories();
+    if (!m_store.KeepCategories())
+        return Fail(Tr("the categories of the car %1 cannot be written: %2")
+                        .arg(m_store.CurrentCarName(), m_store.LastError()));
     QString error;
     if (!CBackupFile::Write(m_store.RecordStore().FilePath(), SettingsFilePath(), target, &error))
         return Fail(error);
@@ -78,7 +80,11 @@ bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
 
     // The snapshot holds the data as this run has it, with the car's categories that only
     // closing writes.
-    m_store.CloseCar();
+    const QString car = m_store.CurrentCarName();
+    if (!m_store.CloseCar())
+        return Fail(Tr("the categories of the car %1 cannot be written, so the snapshot would miss them; nothing "
+                       "was restored: %2")
+                        .arg(car, m_store.LastError()));
     CSnapshotFolder snapshots(DataDirectory());
     // Restoring the oldest snapshot must not rotate it away.
     const QFileInfo source(backup);

@@ -281,7 +281,10 @@ void CMainDlg::CategorySelected() {
 }
 
 void CMainDlg::CarSelected() {
-    m_store.OpenCar(m_options.curcar);
+    if (!m_store.OpenCar(m_options.curcar))
+        CMessagePrompt::Show(
+            this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     RebuildCategories();
     SpanToAllEntries();
     Refresh();
@@ -292,7 +295,10 @@ void CMainDlg::EditCars() {
     cars.exec();
     // Also after Cancel: the dialog may have renamed or removed the open car, and the
     // window goes on with the car named by curcar.
-    m_store.OpenCar(m_options.curcar);
+    if (!m_store.OpenCar(m_options.curcar))
+        CMessagePrompt::Show(
+            this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     RebuildCars();
     RebuildCategories();
     SpanToAllEntries();
@@ -345,7 +351,10 @@ void CMainDlg::ExportLog() {
 }
 
 void CMainDlg::ShowRestoredData() {
-    m_store.OpenCar(m_options.curcar);
+    if (!m_store.OpenCar(m_options.curcar))
+        CMessagePrompt::Show(
+            this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     RebuildCars();
     RebuildCategories();
     SpanToAllEntries();

@@ -28,7 +28,7 @@ protected:
         options.CurrencyTable()->Rebuild({{QStringLiteral("USD"), CCurrencyTable::PackFactor(92, 2)},
                                           {QStringLiteral("CHF"), CCurrencyTable::PackFactor(105, 2)}});
         ASSERT_TRUE(options.SaveOptions());
-        store->CloseCar();
+        ASSERT_TRUE(store->CloseCar());
     }
     void TearDown() override {
         store.reset();
@@ -37,7 +37,7 @@ protected:
     }
 
     void FillCar(const QString& name, int entries, const QString& recurring) {
-        store->OpenCar(name);
+        ASSERT_TRUE(store->OpenCar(name));
         ASSERT_EQ(store->CurrentCarName(), name);
         for (int i = 0; i < entries; ++i) {
             CLogEntry e = MakeEntry(CDate::FromYmd(2020, 1, 1).AddDays(7 * i), uint32_t(100000 + 5000 * i), 40000,
@@ -51,11 +51,11 @@ protected:
         cost->SetInterval(12);
         cost->SetAmount(45000);
         cost->SetCategory(QStringLiteral("Fees"));
-        store->AddRecurringCost(std::move(cost));
+        ASSERT_TRUE(store->AddRecurringCost(std::move(cost)));
         auto reminder = std::make_unique<CReminder>();
         reminder->SetTitle(name + QStringLiteral(" inspection"));
         reminder->SetCategory(QStringLiteral("Maintenance"));
-        store->AddReminder(std::move(reminder));
+        ASSERT_TRUE(store->AddReminder(std::move(reminder)));
     }
 
     QString Dump() { return DumpStore(*records); }

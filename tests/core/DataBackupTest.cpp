@@ -42,7 +42,7 @@ protected:
     }
     // The data moves on: a car goes, another comes, options and currencies change.
     void ChangeEverything() {
-        store->OpenCar(QStringLiteral("Golf"));
+        ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
         ASSERT_TRUE(store->DeleteCurrentCar());
         FillCar(QStringLiteral("Passat"), 5, QStringLiteral("Lease"));
         options.logviewtype = 5;
@@ -65,11 +65,11 @@ TEST_F(DataBackupTest, ARestoreBringsBackEverythingAndItsSnapshotUndoesIt) {
     const QByteArray settings = Settings();
     ChangeEverything();
     // What the restore keeps: the car closed (its categories written), the options saved.
-    store->CloseCar();
+    ASSERT_TRUE(store->CloseCar());
     ASSERT_TRUE(options.SaveOptions());
     const QString changedDump = Dump();
     const QByteArray changedSettings = Settings();
-    store->OpenCar(QStringLiteral("Passat"));
+    ASSERT_TRUE(store->OpenCar(QStringLiteral("Passat")));
 
     ASSERT_TRUE(data->Restore(backup, kNow)) << data->LastError().toStdString();
     EXPECT_FALSE(store->IsCarOpen()) << "the caller opens the restored current car";
@@ -82,11 +82,11 @@ TEST_F(DataBackupTest, ARestoreBringsBackEverythingAndItsSnapshotUndoesIt) {
     EXPECT_EQ(SnapshotNames(), QStringList{data->KeptSnapshot()});
     EXPECT_FALSE(Files(dir.Path()).join(' ').contains(QLatin1String("restoring"))) << "the checked copy is gone";
     // The store goes on: new records get new ids.
-    store->OpenCar(options.curcar);
+    ASSERT_TRUE(store->OpenCar(options.curcar));
     CLogEntry e = MakeEntry(CDate::FromYmd(2024, 5, 1), 900000, 30000, 5000);
     ASSERT_TRUE(store->SaveEntry(e));
     ASSERT_TRUE(store->DeleteEntry(e.RecordId()));
-    store->CloseCar();
+    ASSERT_TRUE(store->CloseCar());
 
     const QString kept = CSnapshotFolder(dir.Path()).PathOf(data->KeptSnapshot());
     ASSERT_TRUE(data->Restore(kept, kNow.addSecs(60))) << data->LastError().toStdString();
@@ -137,7 +137,7 @@ TEST_F(DataBackupTest, AFileThatFailsACheckChangesNothing) {
 TEST_F(DataBackupTest, WithoutRoomForTheSnapshotNothingIsRestored) {
     const QString backup = BackUp();
     ChangeEverything();
-    store->CloseCar();
+    ASSERT_TRUE(store->CloseCar());
     ASSERT_TRUE(options.SaveOptions());
     const QString dump = Dump();
     const QByteArray settings = Settings();
@@ -210,7 +210,7 @@ TEST_F(DataBackupTest, AnOlderBackupIsUpgraded) {
     const QString backup = BackUp();
     ASSERT_TRUE(Sql(backup, "UPDATE meta SET value = 1 WHERE key = 'schema_version'"));
     ASSERT_TRUE(data->Restore(backup, kNow)) << data->LastError().toStdString();
-    store->OpenCar(QStringLiteral("Golf"));
+    ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
     ASSERT_EQ(store->ReminderCount(), 1);
     EXPECT_EQ(store->ReminderAt(0)->Category(), QStringLiteral("Öl"));
     EXPECT_EQ(store->ReminderAt(0)->Title(), QStringLiteral("Café"));

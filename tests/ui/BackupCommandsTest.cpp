@@ -25,10 +25,10 @@ class BackupCommandsTest : public StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        store->OpenCar(QStringLiteral("Golf"));
+        ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
         Add(D(2024, 1, 10), 100000);
         Add(D(2024, 2, 10), 105000, 40000, 6000);
-        store->AddCar(QStringLiteral("Polo"));
+        ASSERT_TRUE(store->AddCar(QStringLiteral("Polo")));
         options.curcar = QStringLiteral("Golf");
         dialog = std::make_unique<CMainDlg>(*store, options);
         dialog->SetDueReminderShower([](int) { return 2; });
@@ -98,7 +98,7 @@ TEST_F(BackupCommandsTest, RestoreAllDataAsksThenShowsTheRestoredCurrentCar) {
     const QString backedUp = DumpStore(*records);
     // Afterwards Golf goes and the window moves on to a new car.
     ASSERT_TRUE(store->DeleteCurrentCar());
-    store->OpenCar(QStringLiteral("Passat"));
+    ASSERT_TRUE(store->OpenCar(QStringLiteral("Passat")));
     options.curcar = QStringLiteral("Passat");
     ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kAllEntries));
 
