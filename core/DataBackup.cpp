@@ -60,7 +60,7 @@ bool CDataBackup::Fail(const QString& error) {
 bool CDataBackup::Backup(const QString& target) {
     m_error.clear();
     // The open car's categories without entries live in memory until it is closed.
-    if (!m_store.KeepCategories())
+    if (m_store.IsCarOpen() && !m_store.KeepCategories())
         return Fail(Tr("the categories of the car %1 cannot be written: %2")
                         .arg(m_store.CurrentCarName(), m_store.LastError()));
     QString error;

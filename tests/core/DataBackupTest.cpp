@@ -2,6 +2,7 @@
 // the options in memory), the data replaced is kept and can be restored in turn, and a file
 // or a folder that fails changes nothing.
 #include "common/BackupFixture.h"
+#include "common/FaultyDisk.h"
 #include "common/ScopedDiskFull.h"
 #include "core/ByteBuffer.h"
 #include "core/DataBackup.h"
@@ -171,6 +172,40 @@ TEST_F(DataBackupTest, WithoutRoomForTheSnapshotNothingIsRestored) {
         EXPECT_EQ(Settings(), settings) << c.what;
         EXPECT_EQ(options.curcar, QStringLiteral("Passat")) << c.what;
     }
+}
+
+// Each write of a restore fails in turn, as on a disk that fills up there: the checked copy,
+// its upgrade, the snapshot, the replacement of the cars. Every failure leaves all data as it
+// was; past the last write the restore lands whole.
+TEST_F(DataBackupTest, ARestoreThatFailsAtAnyWriteChangesNothing) {
+    const QString backup = BackUp();
+    const QString backedUp = Dump();
+    const QByteArray backedUpSettings = Settings();
+    ChangeEverything();
+    ASSERT_TRUE(store->CloseCar());
+    ASSERT_TRUE(options.SaveOptions());
+    const QString dump = Dump();
+    const QByteArray settings = Settings();
+    FaultyDisk disk;
+    bool replacing = false; // a failure met the replacement of the cars itself
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        disk.FailWritesFrom(n, FaultyDisk::Fault::Full);
+        const bool restored = data->Restore(backup, kNow.addSecs(n));
+        disk.Disarm();
+        if (restored)
+            break;
+        ++failures;
+        replacing = replacing || data->LastError().startsWith(QLatin1String("the car data cannot be replaced"));
+        ASSERT_EQ(Dump(), dump) << "write " << n << ": " << data->LastError().toStdString();
+        ASSERT_EQ(Settings(), settings) << "write " << n;
+        ASSERT_EQ(options.curcar, QStringLiteral("Passat")) << "write " << n;
+        ASSERT_LT(n, 5000) << "the restore never landed";
+    }
+    EXPECT_GT(failures, 3);
+    EXPECT_TRUE(replacing);
+    EXPECT_EQ(Dump(), backedUp);
+    EXPECT_EQ(Settings(), backedUpSettings);
 }
 
 TEST_F(DataBackupTest, RestoringTheOldestSnapshotKeepsIt) {
