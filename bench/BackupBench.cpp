@@ -21,7 +21,8 @@ QString SettingsFile() {
     const QString path = FileDir().filePath(QStringLiteral("Gravelynth.conf"));
     QFile file(path);
     if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.write("[Options]\ncurcar=Car 100000\nlogviewtype=2\n\n[Currencies]\nName0=USD\nFactor0=268435548\n");
+        file.write(
+            "[Options]\ncurcar=Car 100000\nlogviewtype=2\n\n[Currencies]\nName0=USD\nFactor0=268435548\n");
     return path;
 }
 

@@ -161,7 +161,8 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         return QString();
     parsed.file = operands[0];
     if (allData)
-        return parsed.file.isEmpty() ? QStringLiteral("%1 needs a file name").arg(parsed.commandName) : QString();
+        return parsed.file.isEmpty() ? QStringLiteral("%1 needs a file name").arg(parsed.commandName)
+                                     : QString();
     const bool carFile = parsed.command == CliCommand::Import || parsed.command == CliCommand::Export;
     if (carFile && !HasFileEnding(parsed.file, kCsvEnding) && !HasFileEnding(parsed.file, kPdbEnding))
         return QStringLiteral("%1: the file name must end in .csv or .pdb").arg(parsed.file);

@@ -101,7 +101,8 @@ bool WriteCopy(const QString& storeFile, const QByteArray& settings, const QStri
         copy.Rows("PRAGMA journal_mode=DELETE", &mode) && copy.Exec("PRAGMA synchronous=FULL") &&
         copy.Exec("BEGIN IMMEDIATE") &&
         copy.Exec("CREATE TABLE backup_files(name TEXT PRIMARY KEY, content BLOB NOT NULL)") &&
-        copy.Run("INSERT INTO backup_files(name, content) VALUES(?, ?)", {QString::fromLatin1(kSettingsName), settings}) &&
+        copy.Run("INSERT INTO backup_files(name, content) VALUES(?, ?)",
+                 {QString::fromLatin1(kSettingsName), settings}) &&
         copy.Run("INSERT OR REPLACE INTO meta(key, value) VALUES('backup_format', ?), ('backup_time', ?)",
                  {CBackupFile::kFormat, QDateTime::currentMSecsSinceEpoch()}) &&
         copy.Exec("COMMIT") && copy.Rows("PRAGMA integrity_check", &check);
@@ -141,10 +142,11 @@ bool CBackupFile::Write(const QString& storeFile, const QString& settingsFile, c
     const QFileInfo targetInfo(target);
     if (target.isEmpty() || targetInfo.isDir())
         return fail(Tr("%1 is a folder, not a file").arg(target));
-    for (const QString& own : {storeFile, storeFile + QStringLiteral("-wal"), storeFile + QStringLiteral("-shm"),
-                               settingsFile})
+    for (const QString& own :
+         {storeFile, storeFile + QStringLiteral("-wal"), storeFile + QStringLiteral("-shm"), settingsFile})
         if (SameFile(target, own))
-            return fail(Tr("%1 is a file of the data itself; choose another name for the backup").arg(target));
+            return fail(
+                Tr("%1 is a file of the data itself; choose another name for the backup").arg(target));
     if (!QFileInfo(storeFile).isFile())
         return fail(Tr("there is no car data in %1").arg(QFileInfo(storeFile).absolutePath()));
     QByteArray settings;
@@ -154,7 +156,8 @@ bool CBackupFile::Write(const QString& storeFile, const QString& settingsFile, c
 
     const QString folder = targetInfo.absolutePath();
     // Private like the data it holds (mode 0600), and hidden until it is whole.
-    QTemporaryFile temp(folder + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX.partial"));
+    QTemporaryFile temp(folder + QStringLiteral("/.") + targetInfo.fileName() +
+                        QStringLiteral(".XXXXXX.partial"));
     temp.setAutoRemove(false);
     if (!temp.open())
         return fail(Tr("%1 cannot be written: %2").arg(target, temp.errorString()));
@@ -170,7 +173,8 @@ bool CBackupFile::Write(const QString& storeFile, const QString& settingsFile, c
     return true;
 }
 
-bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteArray* settings, QString* error) {
+bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteArray* settings,
+                         QString* error) {
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
@@ -216,8 +220,8 @@ bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteA
         return fail(Tr("%1 is damaged: the settings are missing").arg(backup));
     // What is left is a store file like any other.
     if (!copy.Exec("BEGIN IMMEDIATE") || !copy.Exec("DROP TABLE backup_files") ||
-        !copy.Exec("DELETE FROM meta WHERE key IN ('backup_format', 'backup_time')") || !copy.Exec("COMMIT") ||
-        !copy.Close())
+        !copy.Exec("DELETE FROM meta WHERE key IN ('backup_format', 'backup_time')") ||
+        !copy.Exec("COMMIT") || !copy.Close())
         return fail(Tr("%1 cannot be copied into the data folder: %2").arg(backup, copy.Error()));
     partial.Keep();
     return true;

@@ -82,19 +82,22 @@ bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
     // closing writes.
     const QString car = m_store.CurrentCarName();
     if (!m_store.CloseCar())
-        return Fail(Tr("the categories of the car %1 cannot be written, so the snapshot would miss them; nothing "
-                       "was restored: %2")
-                        .arg(car, m_store.LastError()));
+        return Fail(
+            Tr("the categories of the car %1 cannot be written, so the snapshot would miss them; nothing "
+               "was restored: %2")
+                .arg(car, m_store.LastError()));
     CSnapshotFolder snapshots(DataDirectory());
     // Restoring the oldest snapshot must not rotate it away.
     const QFileInfo source(backup);
-    const QString keep = source.absolutePath() == QFileInfo(snapshots.Path()).absoluteFilePath() ? source.fileName()
-                                                                                                 : QString();
+    const QString keep = source.absolutePath() == QFileInfo(snapshots.Path()).absoluteFilePath()
+                             ? source.fileName()
+                             : QString();
     // A snapshot that was written but an old one that could not be removed leaves the data safe.
-    if (!snapshots.Take(m_store.RecordStore().FilePath(), SettingsFilePath(), CSnapshotFolder::Kind::BeforeRestore,
-                        now, &m_kept, &error, keep) &&
+    if (!snapshots.Take(m_store.RecordStore().FilePath(), SettingsFilePath(),
+                        CSnapshotFolder::Kind::BeforeRestore, now, &m_kept, &error, keep) &&
         m_kept.isEmpty())
-        return Fail(Tr("the data cannot be kept in a snapshot first, so nothing was restored: %1").arg(error));
+        return Fail(
+            Tr("the data cannot be kept in a snapshot first, so nothing was restored: %1").arg(error));
 
     // The new settings are written aside first and take the file's name only once the cars
     // are in, so a failure on either side leaves both as they were.
@@ -110,9 +113,10 @@ bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
         if (PutBack(copy.Path()))
             return Fail(Tr("the settings file %1 cannot be written: %2; nothing was restored")
                             .arg(SettingsFilePath(), why));
-        return Fail(Tr("the settings file %1 cannot be written: %2; the cars are the backup's, the settings are "
-                       "not; the data as it was is in the snapshot %3")
-                        .arg(SettingsFilePath(), why, m_kept));
+        return Fail(
+            Tr("the settings file %1 cannot be written: %2; the cars are the backup's, the settings are "
+               "not; the data as it was is in the snapshot %3")
+                .arg(SettingsFilePath(), why, m_kept));
     }
     m_options.ResetToDefaults();
     m_options.LoadOptions();

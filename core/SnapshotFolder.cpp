@@ -43,8 +43,8 @@ std::vector<CSnapshotFolder::Snapshot> CSnapshotFolder::List() const {
                                 QTime::fromString(stamp.mid(11), QStringLiteral("HHmmss-zzz")), Qt::UTC);
         if (!takenAt.isValid())
             continue;
-        snapshots.push_back({name, takenAt, match.captured(2) == QLatin1String("daily") ? Kind::Daily
-                                                                                        : Kind::BeforeRestore});
+        snapshots.push_back(
+            {name, takenAt, match.captured(2) == QLatin1String("daily") ? Kind::Daily : Kind::BeforeRestore});
     }
     return snapshots;
 }
@@ -66,8 +66,8 @@ bool CSnapshotFolder::IsDailyDue(const QDateTime& now) const {
 
 QString CSnapshotFolder::NameFor(Kind kind, QDateTime takenAt) const {
     auto nameOf = [&](Kind k) {
-        return takenAt.toString(QLatin1String(kTimeFormat)) + QLatin1Char('-') + KindName(k) + QLatin1Char('.') +
-               QLatin1String(CBackupFile::kFileEnding);
+        return takenAt.toString(QLatin1String(kTimeFormat)) + QLatin1Char('-') + KindName(k) +
+               QLatin1Char('.') + QLatin1String(CBackupFile::kFileEnding);
     };
     takenAt = takenAt.toUTC();
     // Two in one millisecond (a restore right after the start) still sort in the order taken.
@@ -77,8 +77,8 @@ QString CSnapshotFolder::NameFor(Kind kind, QDateTime takenAt) const {
     return nameOf(kind);
 }
 
-bool CSnapshotFolder::Take(const QString& storeFile, const QString& settingsFile, Kind kind, const QDateTime& now,
-                           QString* name, QString* error, const QString& keep) {
+bool CSnapshotFolder::Take(const QString& storeFile, const QString& settingsFile, Kind kind,
+                           const QDateTime& now, QString* name, QString* error, const QString& keep) {
     name->clear();
     if (!EnsurePrivateDirectory(m_path)) {
         *error = Tr("the folder %1 cannot be made").arg(m_path);

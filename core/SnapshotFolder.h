@@ -19,7 +19,7 @@ public:
         BeforeRestore, // the data a restore replaced
     };
     struct Snapshot {
-        QString name; // the file name, which restore takes
+        QString name;      // the file name, which restore takes
         QDateTime takenAt; // UTC
         Kind kind = Kind::Daily;
     };

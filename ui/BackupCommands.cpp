@@ -31,8 +31,9 @@ QString CBackupCommands::BackupFileFilter() {
 }
 
 void CBackupCommands::BackUp() {
-    const QString proposed = QStringLiteral("Gravelynth-%1.%2")
-                                 .arg(QDate::currentDate().toString(Qt::ISODate), QLatin1String(CBackupFile::kFileEnding));
+    const QString proposed =
+        QStringLiteral("Gravelynth-%1.%2")
+            .arg(QDate::currentDate().toString(Qt::ISODate), QLatin1String(CBackupFile::kFileEnding));
     const QString path = CFileDialog::SaveFileName(m_window, BackupFileFilter(),
                                                    QLatin1String(CBackupFile::kFileEnding), proposed);
     if (path.isEmpty() || !SaveOptions())
@@ -45,7 +46,8 @@ void CBackupCommands::BackUp() {
         written = backup.Backup(path);
     }
     if (written)
-        CMessagePrompt::Show(m_window, Tr("All data was backed up to %1.").arg(QDir::toNativeSeparators(path)),
+        CMessagePrompt::Show(m_window,
+                             Tr("All data was backed up to %1.").arg(QDir::toNativeSeparators(path)),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Information);
     else
         CMessagePrompt::Show(m_window, Tr("The backup could not be written:\n%1").arg(backup.LastError()),
@@ -90,10 +92,11 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
         return RestoreResult::Failed;
     }
     const QString kept = QDir(CSnapshotFolder(backup.DataDirectory()).Path()).filePath(backup.KeptSnapshot());
-    CMessagePrompt::Show(m_window,
-                         Tr("All data was restored from %1.\n\nThe data it replaced is kept as the snapshot %2.")
-                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)),
-                         CPrompt::Buttons::Ok, CPrompt::Icon::Information);
+    CMessagePrompt::Show(
+        m_window,
+        Tr("All data was restored from %1.\n\nThe data it replaced is kept as the snapshot %2.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)),
+        CPrompt::Buttons::Ok, CPrompt::Icon::Information);
     return RestoreResult::Restored;
 }
 
@@ -136,10 +139,10 @@ void CBackupCommands::SnapshotDone() {
     m_thread.reset();
     if (!m_snapshotError.isEmpty()) {
         // Said once and out of the way: the program goes on as if nothing happened.
-        auto* box = new QMessageBox(QMessageBox::Warning, LoadStringRes(Str::ProgramName),
-                                    Tr("The daily snapshot of your data could not be written:\n%1")
-                                        .arg(m_snapshotError),
-                                    QMessageBox::Ok, m_window);
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, LoadStringRes(Str::ProgramName),
+            Tr("The daily snapshot of your data could not be written:\n%1").arg(m_snapshotError),
+            QMessageBox::Ok, m_window);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();

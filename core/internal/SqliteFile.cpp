@@ -26,7 +26,8 @@ bool CSqliteFile::Open(const QString& path, Mode mode) {
                                QByteArrayLiteral("?immutable=1");
         rc = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
-        const int flags = mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+        const int flags =
+            mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
         rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     }
     if (rc != SQLITE_OK) {
@@ -72,9 +73,11 @@ QString CSqliteFile::ErrorText(sqlite3* db, int code) {
     const int system = db ? sqlite3_system_errno(db) : 0;
     if (primary == SQLITE_FULL || system == ENOSPC || system == EDQUOT || system == EFBIG)
         return Tr("the disk is full");
-    const QString sqlite = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    const QString sqlite =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && system != 0)
-        return sqlite + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(system)) + QLatin1Char(')');
+        return sqlite + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(system)) +
+               QLatin1Char(')');
     return sqlite;
 }
 
@@ -123,56 +126,54 @@ bool CSqliteFile::Rows(const char* sql, QStringList* rows) {
     return rc == SQLITE_DONE || Fail(rc);
 }
 
+namespace {
+
+// Runs sql and hands its first row to read; SQLITE_ROW when there was one, else the code.
+template <typename Read> int FirstRow(sqlite3* db, const char* sql, Read read) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        read(stmt);
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+} // namespace
+
 bool CSqliteFile::Int(const char* sql, qint64* value) {
     if (!m_db)
         return Fail(SQLITE_MISUSE);
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    const bool found = rc == SQLITE_ROW;
-    if (found)
-        *value = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    if (found)
-        return true;
-    if (rc == SQLITE_DONE) {
-        m_code = SQLITE_DONE;
-        m_error = Tr("the value is missing");
-        return false;
-    }
-    return Fail(rc);
+    return Found(
+        FirstRow(m_db, sql, [value](sqlite3_stmt* stmt) { *value = sqlite3_column_int64(stmt, 0); }));
 }
 
 bool CSqliteFile::Bytes(const char* sql, QByteArray* value) {
     if (!m_db)
         return Fail(SQLITE_MISUSE);
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    const bool found = rc == SQLITE_ROW;
-    if (found) {
+    return Found(FirstRow(m_db, sql, [value](sqlite3_stmt* stmt) {
         const void* bytes = sqlite3_column_blob(stmt, 0);
         *value = QByteArray(static_cast<const char*>(bytes), bytes ? sqlite3_column_bytes(stmt, 0) : 0);
-    }
-    sqlite3_finalize(stmt);
-    if (found)
+    }));
+}
+
+bool CSqliteFile::Found(int rc) {
+    if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE) {
-        m_code = SQLITE_DONE;
-        m_error = Tr("the value is missing");
-        return false;
-    }
-    return Fail(rc);
+    if (rc != SQLITE_DONE)
+        return Fail(rc);
+    m_code = SQLITE_DONE;
+    m_error = Tr("the value is missing");
+    return false;
 }
 
 bool CSqliteFile::HasTable(const char* name) {
     if (!m_db)
         return false;
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &stmt,
-                                nullptr);
+    int rc = sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1,
+                                &stmt, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
         rc = sqlite3_step(stmt);

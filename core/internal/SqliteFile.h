@@ -60,6 +60,8 @@ public:
 
 private:
     bool Fail(int code);
+    // For the answer of a statement that must give a row.
+    bool Found(int rc);
 
     sqlite3* m_db = nullptr;
     int m_code = 0;

@@ -72,7 +72,8 @@ protected:
         Write(QStringLiteral("Polo.csv"), "Date\r\n5/1/2007,800.0,30.00,25.00,,,Fuel\r\n"
                                           "6/1/2007,1300.0,33.00,26.50,p,,Fuel\r\n");
         Write(QStringLiteral("costs.csv"), "Start\r\n1/1/2006,1/1/2008,3,49.90,Insurance,Fees\r\n");
-        Write(QStringLiteral("rem.csv"), "Type\r\nD,6/1/2006,0,365,0,Inspection,\r\nM,,15000,0,5000,Oil,\r\n");
+        Write(QStringLiteral("rem.csv"),
+              "Type\r\nD,6/1/2006,0,365,0,Inspection,\r\nM,,15000,0,5000,Oil,\r\n");
         Must({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
         Must({QStringLiteral("import-recurring"), File(QStringLiteral("costs.csv"))});
         Must({QStringLiteral("import-reminders"), File(QStringLiteral("rem.csv"))});
@@ -119,8 +120,8 @@ protected:
 TEST_F(BackupCommandTest, BackupThenRestoreGivesTheSameOutputAndTheSnapshotUndoesIt) {
     MakeData();
     const QString original = Outputs();
-    ASSERT_TRUE(original.contains(QLatin1String("== Polo\n")) && original.contains(QLatin1String("Insurance")) &&
-                original.contains(QLatin1String("USD")))
+    ASSERT_TRUE(original.contains(QLatin1String("== Polo\n")) &&
+                original.contains(QLatin1String("Insurance")) && original.contains(QLatin1String("USD")))
         << original.toStdString();
     const QString backup = File(QStringLiteral("all.gravelynth-backup"));
     const Result written = Run({QStringLiteral("backup"), backup});
@@ -139,7 +140,8 @@ TEST_F(BackupCommandTest, BackupThenRestoreGivesTheSameOutputAndTheSnapshotUndoe
     const QStringList fields = listed.trimmed().split('\t');
     ASSERT_EQ(fields.size(), 2) << listed.toStdString();
     EXPECT_TRUE(fields[0].endsWith(QLatin1String("-before-restore.gravelynth-backup")));
-    EXPECT_EQ(restored.out, QStringLiteral("the data it replaced is kept as the snapshot %1\n").arg(fields[0]));
+    EXPECT_EQ(restored.out,
+              QStringLiteral("the data it replaced is kept as the snapshot %1\n").arg(fields[0]));
     // The name is the moment, in UTC; the listing shows it in local time (UTC here too).
     EXPECT_EQ(fields[1].left(10), fields[0].left(10));
 
@@ -205,7 +207,8 @@ TEST_F(BackupCommandTest, BackupRunsBesideTheProgramAndRestoreWaitsForIt) {
         EXPECT_EQ(Run({QStringLiteral("snapshots")}).code, 0);
         const Result r = Run({QStringLiteral("restore"), backup});
         EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.err.contains(QLatin1String("is in use by a running Gravelynth"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("is in use by a running Gravelynth")))
+            << r.err.toStdString();
     }
     ChangeData();
     ASSERT_EQ(Run({QStringLiteral("restore"), backup}).code, 0);
@@ -232,7 +235,8 @@ TEST_F(BackupCommandTest, FailuresSayWhyAndLeaveNoFile) {
 
     r = Run({QStringLiteral("--car"), QStringLiteral("Polo"), QStringLiteral("backup"), target});
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.err.startsWith(QLatin1String("gravelynth-cli: backup is about every car; --car does not apply")));
+    EXPECT_TRUE(
+        r.err.startsWith(QLatin1String("gravelynth-cli: backup is about every car; --car does not apply")));
 }
 
 } // namespace

@@ -39,7 +39,8 @@ TEST(CommandLineArgumentsTest, UsageErrors) {
         {{"backup", ""}, "backup needs a file name"},
         {{"restore", "a", "b"}, "restore needs one argument"},
         {{"snapshots", "all"}, "snapshots takes no further argument"},
-        {{"--car", "Golf", "restore", "x.gravelynth-backup"}, "restore is about every car; --car does not apply"},
+        {{"--car", "Golf", "restore", "x.gravelynth-backup"},
+         "restore is about every car; --car does not apply"},
         {{"backup", "x", "--due"}, "backup does not take --due"},
     };
     for (const auto& c : cases)

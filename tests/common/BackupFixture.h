@@ -40,8 +40,9 @@ protected:
         ASSERT_TRUE(store->OpenCar(name));
         ASSERT_EQ(store->CurrentCarName(), name);
         for (int i = 0; i < entries; ++i) {
-            CLogEntry e = MakeEntry(CDate::FromYmd(2020, 1, 1).AddDays(7 * i), uint32_t(100000 + 5000 * i), 40000,
-                                    6000 + uint32_t(i), i % 5 == 0 ? QStringLiteral("Maintenance") : QStringLiteral("Fuel"));
+            CLogEntry e = MakeEntry(CDate::FromYmd(2020, 1, 1).AddDays(7 * i), uint32_t(100000 + 5000 * i),
+                                    40000, 6000 + uint32_t(i),
+                                    i % 5 == 0 ? QStringLiteral("Maintenance") : QStringLiteral("Fuel"));
             ASSERT_TRUE(store->SaveEntry(e));
         }
         auto cost = std::make_unique<CRecurringCost>();

@@ -20,7 +20,11 @@ inline QString DumpStore(CRecordStore& records) {
         QStringList order;
         for (uint32_t key : info.sortOrder)
             order << QString::number(key, 16);
-        lines << QStringLiteral("db %1 \"%2\" type %3 sort %4").arg(id).arg(info.name).arg(info.type).arg(order.join(','));
+        lines << QStringLiteral("db %1 \"%2\" type %3 sort %4")
+                     .arg(id)
+                     .arg(info.name)
+                     .arg(info.type)
+                     .arg(order.join(','));
         auto db = records.OpenDatabase(id, {}, true);
         if (!db)
             return QStringLiteral("<database %1 cannot be opened>").arg(id);

@@ -1,8 +1,8 @@
 // The backup file: written as one checked copy of the store and the settings, read back only
 // when it is ours, whole and not from a newer program, and never half-written.
+#include "core/BackupFile.h"
 #include "common/BackupFixture.h"
 #include "common/ScopedDiskFull.h"
-#include "core/BackupFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -38,7 +38,8 @@ protected:
     QString Backup() {
         const QString path = Path(QStringLiteral("all.gravelynth-backup"));
         QString error;
-        EXPECT_TRUE(CBackupFile::Write(dir.StoreFile(), dir.SettingsFile(), path, &error)) << error.toStdString();
+        EXPECT_TRUE(CBackupFile::Write(dir.StoreFile(), dir.SettingsFile(), path, &error))
+            << error.toStdString();
         return path;
     }
 };
@@ -48,8 +49,9 @@ TEST_F(BackupFileTest, UnpacksToTheSameCarsAndSettings) {
     const QString backup = Backup();
     EXPECT_EQ(QFileInfo(backup).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions())
         << "private, like the data it holds";
-    EXPECT_EQ(Files(dir.Path()), (QStringList{"Gravelynth.conf", "all.gravelynth-backup", "gravelynth.sqlite3",
-                                              "gravelynth.sqlite3-shm", "gravelynth.sqlite3-wal"}))
+    EXPECT_EQ(Files(dir.Path()),
+              (QStringList{"Gravelynth.conf", "all.gravelynth-backup", "gravelynth.sqlite3",
+                           "gravelynth.sqlite3-shm", "gravelynth.sqlite3-wal"}))
         << "nothing of the writing is left behind";
     // One file without a log: a copy of it alone is the whole backup.
     qint64 headerMode = 0;
@@ -81,7 +83,8 @@ TEST_F(BackupFileTest, BadFilesAreRefusedWithTheirReason) {
     } cases[] = {
         {"missing", [](const QString&) { return true; }, "does not exist"},
         {"empty", [](const QString& p) { return WriteAll(p, QByteArray()); }, "is not a Gravelynth backup"},
-        {"text", [](const QString& p) { return WriteAll(p, QByteArray(5000, 'x')); }, "is not a Gravelynth backup"},
+        {"text", [](const QString& p) { return WriteAll(p, QByteArray(5000, 'x')); },
+         "is not a Gravelynth backup"},
         {"foreign SQLite file", [](const QString& p) { return Sql(p, "CREATE TABLE people(name TEXT)"); },
          "is not a Gravelynth backup"},
         {"a copy of the store file", [&](const QString& p) { return QFile::copy(dir.StoreFile(), p); },
@@ -108,7 +111,8 @@ TEST_F(BackupFileTest, BadFilesAreRefusedWithTheirReason) {
          "was written by a newer version of Gravelynth"},
         {"newer store version",
          [&](const QString& p) {
-             return WriteAll(p, goodBytes) && Sql(p, "UPDATE meta SET value = 99 WHERE key = 'schema_version'");
+             return WriteAll(p, goodBytes) &&
+                    Sql(p, "UPDATE meta SET value = 99 WHERE key = 'schema_version'");
          },
          "was written by a newer version of Gravelynth"},
     };
@@ -120,7 +124,8 @@ TEST_F(BackupFileTest, BadFilesAreRefusedWithTheirReason) {
         QByteArray settings;
         QString error;
         EXPECT_FALSE(CBackupFile::Unpack(file, copy, &settings, &error)) << c.what;
-        EXPECT_TRUE(error.startsWith(file + QLatin1Char(' ') + QLatin1String(c.reason))) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(error.startsWith(file + QLatin1Char(' ') + QLatin1String(c.reason)))
+            << c.what << ": " << error.toStdString();
         EXPECT_FALSE(QFile::exists(copy)) << c.what;
         EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-journal"))) << c.what;
     }
@@ -207,7 +212,8 @@ TEST_F(BackupFileTest, ABackupWhileAnotherConnectionWritesHoldsOneStateOfTheStor
         const QString backup = Path(QStringLiteral("busy.gravelynth-backup"));
         const int before = commits;
         QString error;
-        ASSERT_TRUE(CBackupFile::Write(dir.StoreFile(), dir.SettingsFile(), backup, &error)) << error.toStdString();
+        ASSERT_TRUE(CBackupFile::Write(dir.StoreFile(), dir.SettingsFile(), backup, &error))
+            << error.toStdString();
         overlapped = overlapped || commits > before;
 
         const QString copy = Path(QStringLiteral("busy.sqlite3"));

@@ -1,11 +1,11 @@
 // Restore by the run that holds the data: everything comes back (cars, settings, currencies,
 // the options in memory), the data replaced is kept and can be restored in turn, and a file
 // or a folder that fails changes nothing.
+#include "core/DataBackup.h"
 #include "common/BackupFixture.h"
 #include "common/FaultyDisk.h"
 #include "common/ScopedDiskFull.h"
 #include "core/ByteBuffer.h"
-#include "core/DataBackup.h"
 #include "core/SnapshotFolder.h"
 
 #include <functional>
@@ -81,7 +81,8 @@ TEST_F(DataBackupTest, ARestoreBringsBackEverythingAndItsSnapshotUndoesIt) {
     EXPECT_EQ(CurrencyNames(options), (QStringList{"USD", "CHF"}));
     EXPECT_EQ(data->KeptSnapshot(), QStringLiteral("2024-05-01-080000-000-before-restore.gravelynth-backup"));
     EXPECT_EQ(SnapshotNames(), QStringList{data->KeptSnapshot()});
-    EXPECT_FALSE(Files(dir.Path()).join(' ').contains(QLatin1String("restoring"))) << "the checked copy is gone";
+    EXPECT_FALSE(Files(dir.Path()).join(' ').contains(QLatin1String("restoring")))
+        << "the checked copy is gone";
     // The store goes on: new records get new ids.
     ASSERT_TRUE(store->OpenCar(options.curcar));
     CLogEntry e = MakeEntry(CDate::FromYmd(2024, 5, 1), 900000, 30000, 5000);
@@ -196,7 +197,8 @@ TEST_F(DataBackupTest, ARestoreThatFailsAtAnyWriteChangesNothing) {
         if (restored)
             break;
         ++failures;
-        replacing = replacing || data->LastError().startsWith(QLatin1String("the car data cannot be replaced"));
+        replacing =
+            replacing || data->LastError().startsWith(QLatin1String("the car data cannot be replaced"));
         ASSERT_EQ(Dump(), dump) << "write " << n << ": " << data->LastError().toStdString();
         ASSERT_EQ(Settings(), settings) << "write " << n;
         ASSERT_EQ(options.curcar, QStringLiteral("Passat")) << "write " << n;

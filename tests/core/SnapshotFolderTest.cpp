@@ -1,8 +1,8 @@
 // The snapshots beside the data: names that sort by age, the daily rule, and the newest seven
 // kept, whatever else lies in the folder.
+#include "core/SnapshotFolder.h"
 #include "common/BackupFixture.h"
 #include "core/DataLocation.h"
-#include "core/SnapshotFolder.h"
 
 namespace {
 
@@ -38,14 +38,15 @@ TEST_F(SnapshotFolderTest, SnapshotsRotateAfterTheSeventh) {
     ASSERT_EQ(list.size(), 7u);
     EXPECT_EQ(list.front().takenAt, kStart.addDays(2));
     EXPECT_EQ(list.back().kind, CSnapshotFolder::Kind::Daily);
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(QFile::permissions(snapshots.Path()) & others, QFile::Permissions()) << "mode 0700";
 }
 
 TEST_F(SnapshotFolderTest, AnotherFileIsNeitherListedNorRemovedAndTheKeptOneStays) {
     ASSERT_TRUE(EnsurePrivateDirectory(snapshots.Path()));
-    const QString foreign[] = {QStringLiteral("notes.txt"), QStringLiteral("2024-bad-daily.gravelynth-backup")};
+    const QString foreign[] = {QStringLiteral("notes.txt"),
+                               QStringLiteral("2024-bad-daily.gravelynth-backup")};
     for (const QString& name : foreign) {
         QFile file(QDir(snapshots.Path()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -97,8 +98,8 @@ TEST_F(SnapshotFolderTest, AFolderThatCannotBeMadeIsReported) {
     blocker.close();
     QString name = QStringLiteral("stale");
     QString error;
-    EXPECT_FALSE(snapshots.Take(dir.StoreFile(), dir.SettingsFile(), CSnapshotFolder::Kind::Daily, kStart, &name,
-                                &error));
+    EXPECT_FALSE(snapshots.Take(dir.StoreFile(), dir.SettingsFile(), CSnapshotFolder::Kind::Daily, kStart,
+                                &name, &error));
     EXPECT_EQ(name, QString());
     EXPECT_EQ(error, QStringLiteral("the folder %1 cannot be made").arg(snapshots.Path()));
     EXPECT_TRUE(snapshots.List().empty());

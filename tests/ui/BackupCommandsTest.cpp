@@ -73,7 +73,8 @@ TEST_F(BackupCommandsTest, BackUpAllDataWritesOneFileAndSaysWhere) {
     EXPECT_EQ(closer.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
     QByteArray settings;
     QString error;
-    ASSERT_TRUE(CBackupFile::Unpack(path, files.filePath("check.sqlite3"), &settings, &error)) << error.toStdString();
+    ASSERT_TRUE(CBackupFile::Unpack(path, files.filePath("check.sqlite3"), &settings, &error))
+        << error.toStdString();
     EXPECT_TRUE(settings.contains("curcar=Golf")) << "the options of this run were saved into it";
     EXPECT_EQ(DumpStore(files.filePath("check.sqlite3")), DumpStore(*records));
 
@@ -83,7 +84,7 @@ TEST_F(BackupCommandsTest, BackUpAllDataWritesOneFileAndSaysWhere) {
     ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
     ASSERT_EQ(failure.texts.size(), 1);
     EXPECT_TRUE(failure.texts[0].startsWith("The backup could not be written:\n" +
-                                           files.filePath(QStringLiteral("missing/x.gravelynth-backup"))))
+                                            files.filePath(QStringLiteral("missing/x.gravelynth-backup"))))
         << failure.texts[0].toStdString();
     EXPECT_EQ(failure.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
 }
@@ -107,8 +108,9 @@ TEST_F(BackupCommandsTest, RestoreAllDataAsksThenShowsTheRestoredCurrentCar) {
         MessageBoxCloser cancel(QMessageBox::Cancel);
         ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
         ASSERT_EQ(cancel.texts.size(), 1);
-        EXPECT_EQ(cancel.texts[0], "Replace all cars, entries, settings and currencies with those of the backup " +
-                                       path + "?\n\nThe data you have now is kept as a snapshot first.");
+        EXPECT_EQ(cancel.texts[0],
+                  "Replace all cars, entries, settings and currencies with those of the backup " + path +
+                      "?\n\nThe data you have now is kept as a snapshot first.");
         EXPECT_EQ(cancel.icons, QList<QMessageBox::Icon>{QMessageBox::Question});
     }
     EXPECT_TRUE(SnapshotNames().isEmpty());
@@ -119,14 +121,16 @@ TEST_F(BackupCommandsTest, RestoreAllDataAsksThenShowsTheRestoredCurrentCar) {
     ASSERT_EQ(ok.texts.size(), 2) << ok.texts.join('|').toStdString();
     const QStringList snapshots = SnapshotNames();
     ASSERT_EQ(snapshots.size(), 1);
-    EXPECT_EQ(ok.texts[1], "All data was restored from " + path + ".\n\nThe data it replaced is kept as the snapshot " +
+    EXPECT_EQ(ok.texts[1], "All data was restored from " + path +
+                               ".\n\nThe data it replaced is kept as the snapshot " +
                                QDir(CSnapshotFolder(dir.Path()).Path()).filePath(snapshots[0]) + ".");
     EXPECT_EQ(requests.back().save, false);
     EXPECT_EQ(CarLabel(), "Golf");
     EXPECT_EQ(store->CurrentCarName(), "Golf");
     EXPECT_EQ(MenuTexts(ControlOf<CDropDownLabel>(dialog.get(), CMainDlg::kCarLabel)->Menu()),
               (QStringList{"Golf", "Polo", "-", "Edit Cars..."}));
-    EXPECT_FALSE(ControlOf<QWidget>(dialog.get(), CMainDlg::kSummaryList)->isHidden()) << "Golf's entries are shown";
+    EXPECT_FALSE(ControlOf<QWidget>(dialog.get(), CMainDlg::kSummaryList)->isHidden())
+        << "Golf's entries are shown";
     EXPECT_EQ(DumpStore(*records), backedUp);
 }
 
