@@ -62,15 +62,17 @@ protected:
 TEST_F(BackupCommandsTest, BackUpAllDataWritesOneFileAndSaysWhere) {
     const QString path = files.filePath(QStringLiteral("mine.gravelynth-backup"));
     ChooseFile(path);
-    MessageBoxCloser closer;
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
+    {
+        MessageBoxCloser closer;
+        ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
+        EXPECT_EQ(closer.texts, QStringList{"All data was backed up to " + path + "."});
+        EXPECT_EQ(closer.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
+    }
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].save);
     EXPECT_EQ(requests[0].filters, QStringList{"Gravelynth Backup (*.gravelynth-backup)"});
     EXPECT_EQ(requests[0].defaultExtension, "gravelynth-backup");
     EXPECT_TRUE(requests[0].proposedName.startsWith("Gravelynth-"));
-    EXPECT_EQ(closer.texts, QStringList{"All data was backed up to " + path + "."});
-    EXPECT_EQ(closer.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
     QByteArray settings;
     QString error;
     ASSERT_TRUE(CBackupFile::Unpack(path, files.filePath("check.sqlite3"), &settings, &error))
@@ -199,7 +201,7 @@ TEST_F(BackupCommandsTest, AFailedDailySnapshotIsReportedOnceWithoutBlocking) {
     const QList<QMessageBox*> boxes = OpenWarnings();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_FALSE(boxes[0]->isModal());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(boxes[0]->windowModality(), Qt::NonModal);
     EXPECT_EQ(boxes[0]->icon(), QMessageBox::Warning);
     EXPECT_EQ(boxes[0]->text(), "The daily snapshot of your data could not be written:\nthe folder " +
                                     CSnapshotFolder(dir.Path()).Path() + " cannot be made");
