@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -72,52 +73,86 @@ bool ReadSettings(const QString& settingsFile, QByteArray* settings, QString* wh
     return true;
 }
 
-// The store and the settings into the empty file at copyPath, checked.
-bool WriteCopy(const QString& storeFile, const QByteArray& settings, const QString& copyPath, QString* why) {
-    CSqliteFile source;
+// Writes the file's pages to disk; the system's reason when it cannot, else "".
+QString SyncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return SystemError();
+    const bool synced = ::fsync(fd) == 0;
+    const QString error = synced ? QString() : errno == ENOSPC ? Tr("the disk is full") : SystemError();
+    ::close(fd);
+    return error;
+}
+
+// The store file for reading beside the connections that write to it.
+bool OpenStore(const QString& storeFile, CSqliteFile& source, QString* why) {
     qint64 version = 0;
     const char* versionSql = "SELECT value FROM meta WHERE key = 'schema_version'";
-    if (!source.Open(storeFile, CSqliteFile::Mode::ReadShared) || !source.Int(versionSql, &version)) {
-        const QString error = source.Error();
-        // Sharing the file needs its log index, which a read-only folder cannot hold. Without
-        // a log nobody has the file open, and it can be read as it stands.
-        const QFileInfo log(storeFile + QStringLiteral("-wal"));
-        if ((log.exists() && log.size() > 0) || !source.Open(storeFile, CSqliteFile::Mode::ReadFinished) ||
-            !source.Int(versionSql, &version)) {
-            *why = Tr("the car data cannot be read: %1").arg(error);
-            return false;
-        }
-    }
-    CSqliteFile copy;
-    if (!copy.Open(copyPath, CSqliteFile::Mode::Create) || !copy.CopyFrom(source)) {
-        *why = copy.Error();
-        return false;
-    }
-    source.Close();
+    if (source.Open(storeFile, CSqliteFile::Mode::ReadShared) && source.Int(versionSql, &version))
+        return true;
+    const QString error = source.Error();
+    // Sharing the file needs its log index, which a read-only folder cannot hold. Without a log
+    // nobody has the file open, and it can be read as it stands.
+    const QFileInfo log(storeFile + QStringLiteral("-wal"));
+    if ((!log.exists() || log.size() == 0) && source.Open(storeFile, CSqliteFile::Mode::ReadFinished) &&
+        source.Int(versionSql, &version))
+        return true;
+    *why = Tr("the car data cannot be read: %1").arg(error);
+    return false;
+}
+
+// The settings and the marks of a backup into the copy. Neither a journal nor a sync of its
+// own: until the rename the copy is nobody's file, and a crash leaves only a hidden file that
+// never became the backup.
+bool AddSettings(CSqliteFile& copy, const QByteArray& settings, QString* why) {
     QStringList mode;
-    QStringList check;
     // One file without a log, so it can be copied, mailed and read from anywhere as it is.
     const bool written =
-        copy.Rows("PRAGMA journal_mode=DELETE", &mode) && copy.Exec("PRAGMA synchronous=FULL") &&
-        copy.Exec("BEGIN IMMEDIATE") &&
+        copy.Rows("PRAGMA journal_mode=OFF", &mode) && copy.Exec("BEGIN IMMEDIATE") &&
         copy.Exec("CREATE TABLE backup_files(name TEXT PRIMARY KEY, content BLOB NOT NULL)") &&
         copy.Run("INSERT INTO backup_files(name, content) VALUES(?, ?)",
                  {QString::fromLatin1(kSettingsName), settings}) &&
         copy.Run("INSERT OR REPLACE INTO meta(key, value) VALUES('backup_format', ?), ('backup_time', ?)",
                  {CBackupFile::kFormat, QDateTime::currentMSecsSinceEpoch()}) &&
-        copy.Exec("COMMIT") && copy.Rows("PRAGMA integrity_check", &check);
-    if (!written) {
+        copy.Exec("COMMIT");
+    if (!written)
+        *why = copy.Error();
+    else if (mode != QStringList{QStringLiteral("off")})
+        *why = Tr("the copy keeps a write-ahead log");
+    return written && why->isEmpty();
+}
+
+// PRAGMA integrity_check of the finished copy, while another thread puts it on disk.
+bool CheckAndSync(CSqliteFile& copy, const QString& copyPath, QString* why) {
+    QString syncError;
+    std::thread sync([&] { syncError = SyncFile(copyPath); });
+    QStringList check;
+    const bool checked = copy.Rows("PRAGMA integrity_check", &check);
+    sync.join();
+    if (!checked)
+        *why = copy.Error();
+    else if (check != QStringList{QStringLiteral("ok")})
+        *why = Tr("the copy is damaged: %1").arg(check.value(0));
+    else
+        *why = syncError;
+    return why->isEmpty();
+}
+
+// The store and the settings into the empty file at copyPath, checked and on disk.
+bool WriteCopy(const QString& storeFile, const QByteArray& settings, const QString& copyPath, QString* why) {
+    CSqliteFile source;
+    if (!OpenStore(storeFile, source, why))
+        return false;
+    CSqliteFile copy;
+    // No sync until the copy is whole: the one at the end takes every page along.
+    if (!copy.Open(copyPath, CSqliteFile::Mode::Create) || !copy.Exec("PRAGMA synchronous=OFF") ||
+        !copy.CopyFrom(source)) {
         *why = copy.Error();
         return false;
     }
-    if (mode != QStringList{QStringLiteral("delete")}) {
-        *why = Tr("the copy keeps a write-ahead log");
+    source.Close();
+    if (!AddSettings(copy, settings, why) || !CheckAndSync(copy, copyPath, why))
         return false;
-    }
-    if (check != QStringList{QStringLiteral("ok")}) {
-        *why = Tr("the copy is damaged: %1").arg(check.value(0));
-        return false;
-    }
     if (!copy.Close()) {
         *why = copy.Error();
         return false;
@@ -203,7 +238,9 @@ bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteA
     }
     source.Close();
     QStringList check;
-    if (!copy.Exec("PRAGMA journal_mode=DELETE") || !copy.Rows("PRAGMA integrity_check", &check))
+    // A working copy: checked now and copied into the store later, which makes it durable.
+    if (!copy.Exec("PRAGMA journal_mode=DELETE") || !copy.Exec("PRAGMA synchronous=OFF") ||
+        !copy.Rows("PRAGMA integrity_check", &check))
         return fail(Tr("%1 is damaged: %2").arg(backup, copy.Error()));
     if (check != QStringList{QStringLiteral("ok")})
         return fail(Tr("%1 is damaged: %2").arg(backup, check.value(0)));

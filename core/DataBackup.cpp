@@ -77,7 +77,10 @@ bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
     QString error;
     if (!PrepareCopy(backup, copy.Path(), &settings, &error))
         return Fail(error);
+    return KeepCurrentData(backup, now) && ReplaceAll(copy.Path(), settings);
+}
 
+bool CDataBackup::KeepCurrentData(const QString& backup, const QDateTime& now) {
     // The snapshot holds the data as this run has it, with the car's categories that only
     // closing writes.
     const QString car = m_store.CurrentCarName();
@@ -92,25 +95,29 @@ bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
     const QString keep = source.absolutePath() == QFileInfo(snapshots.Path()).absoluteFilePath()
                              ? source.fileName()
                              : QString();
+    QString error;
     // A snapshot that was written but an old one that could not be removed leaves the data safe.
     if (!snapshots.Take(m_store.RecordStore().FilePath(), SettingsFilePath(),
                         CSnapshotFolder::Kind::BeforeRestore, now, &m_kept, &error, keep) &&
         m_kept.isEmpty())
         return Fail(
             Tr("the data cannot be kept in a snapshot first, so nothing was restored: %1").arg(error));
+    return true;
+}
 
+bool CDataBackup::ReplaceAll(const QString& storeCopy, const QByteArray& settings) {
     // The new settings are written aside first and take the file's name only once the cars
     // are in, so a failure on either side leaves both as they were.
     QSaveFile settingsFile(SettingsFilePath());
     if (!settingsFile.open(QIODevice::WriteOnly) || settingsFile.write(settings) != settings.size())
         return Fail(Tr("the settings file %1 cannot be written: %2; nothing was restored")
                         .arg(SettingsFilePath(), settingsFile.errorString()));
-    if (!m_store.RecordStore().ReplaceContents(copy.Path()))
+    if (!m_store.RecordStore().ReplaceContents(storeCopy))
         return Fail(Tr("the car data cannot be replaced: %1; nothing was restored")
                         .arg(m_store.RecordStore().LastError()));
     if (!settingsFile.commit()) {
         const QString why = settingsFile.errorString();
-        if (PutBack(copy.Path()))
+        if (PutBack(storeCopy))
             return Fail(Tr("the settings file %1 cannot be written: %2; nothing was restored")
                             .arg(SettingsFilePath(), why));
         return Fail(

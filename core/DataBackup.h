@@ -37,6 +37,11 @@ public:
 
 private:
     bool Fail(const QString& error);
+    // The open car closed and the data as it is now written to a snapshot (m_kept).
+    bool KeepCurrentData(const QString& backup, const QDateTime& now);
+    // The cars and the settings file by the checked copy's and the backup's, the options
+    // loaded from them.
+    bool ReplaceAll(const QString& storeCopy, const QByteArray& settings);
     // After the cars were replaced but the settings could not be: the cars as they were.
     bool PutBack(const QString& storeCopy);
 
