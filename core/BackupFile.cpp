@@ -226,7 +226,8 @@ bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteA
     if (!source.Open(backup, CSqliteFile::Mode::ReadFinished))
         return fail(Tr("%1 cannot be read: %2").arg(backup, source.Error()));
     CSqliteFile copy;
-    if (!copy.Open(storeCopy, CSqliteFile::Mode::Create))
+    // A working copy: checked now and copied into the store later, which makes it durable.
+    if (!copy.Open(storeCopy, CSqliteFile::Mode::Create) || !copy.Exec("PRAGMA synchronous=OFF"))
         return fail(Tr("%1 cannot be copied into the data folder: %2").arg(backup, copy.Error()));
     const QString notOurs = Tr("%1 is not a Gravelynth backup").arg(backup);
     if (!copy.CopyFrom(source)) {
@@ -238,9 +239,7 @@ bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteA
     }
     source.Close();
     QStringList check;
-    // A working copy: checked now and copied into the store later, which makes it durable.
-    if (!copy.Exec("PRAGMA journal_mode=DELETE") || !copy.Exec("PRAGMA synchronous=OFF") ||
-        !copy.Rows("PRAGMA integrity_check", &check))
+    if (!copy.Exec("PRAGMA journal_mode=DELETE") || !copy.Rows("PRAGMA integrity_check", &check))
         return fail(Tr("%1 is damaged: %2").arg(backup, copy.Error()));
     if (check != QStringList{QStringLiteral("ok")})
         return fail(Tr("%1 is damaged: %2").arg(backup, check.value(0)));
