@@ -5,22 +5,16 @@
 
 #include "common/MakeEntry.h"
 #include "common/StoreDump.h"
-#include "common/TempDataDir.h"
-#include "core/CarStore.h"
+#include "common/TempStore.h"
 #include "core/Options.h"
-#include "core/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <memory>
 
-class BackupFixture : public ::testing::Test {
+class BackupFixture : public ::testing::Test, public TempStore {
 protected:
     void SetUp() override {
-        SetSettingsFilePath(dir.SettingsFile());
-        records = std::make_unique<CRecordStore>(dir.StoreFile());
-        store = std::make_unique<CCarStore>(*records);
         FillCar(QStringLiteral("Golf"), 120, QStringLiteral("Insurance"));
         FillCar(QStringLiteral("Polo"), 30, QStringLiteral("Tax"));
         options.logviewtype = 3;
@@ -30,29 +24,18 @@ protected:
         ASSERT_TRUE(options.SaveOptions());
         ASSERT_TRUE(store->CloseCar());
     }
-    void TearDown() override {
-        store.reset();
-        records.reset();
-        SetSettingsFilePath(QString());
-    }
 
     void FillCar(const QString& name, int entries, const QString& recurring) {
         ASSERT_TRUE(store->OpenCar(name));
         ASSERT_EQ(store->CurrentCarName(), name);
         for (int i = 0; i < entries; ++i) {
-            CLogEntry e = MakeEntry(CDate::FromYmd(2020, 1, 1).AddDays(7 * i), uint32_t(100000 + 5000 * i),
-                                    40000, 6000 + uint32_t(i),
+            CLogEntry e = MakeEntry(D(2020, 1, 1).AddDays(7 * i), uint32_t(100000 + 5000 * i), 40000,
+                                    6000 + uint32_t(i),
                                     i % 5 == 0 ? QStringLiteral("Maintenance") : QStringLiteral("Fuel"));
             ASSERT_TRUE(store->SaveEntry(e));
         }
-        auto cost = std::make_unique<CRecurringCost>();
-        cost->SetTitle(recurring);
-        cost->SetStartDate(CDate::FromYmd(2020, 1, 1));
-        cost->SetEndDate(CDate::FromYmd(2022, 1, 1));
-        cost->SetInterval(12);
-        cost->SetAmount(45000);
-        cost->SetCategory(QStringLiteral("Fees"));
-        ASSERT_TRUE(store->AddRecurringCost(std::move(cost)));
+        ASSERT_TRUE(store->AddRecurringCost(
+            MakeRecurringCost(D(2020, 1, 1), D(2022, 1, 1), 12, 45000, QStringLiteral("Fees"), recurring)));
         auto reminder = std::make_unique<CReminder>();
         reminder->SetTitle(name + QStringLiteral(" inspection"));
         reminder->SetCategory(QStringLiteral("Maintenance"));
@@ -64,14 +47,10 @@ protected:
         QFile file(dir.SettingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QString Path(const QString& name) const { return QDir(dir.Path()).filePath(name); }
     // The folder's file names, hidden ones too.
     static QStringList Files(const QString& folder) {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    TempDataDir dir;
-    std::unique_ptr<CRecordStore> records;
-    std::unique_ptr<CCarStore> store;
     COptions options;
 };
