@@ -8,17 +8,21 @@
 #include "charts/ChartData.h"
 #include "charts/ChartSeries.h"
 #include "cli/CommandLineArguments.h"
+#include "core/BackupFile.h"
 #include "core/CarStore.h"
+#include "core/DataBackup.h"
 #include "core/Options.h"
 #include "core/ProgramData.h"
 #include "core/Prompt.h"
 #include "core/SettingsStore.h"
+#include "core/SnapshotFolder.h"
 #include "exchange/CarExchange.h"
 #include "exchange/FilePath.h"
 #include "exchange/ItemCsv.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <functional>
 
 namespace {
@@ -36,11 +40,14 @@ bool IsReadOnlyCommand(CliCommand command) {
     case CliCommand::ExportRecurring:
     case CliCommand::ExportReminders:
     case CliCommand::Reminders:
+    case CliCommand::Backup:
+    case CliCommand::Snapshots:
         return true;
     case CliCommand::None:
     case CliCommand::Import:
     case CliCommand::ImportRecurring:
     case CliCommand::ImportReminders:
+    case CliCommand::Restore:
         break;
     }
     return false;
@@ -124,6 +131,10 @@ int CCommandLine::Run(const QStringList& arguments) {
     // Commands that only read work on a read-only folder and on a full disk.
     const bool readOnly = IsReadOnlyCommand(args.command);
     CProgramData data(args.dataDir, readOnly ? CProgramData::Access::ReadOnly : CProgramData::Access::ReadWrite);
+    if (args.command == CliCommand::Backup)
+        return Backup(args, data);
+    if (args.command == CliCommand::Snapshots)
+        return Snapshots(data);
     switch (data.Open()) {
     case CProgramData::Status::Open:
         break;
@@ -141,6 +152,8 @@ int CCommandLine::Run(const QStringList& arguments) {
     case CProgramData::Status::StoreFailed:
         return Fail(QStringLiteral("cannot open the car data: %1").arg(data.StoreError()));
     }
+    if (args.command == CliCommand::Restore)
+        return Restore(args, data);
     CCarStore& store = data.Store();
     COptions& options = data.Options();
     if (args.hasCar) {
@@ -200,6 +213,10 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
     }
     case CliCommand::Reminders:
         return Reminders(args, store);
+    case CliCommand::Backup:
+    case CliCommand::Restore:
+    case CliCommand::Snapshots:
+        break; // handled before a car is opened
     }
     return kUsageError;
 }
@@ -247,6 +264,35 @@ int CCommandLine::Reminders(const CommandLineArguments& args, CCarStore& store) 
         if (!args.due || reminder->IsDue(today, odometer))
             PrintLine(reminder->ListText());
     }
+    return kSuccess;
+}
+
+int CCommandLine::Backup(const CommandLineArguments& args, const CProgramData& data) {
+    QString error;
+    if (!CBackupFile::Write(data.StoreFile(), data.SettingsFile(), args.file, &error))
+        return Fail(error);
+    return kSuccess;
+}
+
+int CCommandLine::Snapshots(const CProgramData& data) {
+    for (const CSnapshotFolder::Snapshot& s : CSnapshotFolder(data.DataDirectory()).List())
+        PrintLine(s.name + QLatin1Char('\t') +
+                  s.takenAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return kSuccess;
+}
+
+int CCommandLine::Restore(const CommandLineArguments& args, CProgramData& data) {
+    QString path = args.file;
+    // A bare name that a snapshot has is that snapshot; anything else is a path.
+    if (!path.contains(QLatin1Char('/'))) {
+        const QString snapshot = CSnapshotFolder(data.DataDirectory()).PathOf(path);
+        if (!snapshot.isEmpty())
+            path = snapshot;
+    }
+    CDataBackup backup(data.Store(), data.Options());
+    if (!backup.Restore(path))
+        return Fail(backup.LastError());
+    PrintLine(QStringLiteral("the data it replaced is kept as the snapshot %1").arg(backup.KeptSnapshot()));
     return kSuccess;
 }
 

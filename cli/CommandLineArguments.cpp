@@ -31,6 +31,9 @@ const CommandShape* FindShape(const QString& name) {
         {"export-reminders", CliCommand::ExportReminders, 1, {}},
         {"import-reminders", CliCommand::ImportReminders, 1, {}},
         {"reminders", CliCommand::Reminders, 0, {"--due"}},
+        {"backup", CliCommand::Backup, 1, {}},
+        {"restore", CliCommand::Restore, 1, {}},
+        {"snapshots", CliCommand::Snapshots, 0, {}},
     };
     for (const CommandShape& s : shapes)
         if (name == QLatin1String(s.name))
@@ -150,9 +153,16 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
             return QStringLiteral("the chart type is a number from 0 to 6");
         return QString();
     }
+    const bool allData = parsed.command == CliCommand::Backup || parsed.command == CliCommand::Restore ||
+                         parsed.command == CliCommand::Snapshots;
+    if (allData && parsed.hasCar)
+        return QStringLiteral("%1 is about every car; --car does not apply").arg(parsed.commandName);
     if (shape->operands == 0)
         return QString();
     parsed.file = operands[0];
+    if (allData)
+        return parsed.file.isEmpty() ? QStringLiteral("%1 needs a file name").arg(parsed.commandName)
+                                     : QString();
     const bool carFile = parsed.command == CliCommand::Import || parsed.command == CliCommand::Export;
     if (carFile && !HasFileEnding(parsed.file, kCsvEnding) && !HasFileEnding(parsed.file, kPdbEnding))
         return QStringLiteral("%1: the file name must end in .csv or .pdb").arg(parsed.file);
@@ -192,7 +202,12 @@ QString CommandLineUsage() {
         "  import FILE [--into current|new] [--stop-on-invalid]\n"
         "  export FILE\n"
         "  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE\n"
-        "  reminders [--due]                      the reminders' list texts; --due: only those due today\n");
+        "  reminders [--due]                      the reminders' list texts; --due: only those due today\n"
+        "  backup FILE                            every car, entry, setting and currency in one file; works\n"
+        "                                         while Gravelynth runs\n"
+        "  restore FILE|SNAPSHOT                  replaces all data by a backup's or a snapshot's; the data\n"
+        "                                         it replaces is kept as a snapshot first\n"
+        "  snapshots                              the snapshots, oldest first: name TAB time taken\n");
 }
 
 const QStringList& LogColumnNames() {

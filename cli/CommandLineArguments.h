@@ -18,6 +18,9 @@ enum class CliCommand {
     ExportReminders,
     ImportReminders,
     Reminders,
+    Backup,
+    Restore,
+    Snapshots,
 };
 
 struct CommandLineArguments {
@@ -29,7 +32,7 @@ struct CommandLineArguments {
     QString today; // YYYY-MM-DD, checked
     CliCommand command = CliCommand::None;
     QString commandName;
-    QString file; // the operand of the commands that take a file
+    QString file; // the operand of the commands that take a file (restore: or a snapshot's name)
     int chartType = 0;
     QString span; // one of the span names, or empty
     QString from; // with to: YYYY-MM-DD, checked

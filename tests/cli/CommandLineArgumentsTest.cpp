@@ -35,6 +35,13 @@ TEST(CommandLineArgumentsTest, UsageErrors) {
         {{"--data-dir", "", "cars"}, "--data-dir needs a folder"},
         {{"--data-dir=", "cars"}, "--data-dir needs a folder"},
         {{"--help", "--fast"}, "unknown option --fast"},
+        {{"backup"}, "backup needs one argument"},
+        {{"backup", ""}, "backup needs a file name"},
+        {{"restore", "a", "b"}, "restore needs one argument"},
+        {{"snapshots", "all"}, "snapshots takes no further argument"},
+        {{"--car", "Golf", "restore", "x.gravelynth-backup"},
+         "restore is about every car; --car does not apply"},
+        {{"backup", "x", "--due"}, "backup does not take --due"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseCommandLine(c.args).usageError, QLatin1String(c.message))
@@ -63,6 +70,15 @@ TEST(CommandLineArgumentsTest, ValuesLandWhereTheCommandsReadThem) {
     EXPECT_EQ(a.from, "2006-01-01");
     EXPECT_EQ(a.to, "2006-03-31");
     EXPECT_EQ(a.category, "Fuel");
+
+    // A backup is any file name, a restore also a snapshot's name.
+    a = ParseCommandLine({"backup", "weekly.bak"});
+    EXPECT_TRUE(a.usageError.isEmpty()) << a.usageError.toStdString();
+    EXPECT_EQ(a.command, CliCommand::Backup);
+    EXPECT_EQ(a.file, "weekly.bak");
+    a = ParseCommandLine({"restore", "2024-05-01-080000-000-daily.gravelynth-backup"});
+    EXPECT_EQ(a.command, CliCommand::Restore);
+    EXPECT_EQ(a.file, "2024-05-01-080000-000-daily.gravelynth-backup");
 
     a = ParseCommandLine({"-h"});
     EXPECT_TRUE(a.help);
