@@ -115,12 +115,14 @@ ForeignLog CForeignFile::ReadArchive(const QString& path, ForeignFormat wanted) 
     ForeignLog log;
     log.format = ForeignFormat::Fuelio;
     std::vector<CZipArchive::Entry> entries;
-    if (!CZipArchive::ReadEntries(path, {QStringLiteral(".csv")}, CCsvFile::kMaxFileBytes, entries, &log.error))
+    if (!CZipArchive::ReadEntries(path, {QStringLiteral(".csv")}, CCsvFile::kMaxFileBytes, entries,
+                                  &log.error))
         return log;
     for (CZipArchive::Entry& entry : entries) {
         QBuffer buffer(&entry.bytes);
         buffer.open(QIODevice::ReadOnly);
-        const ForeignFormat format = wanted == ForeignFormat::Unknown ? Recognise(entry.bytes.left(kProbeBytes)) : wanted;
+        const ForeignFormat format =
+            wanted == ForeignFormat::Unknown ? Recognise(entry.bytes.left(kProbeBytes)) : wanted;
         if (format == ForeignFormat::Unknown)
             continue; // a file of the archive that is no backup
         ForeignLog part = ReadBytes(buffer, entry.name, format);

@@ -51,7 +51,9 @@ ForeignImportResult CForeignImport::Fail(const QString& message) {
 }
 
 ForeignImportResult CForeignImport::Store(const ForeignLog& log, const QString& path) {
-    m_log = &log;
+    m_format = log.format;
+    m_refusals = log.refusals;
+    m_refusedLines = log.refusedLines;
     m_path = path;
     m_report = ForeignImportReport{};
     m_failure.clear();
@@ -91,9 +93,9 @@ ForeignImportResult CForeignImport::Store(const ForeignLog& log, const QString& 
     }
     if (stored && transaction.Commit())
         return ForeignImportResult::Imported;
-    const QString reason = !m_failure.isEmpty()
-                               ? m_failure
-                               : Tr("The data could not be stored: %1.").arg(m_store.RecordStore().LastError());
+    const QString reason =
+        !m_failure.isEmpty() ? m_failure
+                             : Tr("The data could not be stored: %1.").arg(m_store.RecordStore().LastError());
     transaction.Rollback();
     // The list of categories in memory may hold names of the file; the store no longer does.
     m_store.RebuildCategoryList();
@@ -157,11 +159,11 @@ ForeignImportResult CForeignImport::ChooseTarget(const ForeignLog& log, ForeignT
     const QString current = m_store.CurrentCarName();
     if (!m_store.IsCarOpen() || name.compare(current, Qt::CaseInsensitive) == 0)
         return ForeignImportResult::Imported;
-    const Answer answer =
-        m_prompt.Ask(Tr("Do you want to import \"%1\" as a car of its own?\n(\"No\" will import for the current "
-                        "car \"%2\")")
-                         .arg(name, current),
-                     CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+    const Answer answer = m_prompt.Ask(
+        Tr("Do you want to import \"%1\" as a car of its own?\n(\"No\" will import for the current "
+           "car \"%2\")")
+            .arg(name, current),
+        CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
     if (answer == Answer::Yes)
         return ForeignImportResult::Imported;
     if (answer == Answer::No) {
@@ -174,7 +176,8 @@ ForeignImportResult CForeignImport::ChooseTarget(const ForeignLog& log, ForeignT
 bool CForeignImport::OpenTarget(const ForeignVehicle& vehicle, ForeignUnits units, ForeignTarget target) {
     if (target == ForeignTarget::Current)
         return m_store.IsCarOpen();
-    const QString name = vehicle.name.trimmed().isEmpty() ? LoadStringRes(Str::MyCar) : vehicle.name.trimmed();
+    const QString name =
+        vehicle.name.trimmed().isEmpty() ? LoadStringRes(Str::MyCar) : vehicle.name.trimmed();
     if (CarExists(m_store, name)) {
         if (m_store.CurrentCarName().compare(name, Qt::CaseInsensitive) != 0)
             m_store.OpenCar(name);
@@ -224,10 +227,11 @@ bool CForeignImport::ToCarCurrency(uint32_t& amount, const QString& currency, in
         }
         return true;
     }
-    m_failure = Tr("Line %1 has a cost in \"%2\", which is not the currency of the car \"%3\" (\"%4\") and is "
-                   "not in the currency table. Add \"%2\" with its factor under Currencies and import again.")
-                    .arg(line)
-                    .arg(currency, m_store.CurrentCarName(), m_carCurrency);
+    m_failure =
+        Tr("Line %1 has a cost in \"%2\", which is not the currency of the car \"%3\" (\"%4\") and is "
+           "not in the currency table. Add \"%2\" with its factor under Currencies and import again.")
+            .arg(line)
+            .arg(currency, m_store.CurrentCarName(), m_carCurrency);
     return false;
 }
 
@@ -237,7 +241,8 @@ bool CForeignImport::StoreEntries(const ForeignVehicle& vehicle, const CUnitConv
         const std::optional<uint32_t> odometer = conversion.Distance(e.odometer);
         const std::optional<uint32_t> fuel = conversion.Volume(e.fuel);
         if (!odometer || !fuel) {
-            m_failure = Tr("Line %1: the odometer or the fuel is too large in the units of the car.").arg(e.line);
+            m_failure =
+                Tr("Line %1: the odometer or the fuel is too large in the units of the car.").arg(e.line);
             return false;
         }
         uint32_t cost = e.cost;
@@ -326,11 +331,11 @@ bool CForeignImport::StoreItems(const ForeignVehicle& vehicle, const CUnitConver
 
 QString CForeignImport::RefusalLines() const {
     QStringList lines;
-    for (const ForeignRefusal& r : m_log->refusals)
+    for (const ForeignRefusal& r : m_refusals)
         lines << (r.source.isEmpty() ? Tr("Line %1: %2").arg(r.line).arg(r.reason)
                                      : Tr("Line %1 of %2: %3").arg(r.line).arg(r.source, r.reason));
-    if (m_log->refusedLines > int(m_log->refusals.size()))
-        lines << Tr("... and %1 more.").arg(m_log->refusedLines - int(m_log->refusals.size()));
+    if (m_refusedLines > int(m_refusals.size()))
+        lines << Tr("... and %1 more.").arg(m_refusedLines - int(m_refusals.size()));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -339,15 +344,14 @@ QString CForeignImport::ReportText() const {
     for (const QString& car : m_report.cars)
         cars << QLatin1Char('"') + car + QLatin1Char('"');
     QStringList text;
-    text << Tr("Imported from %1 into %2:").arg(ForeignFormatName(m_log ? m_log->format : ForeignFormat::Unknown),
-                                                cars.join(QStringLiteral(", ")));
+    text << Tr("Imported from %1 into %2:").arg(ForeignFormatName(m_format), cars.join(QStringLiteral(", ")));
     text << Tr("%1 refuels, %2 costs, %3 recurring costs and %4 reminders added.")
                 .arg(m_report.refuels)
                 .arg(m_report.costs)
                 .arg(m_report.recurringCosts)
                 .arg(m_report.reminders);
     text << Tr("%1 duplicates skipped (already in the car).").arg(m_report.duplicates);
-    if (m_log && m_log->refusedLines > 0)
-        text << Tr("%1 lines refused:").arg(m_log->refusedLines) << RefusalLines();
+    if (m_refusedLines > 0)
+        text << Tr("%1 lines refused:").arg(m_refusedLines) << RefusalLines();
     return text.join(QLatin1Char('\n'));
 }

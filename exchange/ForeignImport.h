@@ -30,9 +30,9 @@ struct ForeignImportSettings {
     ForeignUnits units = ForeignUnits::Unknown;    // for files that do not state theirs
     bool askUnits = true; // ask through the prompt when needed and not given; else NeedsUnits
     ForeignTarget target = ForeignTarget::Ask;
-    bool imperialGallons = false;                  // the user's gallons are imperial ones
-    const CCurrencyTable* currencies = nullptr;    // may be null: no other currency is known
-    bool refuseOnInvalid = false;                  // a refused line imports nothing at all
+    bool imperialGallons = false;               // the user's gallons are imperial ones
+    const CCurrencyTable* currencies = nullptr; // may be null: no other currency is known
+    bool refuseOnInvalid = false;               // a refused line imports nothing at all
 };
 
 enum class ForeignImportResult { Imported, Cancelled, Failed, NeedsUnits };
@@ -80,8 +80,11 @@ private:
     CPrompt& m_prompt;
     ForeignImportSettings m_settings;
     ForeignImportReport m_report;
-    const ForeignLog* m_log = nullptr;
+    // Of the file stored last, for the report.
+    ForeignFormat m_format = ForeignFormat::Unknown;
+    std::vector<ForeignRefusal> m_refusals;
+    int m_refusedLines = 0;
     QString m_path;
-    QString m_failure;    // why storing stopped; empty: the store's own reason
+    QString m_failure;     // why storing stopped; empty: the store's own reason
     QString m_carCurrency; // of the car being filled
 };

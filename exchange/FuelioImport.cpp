@@ -43,7 +43,8 @@ QString Location(const CForeignRow& row, const CForeignColumns& columns) {
     const bool hasPoint = !latitude.isEmpty() && !longitude.isEmpty() &&
                           !(latitude.toDouble() == 0 && longitude.toDouble() == 0);
     if (hasPoint)
-        place += (place.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(%1, %2)").arg(latitude, longitude);
+        place += (place.isEmpty() ? QString() : QStringLiteral(" ")) +
+                 QStringLiteral("(%1, %2)").arg(latitude, longitude);
     return NoteLine(Tr("Location"), place);
 }
 
@@ -157,7 +158,8 @@ void CFuelioImport::ReadLog(CForeignRow& row, State& state) {
 }
 
 void CFuelioImport::ReadCost(CForeignRow& row, State& state) {
-    const QStringList required = {QStringLiteral("Date"), QStringLiteral("Cost"), QStringLiteral("CostTypeID")};
+    const QStringList required = {QStringLiteral("Date"), QStringLiteral("Cost"),
+                                  QStringLiteral("CostTypeID")};
     if (const QStringList missing = state.columns.Missing(required); !missing.isEmpty()) {
         row.Fail(Tr("the header of \"## Costs\" has no column \"%1\"").arg(missing.first()));
         return;
@@ -177,7 +179,8 @@ void CFuelioImport::ReadCost(CForeignRow& row, State& state) {
     const uint32_t repeatOdometer = row.Number(QStringLiteral("RepeatOdo"), 1, kPoint);
     const QString remindText = row.Text(QStringLiteral("RemindDate"));
     const bool hasRemindDate = !remindText.isEmpty() && remindText != QLatin1String("0");
-    const CDate remindDate = hasRemindDate ? row.Date(QStringLiteral("RemindDate"), ParseIsoDate) : CDate::Invalid();
+    const CDate remindDate =
+        hasRemindDate ? row.Date(QStringLiteral("RemindDate"), ParseIsoDate) : CDate::Invalid();
     if (months > 1200)
         row.Fail(Tr("a repetition of %1 months is too long").arg(months));
     if (row.Failed())

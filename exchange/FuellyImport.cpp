@@ -17,8 +17,8 @@ struct FuelupUnits {
 
 FuelupUnits UnitsOf(const CForeignColumns& columns) {
     FuelupUnits result;
-    result.volumeColumn = columns.FirstOf({QStringLiteral("gallons"), QStringLiteral("litres"),
-                                           QStringLiteral("liters")});
+    result.volumeColumn =
+        columns.FirstOf({QStringLiteral("gallons"), QStringLiteral("litres"), QStringLiteral("liters")});
     const QString distance = columns.FirstOf({QStringLiteral("miles"), QStringLiteral("km")});
     const QString economy =
         columns.FirstOf({QStringLiteral("l/100km"), QStringLiteral("km/l"), QStringLiteral("mpg")}).isEmpty()
@@ -32,7 +32,8 @@ FuelupUnits UnitsOf(const CForeignColumns& columns) {
     const bool litres = result.volumeColumn != QLatin1String("gallons");
     // Only a British account writes "mpg (uk)"; its gallons are imperial ones.
     const QString economyKey = economy.toLower();
-    const bool imperial = economyKey.contains(QLatin1String("uk")) || economyKey.contains(QLatin1String("imp"));
+    const bool imperial =
+        economyKey.contains(QLatin1String("uk")) || economyKey.contains(QLatin1String("imp"));
     if (km && litres)
         result.units = ForeignUnits::KmLitres;
     else if (!km && !litres)
@@ -88,7 +89,8 @@ ForeignLog CFuellyImport::Read(CForeignCsvReader& reader) {
 
 void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log) {
     const FuelupUnits units = UnitsOf(columns);
-    const QStringList required = {QStringLiteral("car_name"), QStringLiteral("odometer"), QStringLiteral("price")};
+    const QStringList required = {QStringLiteral("car_name"), QStringLiteral("odometer"),
+                                  QStringLiteral("price")};
     QStringList missing = columns.Missing(required);
     if (units.volumeColumn.isEmpty())
         missing << QStringLiteral("gallons");
@@ -120,7 +122,8 @@ void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns
             continue;
         }
         entry.category = fuelCategory;
-        entry.note = JoinNote({row.Text(QStringLiteral("notes")), NoteLine(Tr("Tags"), row.Text(QStringLiteral("tags"))),
+        entry.note = JoinNote({row.Text(QStringLiteral("notes")),
+                               NoteLine(Tr("Tags"), row.Text(QStringLiteral("tags"))),
                                NoteLine(Tr("Station"), row.Text(QStringLiteral("brand"))), Location(row)});
         ForeignVehicle& vehicle = log.Vehicle(row.Text(QStringLiteral("car_name")));
         vehicle.units = units.units;
@@ -130,8 +133,8 @@ void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns
 }
 
 void CFuellyImport::ReadServices(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log) {
-    const QStringList required = {QStringLiteral("car_name"), QStringLiteral("odometer"), QStringLiteral("price"),
-                                  QStringLiteral("service_date")};
+    const QStringList required = {QStringLiteral("car_name"), QStringLiteral("odometer"),
+                                  QStringLiteral("price"), QStringLiteral("service_date")};
     if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
         log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
         return;
@@ -159,9 +162,10 @@ void CFuellyImport::ReadServices(CForeignCsvReader& reader, const CForeignColumn
         if (entry.category.isEmpty())
             entry.category = LoadStringRes(Str::Maintenance);
         // A category holds one type; the others of the line stay in the note.
-        entry.note = JoinNote({row.Text(QStringLiteral("notes")),
-                               types.size() > 1 ? NoteLine(Tr("Services"), types.join(QStringLiteral(", "))) : QString(),
-                               NoteLine(Tr("Tags"), row.Text(QStringLiteral("tags"))), Location(row)});
+        entry.note = JoinNote(
+            {row.Text(QStringLiteral("notes")),
+             types.size() > 1 ? NoteLine(Tr("Services"), types.join(QStringLiteral(", "))) : QString(),
+             NoteLine(Tr("Tags"), row.Text(QStringLiteral("tags"))), Location(row)});
         log.Vehicle(row.Text(QStringLiteral("car_name"))).entries.push_back(std::move(entry));
     }
 }

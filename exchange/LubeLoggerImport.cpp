@@ -81,7 +81,8 @@ QString CLubeLoggerImport::RecordTypeFromFileName(const QString& path) {
     return Tr("Service");
 }
 
-ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& recordType, const Locale& userLocale) {
+ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& recordType,
+                                   const Locale& userLocale) {
     ForeignLog log;
     log.format = ForeignFormat::LubeLogger;
     QStringList header;

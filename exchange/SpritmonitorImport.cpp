@@ -18,12 +18,15 @@ CDate ParseDotDate(QStringView text) {
 
 QString Location(const CForeignRow& row) {
     QStringList parts;
-    for (const QString& name : {QStringLiteral("Location"), QStringLiteral("Area"), QStringLiteral("Country")})
+    for (const QString& name :
+         {QStringLiteral("Location"), QStringLiteral("Area"), QStringLiteral("Country")})
         if (!row.Text(name).isEmpty())
             parts << row.Text(name);
     const QString latitude = row.Text(QStringLiteral("Latitude"));
     const QString longitude = row.Text(QStringLiteral("Longitude"));
-    const auto isZero = [](const QString& t) { return t.isEmpty() || QString(t).remove(QRegularExpression(QStringLiteral("[0,.+-]"))).isEmpty(); };
+    const auto isZero = [](const QString& t) {
+        return t.isEmpty() || QString(t).remove(QRegularExpression(QStringLiteral("[0,.+-]"))).isEmpty();
+    };
     if (!isZero(latitude) || !isZero(longitude))
         parts << QStringLiteral("(%1; %2)").arg(latitude, longitude);
     return NoteLine(Tr("Location"), parts.join(QStringLiteral(", ")));
@@ -67,10 +70,11 @@ ForeignLog CSpritmonitorImport::Read(CForeignCsvReader& reader) {
     return log;
 }
 
-void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log,
-                                       ForeignVehicle& vehicle) {
-    const QStringList required = {QStringLiteral("Date"), QStringLiteral("Odometer"), QStringLiteral("Quantity"),
-                                  QStringLiteral("Total price"), QStringLiteral("Currency"), QStringLiteral("Type")};
+void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeignColumns& columns,
+                                       ForeignLog& log, ForeignVehicle& vehicle) {
+    const QStringList required = {QStringLiteral("Date"),     QStringLiteral("Odometer"),
+                                  QStringLiteral("Quantity"), QStringLiteral("Total price"),
+                                  QStringLiteral("Currency"), QStringLiteral("Type")};
     if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
         log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
         return;
@@ -99,16 +103,16 @@ void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeign
         }
         entry.category = LoadStringRes(Str::Fuel);
         entry.currency = row.Text(QStringLiteral("Currency"));
-        entry.note = JoinNote({row.Text(QStringLiteral("Note")), NoteLine(Tr("Station"), row.Text(QStringLiteral("Company"))),
-                               Location(row)});
+        entry.note = JoinNote({row.Text(QStringLiteral("Note")),
+                               NoteLine(Tr("Station"), row.Text(QStringLiteral("Company"))), Location(row)});
         vehicle.entries.push_back(std::move(entry));
     }
 }
 
-void CSpritmonitorImport::ReadCosts(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log,
-                                    ForeignVehicle& vehicle) {
-    const QStringList required = {QStringLiteral("Date"), QStringLiteral("Cost type"), QStringLiteral("Total price"),
-                                  QStringLiteral("Currency")};
+void CSpritmonitorImport::ReadCosts(CForeignCsvReader& reader, const CForeignColumns& columns,
+                                    ForeignLog& log, ForeignVehicle& vehicle) {
+    const QStringList required = {QStringLiteral("Date"), QStringLiteral("Cost type"),
+                                  QStringLiteral("Total price"), QStringLiteral("Currency")};
     if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
         log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
         return;

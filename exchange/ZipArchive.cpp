@@ -78,7 +78,8 @@ bool CZipArchive::ReadEntries(const QString& path, const QStringList& endings, q
             return false;
     }
     int code = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
+    std::unique_ptr<zip_t, ArchiveCloser> archive(
+        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
     if (!archive) {
         SetReason(reason, ZipError(code));
         return false;
@@ -106,8 +107,8 @@ bool CZipArchive::ReadEntries(const QString& path, const QStringList& endings, q
         }
         if (!HasEnding(name, endings))
             continue;
-        if ((info.valid & ZIP_STAT_SIZE) && (info.size > zip_uint64_t(maxBytes) ||
-                                             total + qint64(info.size) > maxBytes)) {
+        if ((info.valid & ZIP_STAT_SIZE) &&
+            (info.size > zip_uint64_t(maxBytes) || total + qint64(info.size) > maxBytes)) {
             SetReason(reason, Tr("a file inside it is larger than any file of its kind can be"));
             return false;
         }
