@@ -32,6 +32,9 @@ private:
     int Log(const CommandLineArguments& args, CCarStore& store, const COptions& options);
     int Chart(const CommandLineArguments& args, CCarStore& store);
     int Import(const CommandLineArguments& args, CCarStore& store, COptions& options);
+    // Another program's export: --from names it (or auto), --units and --into decide what the
+    // file does not say; the report goes to standard output.
+    int ImportForeign(const CommandLineArguments& args, CCarStore& store, COptions& options);
     int Reminders(const CommandLineArguments& args, CCarStore& store);
     // The exit status of an export, with the message when the file was not written.
     // error: why the file could not be written, when the export said.
