@@ -10,6 +10,7 @@
 #include "exchange/ForeignFile.h"
 #include "exchange/UnitConversion.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 
@@ -125,7 +126,7 @@ ForeignImportResult CForeignImport::ChooseUnits(const ForeignLog& log, ForeignUn
     const Answer metric = m_prompt.Ask(
         Tr("The file %1 does not say its units.\nAre its distances in kilometres and its fuel in litres?\n"
            "(\"No\": miles and gallons)")
-            .arg(m_path),
+            .arg(QFileInfo(m_path).fileName()),
         CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
     if (metric == Answer::Yes) {
         units = ForeignUnits::KmLitres;
@@ -344,14 +345,14 @@ QString CForeignImport::ReportText() const {
     for (const QString& car : m_report.cars)
         cars << QLatin1Char('"') + car + QLatin1Char('"');
     QStringList text;
-    text << Tr("Imported from %1 into %2:").arg(ForeignFormatName(m_format), cars.join(QStringLiteral(", ")));
-    text << Tr("%1 refuels, %2 costs, %3 recurring costs and %4 reminders added.")
+    text << Tr("Imported from %1 into %2.").arg(ForeignFormatName(m_format), cars.join(QStringLiteral(", ")));
+    text << Tr("Added: %1 refuels, %2 other costs, %3 recurring costs, %4 reminders.")
                 .arg(m_report.refuels)
                 .arg(m_report.costs)
                 .arg(m_report.recurringCosts)
                 .arg(m_report.reminders);
-    text << Tr("%1 duplicates skipped (already in the car).").arg(m_report.duplicates);
+    text << Tr("Skipped as already present: %1.").arg(m_report.duplicates);
     if (m_refusedLines > 0)
-        text << Tr("%1 lines refused:").arg(m_refusedLines) << RefusalLines();
+        text << Tr("Refused lines: %1").arg(m_refusedLines) << RefusalLines();
     return text.join(QLatin1Char('\n'));
 }

@@ -304,7 +304,7 @@ void CMainDlg::ShowLog() {
 }
 
 void CMainDlg::ImportLog() {
-    const QString path = CFileDialog::OpenFileName(this, CFileDialog::LogFileFilter());
+    const QString path = CFileDialog::OpenFileName(this, CFileDialog::ImportFileFilter());
     if (path.isEmpty())
         return;
     bool imported = false;

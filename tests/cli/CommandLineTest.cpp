@@ -168,10 +168,10 @@ TEST_F(CommandLineTest, OtherProgramsExportsAreImportedWithTheirReport) {
     // Recognised from the content, without --from.
     Result r = Run({QStringLiteral("import"), File(QStringLiteral("fuelups.csv"))});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("Imported from Fuelly into \"Outback\":\n"
-                                    "1 refuels, 0 costs, 0 recurring costs and 0 reminders added.\n"
-                                    "0 duplicates skipped (already in the car).\n"
-                                    "1 lines refused:\n"
+    EXPECT_EQ(r.out, QStringLiteral("Imported from Fuelly into \"Outback\".\n"
+                                    "Added: 1 refuels, 0 other costs, 0 recurring costs, 0 reminders.\n"
+                                    "Skipped as already present: 0.\n"
+                                    "Refused lines: 1\n"
                                     "Line 3: \"1O.0\" in the column \"gallons\" is no number\n"));
     EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\nOutback\n"));
     EXPECT_EQ(

@@ -100,7 +100,7 @@ TEST_F(ForeignImportTest, TheProgramsImportTellsOtherExportsFromItsOwnFiles) {
     ASSERT_EQ(answers.asked.size(), 1u); // the report
     EXPECT_EQ(answers.asked[0].icon, CPrompt::Icon::Information);
     EXPECT_TRUE(
-        answers.asked[0].text.startsWith(QStringLiteral("Imported from Fuelly into \"Golf\", \"Polo\":")));
+        answers.asked[0].text.startsWith(QStringLiteral("Imported from Fuelly into \"Golf\", \"Polo\".")));
     EXPECT_FALSE(IsForeignFile(Path(QStringLiteral("missing.csv"))));
     EXPECT_TRUE(IsForeignFile(Path(QStringLiteral("fuelups.csv"))));
 }

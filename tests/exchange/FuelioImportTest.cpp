@@ -198,7 +198,7 @@ TEST_F(FuelioImportTest, DamagedLinesAreRefusedWithTheirNumberAndReason) {
         "\"Sold old tyres\",\"2024-03-02\"");
     ASSERT_EQ(Import(QStringLiteral("vehicle-1-sync.csv"), damaged, Into(ForeignTarget::OwnCar)),
               ForeignImportResult::Imported);
-    EXPECT_TRUE(reportText.endsWith(QStringLiteral("3 lines refused:\n"
+    EXPECT_TRUE(reportText.endsWith(QStringLiteral("Refused lines: 3\n"
                                                    "Line 7: the date \"2024-02-30 08:00\" does not parse\n"
                                                    "Line 16: \"89,9O\" in the column \"Cost\" is no number\n"
                                                    "Line 17: the line has 2 fields and no column \"Cost\"")))

@@ -46,9 +46,9 @@ TEST_F(FuellyImportTest, EveryVehicleBecomesACarWithTheFilesUnits) {
               (std::vector<EntryRow>{{20240201, 105005, 5925, 35712, CLogEntry::kMissing, "", fuel}}));
     EXPECT_EQ(report.refuels, 3);
     EXPECT_TRUE(prompt.asked.empty()); // several vehicles: nothing to ask
-    EXPECT_EQ(reportText, QStringLiteral("Imported from Fuelly into \"Golf\", \"Polo\":\n"
-                                         "3 refuels, 0 costs, 0 recurring costs and 0 reminders added.\n"
-                                         "0 duplicates skipped (already in the car)."));
+    EXPECT_EQ(reportText, QStringLiteral("Imported from Fuelly into \"Golf\", \"Polo\".\n"
+                                         "Added: 3 refuels, 0 other costs, 0 recurring costs, 0 reminders.\n"
+                                         "Skipped as already present: 0."));
 }
 
 TEST_F(FuellyImportTest, MilesAndUsGallonsAreConvertedIntoAKilometreLitreCar) {
@@ -111,7 +111,7 @@ TEST_F(FuellyImportTest, DamagedLinesAreRefusedWithTheirNumberAndReason) {
         CForeignImport import(*store, local, Into(ForeignTarget::OwnCar));
         WriteFile(QStringLiteral("bad.csv"), header + good + c.line);
         ASSERT_EQ(import.Import(Path(QStringLiteral("bad.csv"))), ForeignImportResult::Imported);
-        EXPECT_TRUE(import.ReportText().endsWith(QStringLiteral("1 lines refused:\n") + c.reason))
+        EXPECT_TRUE(import.ReportText().endsWith(QStringLiteral("Refused lines: 1\n") + c.reason))
             << import.ReportText().toStdString();
     }
 }

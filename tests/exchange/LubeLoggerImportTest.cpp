@@ -73,7 +73,7 @@ TEST_F(LubeLoggerImportTest, UnitsTheFileDoesNotStateAreAskedOrRequired) {
         answers.asked[0].text,
         QStringLiteral("The file %1 does not say its units.\nAre its distances in kilometres and its fuel in "
                        "litres?\n(\"No\": miles and gallons)")
-            .arg(Path(QStringLiteral("repairs.csv"))));
+            .arg(QStringLiteral("repairs.csv")));
     EXPECT_EQ(answers.asked[1].text,
               QStringLiteral("Are its gallons imperial gallons?\n(\"No\": US gallons)"));
     // ... the command line requires the answer, and a Cancel imports nothing.
@@ -115,7 +115,7 @@ TEST_F(LubeLoggerImportTest, DamagedLinesAreRefusedWithTheirNumberAndReason) {
         WriteFile(QStringLiteral("fuel.csv"), header + good + c.line);
         CForeignImport import(*store, local, Into(ForeignTarget::OwnCar, ForeignUnits::MilesUsGallons));
         ASSERT_EQ(import.Import(Path(QStringLiteral("fuel.csv"))), ForeignImportResult::Imported);
-        EXPECT_TRUE(import.ReportText().endsWith(QStringLiteral("1 lines refused:\n") + c.reason))
+        EXPECT_TRUE(import.ReportText().endsWith(QStringLiteral("Refused lines: 1\n") + c.reason))
             << import.ReportText().toStdString();
     }
 }

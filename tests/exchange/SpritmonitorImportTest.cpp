@@ -104,7 +104,7 @@ TEST_F(SpritmonitorImportTest, DamagedLinesAreRefusedWithTheirNumberAndReason) {
                   header + "01.01.2024;0;\"Toll\";1,00;\"EUR\";\"\";0\n" + c.line);
         CForeignImport import(*store, local, Settings());
         ASSERT_EQ(import.Import(Path(QStringLiteral("x_costs.csv"))), ForeignImportResult::Imported);
-        EXPECT_TRUE(import.ReportText().endsWith(QStringLiteral("1 lines refused:\n") + c.reason))
+        EXPECT_TRUE(import.ReportText().endsWith(QStringLiteral("Refused lines: 1\n") + c.reason))
             << import.ReportText().toStdString();
     }
 }
