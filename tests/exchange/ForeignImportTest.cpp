@@ -4,6 +4,7 @@
 
 #include "common/ScopedDiskFull.h"
 #include "exchange/CarExchange.h"
+#include "exchange/CsvFile.h"
 #include "exchange/ForeignFile.h"
 
 namespace {
@@ -103,6 +104,18 @@ TEST_F(ForeignImportTest, TheProgramsImportTellsOtherExportsFromItsOwnFiles) {
         answers.asked[0].text.startsWith(QStringLiteral("Imported from Fuelly into \"Golf\", \"Polo\".")));
     EXPECT_FALSE(IsForeignFile(Path(QStringLiteral("missing.csv"))));
     EXPECT_TRUE(IsForeignFile(Path(QStringLiteral("fuelups.csv"))));
+}
+
+TEST_F(ForeignImportTest, AHugeFileIsRefusedBeforeItIsRead) {
+    // A sparse file: as large as the limit allows and one byte more, without using the disk.
+    QFile huge(Path(QStringLiteral("huge.csv")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(CCsvFile::kMaxFileBytes + 1));
+    huge.close();
+    CForeignImport import(*store, prompt, ForeignImportSettings{});
+    EXPECT_EQ(import.Import(Path(QStringLiteral("huge.csv"))), ForeignImportResult::Failed);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Could not read the file %1: it is larger than any file of its kind can be.")
+                                 .arg(Path(QStringLiteral("huge.csv"))));
 }
 
 TEST_F(ForeignImportTest, AFileOfNoKnownProgramIsRefused) {
