@@ -136,7 +136,7 @@ ForeignImportResult CForeignImport::ChooseUnits(const ForeignLog& log, ForeignUn
         return ForeignImportResult::Cancelled;
     const Answer imperial = m_prompt.Ask(Tr("Are its gallons imperial gallons?\n(\"No\": US gallons)"),
                                          CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
-    if (imperial == Answer::Cancel || imperial == Answer::Ok)
+    if (imperial != Answer::Yes && imperial != Answer::No)
         return ForeignImportResult::Cancelled;
     units = imperial == Answer::Yes ? ForeignUnits::MilesImperialGallons : ForeignUnits::MilesUsGallons;
     return ForeignImportResult::Imported;

@@ -20,17 +20,17 @@ FuelupUnits UnitsOf(const CForeignColumns& columns) {
     result.volumeColumn =
         columns.FirstOf({QStringLiteral("gallons"), QStringLiteral("litres"), QStringLiteral("liters")});
     const QString distance = columns.FirstOf({QStringLiteral("miles"), QStringLiteral("km")});
-    const QString economy =
-        columns.FirstOf({QStringLiteral("l/100km"), QStringLiteral("km/l"), QStringLiteral("mpg")}).isEmpty()
-            ? columns.StartingWith(QStringLiteral("mpg"))
-            : columns.FirstOf({QStringLiteral("l/100km"), QStringLiteral("km/l"), QStringLiteral("mpg")});
+    QString economy =
+        columns.FirstOf({QStringLiteral("l/100km"), QStringLiteral("km/l"), QStringLiteral("mpg")});
+    if (economy.isEmpty())
+        economy = columns.StartingWith(QStringLiteral("mpg")); // "mpg (uk)"
     if (!economy.isEmpty())
         result.consumption = economy == QLatin1String("l/100km") ? 1 : 0;
     if (distance.isEmpty() || result.volumeColumn.isEmpty())
         return result;
     const bool km = distance == QLatin1String("km");
     const bool litres = result.volumeColumn != QLatin1String("gallons");
-    // Only a British account writes "mpg (uk)"; its gallons are imperial ones.
+    // An economy column such as "mpg (uk)" counts imperial gallons.
     const QString economyKey = economy.toLower();
     const bool imperial =
         economyKey.contains(QLatin1String("uk")) || economyKey.contains(QLatin1String("imp"));

@@ -114,8 +114,9 @@ TEST_F(ForeignImportTest, AHugeFileIsRefusedBeforeItIsRead) {
     huge.close();
     CForeignImport import(*store, prompt, ForeignImportSettings{});
     EXPECT_EQ(import.Import(Path(QStringLiteral("huge.csv"))), ForeignImportResult::Failed);
-    EXPECT_EQ(LastMessage(), QStringLiteral("Could not read the file %1: it is larger than any file of its kind can be.")
-                                 .arg(Path(QStringLiteral("huge.csv"))));
+    EXPECT_EQ(LastMessage(),
+              QStringLiteral("Could not read the file %1: it is larger than any file of its kind can be.")
+                  .arg(Path(QStringLiteral("huge.csv"))));
 }
 
 TEST_F(ForeignImportTest, AFileOfNoKnownProgramIsRefused) {
