@@ -283,7 +283,8 @@ void CLogListDlg::Paste() {
         return;
     }
     if (!m_store.SaveEntry(entry)) {
-        ShowError(this, Tr("The pasted entry could not be saved in the car's data."));
+        ShowError(this,
+                  Tr("The pasted entry could not be saved in the car's data.\n%1").arg(m_store.LastError()));
         return;
     }
     RebuildCategories();
@@ -302,7 +303,8 @@ void CLogListDlg::Remove() {
 
 bool CLogListDlg::DeleteRow(int row) {
     if (!m_store.DeleteEntry(m_rows.RecordIdAt(row))) {
-        ShowError(this, Tr("The entry could not be removed from the car's data."));
+        ShowError(this,
+                  Tr("The entry could not be removed from the car's data.\n%1").arg(m_store.LastError()));
         return false;
     }
     // The other rows keep their cells until the next fill, as the list shows them now.
