@@ -88,7 +88,8 @@ void BM_ImportFuellyIntoEmptyCar(benchmark::State& state) {
         QTemporaryDir dir;
         CRecordStore records(dir.filePath(QStringLiteral("gravelynth.sqlite3")));
         CCarStore store(records);
-        store.OpenCar(QStringLiteral("Empty"));
+        if (!store.OpenCar(QStringLiteral("Empty")))
+            state.SkipWithError("no car");
         NoQuestions prompt;
         ForeignImportSettings settings;
         settings.target = ForeignTarget::Current;

@@ -18,13 +18,6 @@ namespace {
 
 using Answer = CPrompt::Answer;
 
-bool CarExists(CCarStore& store, const QString& name) {
-    bool found = false;
-    for (QString car = store.FirstCarName(); !car.isEmpty(); car = store.NextCarName())
-        found = found || car.compare(name, Qt::CaseInsensitive) == 0;
-    return found;
-}
-
 bool SameRecurringCost(const CRecurringCost& a, const CRecurringCost& b) {
     return a.StartDate() == b.StartDate() && a.Interval() == b.Interval() && a.Amount() == b.Amount() &&
            a.Title() == b.Title() && a.Category().compare(b.Category(), Qt::CaseInsensitive) == 0;
@@ -88,19 +81,20 @@ ForeignImportResult CForeignImport::Store(const ForeignLog& log, const QString& 
             m_report.cars << m_store.CurrentCarName();
     }
     // The file's first car is the one open afterwards.
-    if (stored && m_report.cars.first().compare(m_store.CurrentCarName(), Qt::CaseInsensitive) != 0) {
-        m_store.OpenCar(m_report.cars.first());
-        stored = m_store.IsCarOpen();
-    }
+    if (stored && m_report.cars.first().compare(m_store.CurrentCarName(), Qt::CaseInsensitive) != 0)
+        stored = m_store.OpenExistingCar(m_report.cars.first());
     if (stored && transaction.Commit())
         return ForeignImportResult::Imported;
+    const QString storeReason =
+        m_store.LastError().isEmpty() ? m_store.RecordStore().LastError() : m_store.LastError();
     const QString reason =
-        !m_failure.isEmpty() ? m_failure
-                             : Tr("The data could not be stored: %1.").arg(m_store.RecordStore().LastError());
+        !m_failure.isEmpty() ? m_failure : Tr("The data cannot be stored: %1").arg(storeReason);
     transaction.Rollback();
-    // The list of categories in memory may hold names of the file; the store no longer does.
+    // Closing the car keeps the names of its category list: those the file brought along are
+    // no longer in the store and must not come back as placeholders.
     m_store.RebuildCategoryList();
-    m_store.OpenCar(previous);
+    if (!m_store.OpenExistingCar(previous) && !previous.isEmpty())
+        (void)m_store.OpenCar(QString()); // the car that was open is gone: any car, as at start
     return Fail(reason + QLatin1Char('\n') + Tr("Nothing was imported."));
 }
 
@@ -179,13 +173,12 @@ bool CForeignImport::OpenTarget(const ForeignVehicle& vehicle, ForeignUnits unit
         return m_store.IsCarOpen();
     const QString name =
         vehicle.name.trimmed().isEmpty() ? LoadStringRes(Str::MyCar) : vehicle.name.trimmed();
-    if (CarExists(m_store, name)) {
-        if (m_store.CurrentCarName().compare(name, Qt::CaseInsensitive) != 0)
-            m_store.OpenCar(name);
-        return m_store.IsCarOpen() && m_store.CurrentCarName().compare(name, Qt::CaseInsensitive) == 0;
-    }
-    m_store.CreateCar(name);
-    if (!m_store.IsCarOpen())
+    // The vehicle's car of an earlier import takes the file again, so a re-import adds nothing.
+    if (m_store.IsCarOpen() && m_store.CurrentCarName().compare(name, Qt::CaseInsensitive) == 0)
+        return true;
+    if (m_store.IsCarNameTaken(name))
+        return m_store.OpenExistingCar(name);
+    if (!m_store.CreateCar(name))
         return false;
     // A car made for the file takes the units and the currency the file gives.
     CCarHeader& header = m_store.Header();

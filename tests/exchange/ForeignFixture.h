@@ -10,7 +10,7 @@
 
 class ForeignFixture : public StoreFixture {
 protected:
-    void SetUp() override { store->OpenCar(QStringLiteral("My Car")); }
+    void SetUp() override { ASSERT_TRUE(store->OpenCar(QStringLiteral("My Car"))); }
 
     ForeignImportResult Import(const QString& name, const QByteArray& bytes, ScriptedPrompt& prompt,
                                ForeignImportSettings settings = {}) {
@@ -35,7 +35,7 @@ protected:
     }
 
     std::vector<EntryRow> EntriesOf(const QString& car) {
-        store->OpenCar(car);
+        EXPECT_TRUE(store->OpenCar(car));
         return Entries();
     }
 

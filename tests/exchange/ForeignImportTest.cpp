@@ -2,7 +2,7 @@
 // re-imports that add nothing, one transaction for a failing store, and refusals.
 #include "ForeignFixture.h"
 
-#include "common/ScopedDiskFull.h"
+#include "common/FaultyDisk.h"
 #include "exchange/CarExchange.h"
 #include "exchange/CsvFile.h"
 #include "exchange/ForeignFile.h"
@@ -53,24 +53,52 @@ TEST_F(ForeignImportTest, ReimportingAddsNothing) {
     EXPECT_EQ(CarNames(), (QStringList{"My Car", "Golf", "Polo"}));
 }
 
-TEST_F(ForeignImportTest, AStoreThatFailsLeavesNothing) {
-    WriteFile(QStringLiteral("fuelups.csv"), kFuelups);
-    ForeignImportResult result;
-    {
-        ScopedDiskFull full;
-        ASSERT_TRUE(full.IsActive());
-        CForeignImport import(*store, prompt, ForeignImportSettings{});
-        result = import.Import(Path(QStringLiteral("fuelups.csv")));
+// A store of its own for each run, in a folder of its own.
+struct FreshStore {
+    TempDataDir dir;
+    CRecordStore records{dir.StoreFile()};
+    CCarStore store{records};
+    QStringList Cars() {
+        QStringList names;
+        EXPECT_TRUE(store.CarNames(names));
+        return names;
     }
-    EXPECT_EQ(result, ForeignImportResult::Failed);
-    EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("The data could not be stored: ")))
-        << LastMessage().toStdString();
-    EXPECT_TRUE(LastMessage().endsWith(QStringLiteral("\nNothing was imported.")));
-    EXPECT_EQ(store->CurrentCarName(), QStringLiteral("My Car"));
-    Reopen();
-    EXPECT_EQ(CarNames(), QStringList{"My Car"});
-    EXPECT_TRUE(Entries().empty());
-    EXPECT_EQ(store->Categories().Count(), 2); // the defaults only, no name of the file
+};
+
+TEST_F(ForeignImportTest, EveryFailingWriteLeavesNothing) {
+    WriteFile(QStringLiteral("fuelups.csv"), kFuelups);
+    FaultyDisk disk;
+    int steps = 0;
+    {
+        FreshStore fresh;
+        ASSERT_TRUE(fresh.store.OpenCar(QStringLiteral("My Car")));
+        disk.ResetCounts();
+        CForeignImport import(fresh.store, prompt, ForeignImportSettings{});
+        ASSERT_EQ(import.Import(Path(QStringLiteral("fuelups.csv"))), ForeignImportResult::Imported);
+        steps = disk.Writes();
+    }
+    ASSERT_GT(steps, 0);
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("write " + std::to_string(step) + " of " + std::to_string(steps));
+        FreshStore fresh;
+        ASSERT_TRUE(fresh.store.OpenCar(QStringLiteral("My Car")));
+        ScriptedPrompt told;
+        disk.FailWritesFrom(step);
+        CForeignImport import(fresh.store, told, ForeignImportSettings{});
+        const ForeignImportResult result = import.Import(Path(QStringLiteral("fuelups.csv")));
+        disk.Disarm();
+        EXPECT_EQ(result, ForeignImportResult::Failed);
+        ASSERT_FALSE(told.asked.empty());
+        EXPECT_TRUE(told.asked.back().text.startsWith(QStringLiteral("The data cannot be stored: ")))
+            << told.asked.back().text.toStdString();
+        EXPECT_TRUE(told.asked.back().text.endsWith(QStringLiteral("\nNothing was imported.")));
+        EXPECT_EQ(fresh.store.CurrentCarName(), QStringLiteral("My Car"));
+        EXPECT_EQ(fresh.Cars(), QStringList{"My Car"});
+        EXPECT_EQ(fresh.store.EntryCount(), 0u);
+        EXPECT_TRUE(fresh.store.CloseCar());
+        ASSERT_TRUE(fresh.store.OpenCar(QStringLiteral("My Car")));
+        EXPECT_EQ(fresh.store.Categories().Count(), 2) << "the defaults only, no name of the file";
+    }
 }
 
 TEST_F(ForeignImportTest, AnyRefusedLineImportsNothingWhenAskedTo) {

@@ -53,7 +53,7 @@ TEST_F(FuellyImportTest, EveryVehicleBecomesACarWithTheFilesUnits) {
 
 TEST_F(FuellyImportTest, MilesAndUsGallonsAreConvertedIntoAKilometreLitreCar) {
     const bool km = true, litres = true;
-    store->SetUnits(&km, &litres, nullptr);
+    ASSERT_TRUE(store->SetUnits(&km, &litres, nullptr));
     ASSERT_EQ(Import(QStringLiteral("us.csv"), kUsFuelup, Into(ForeignTarget::Current)),
               ForeignImportResult::Imported);
     // 61523.0 mi * 1.609 and 10.993 gal * 3.785, as a change of unit scales them; the cost is

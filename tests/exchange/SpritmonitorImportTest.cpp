@@ -75,7 +75,7 @@ TEST_F(SpritmonitorImportTest, AnUnknownCurrencyStopsTheImportAndNamesIt) {
 }
 
 TEST_F(SpritmonitorImportTest, ASignAndItsCodeAreOneCurrency) {
-    store->SetCurrency(QStringLiteral("€"));
+    ASSERT_TRUE(store->SetCurrency(QStringLiteral("€")));
     ForeignImportSettings settings = Settings();
     settings.target = ForeignTarget::Current;
     ASSERT_EQ(Import(QStringLiteral("1234_fuelings.csv"), kFuelings, settings),

@@ -219,7 +219,7 @@ TEST_F(Screenshots, Charts) {
 
 // The questions and the report of an import of another program's export, as message boxes.
 TEST_F(Screenshots, ImportOfOtherProgramsExports) {
-    store->OpenCar("Family Estate");
+    ASSERT_TRUE(store->OpenCar("Family Estate"));
     CMainDlg dialog(*store, options);
     QTemporaryDir files;
     const QString path = files.filePath("4711_fuelings.csv");
