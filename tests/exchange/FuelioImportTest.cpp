@@ -78,6 +78,19 @@ QByteArray Zip(const std::vector<std::pair<QString, QByteArray>>& files) {
     return result;
 }
 
+// The archive with every entry declaring an uncompressed size of 100 bytes, whatever it holds.
+QByteArray LyingAboutSizes(QByteArray zip) {
+    const auto patch = [&zip](const char* signature, int offset) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4)) {
+            const char size[4] = {100, 0, 0, 0};
+            zip.replace(at + offset, 4, size, 4);
+        }
+    };
+    patch("PK\x03\x04", 22);
+    patch("PK\x01\x02", 24);
+    return zip;
+}
+
 class FuelioImportTest : public ForeignFixture {
 protected:
     void ExpectAstra() {
@@ -163,6 +176,9 @@ TEST_F(FuelioImportTest, ArchivesThatCouldFillTheMemoryOrNestAreRefused) {
     };
     const Case cases[] = {
         {"an entry larger than the limit", Zip({{QStringLiteral("vehicle-1-sync.csv"), big}}),
+         QStringLiteral("a file inside it is larger than any file of its kind can be")},
+        {"an entry that inflates beyond what it declares",
+         LyingAboutSizes(Zip({{QStringLiteral("vehicle-1-sync.csv"), big}})),
          QStringLiteral("a file inside it is larger than any file of its kind can be")},
         {"an archive inside", Zip({{QStringLiteral("inner.zip"), Zip({{QStringLiteral("a.csv"), "x"}})}}),
          QStringLiteral("it holds another archive (inner.zip)")},
