@@ -4,10 +4,14 @@ CForeignColumns::CForeignColumns(const QStringList& header) {
     for (const QString& name : header) {
         m_names << name.trimmed();
         m_keys << name.trimmed().toLower();
+        if (!m_exact.contains(m_names.last())) // the first of two equal names counts
+            m_exact.insert(m_names.last(), int(m_names.size() - 1));
     }
 }
 
 int CForeignColumns::Index(const QString& name) const {
+    if (const auto it = m_exact.constFind(name); it != m_exact.constEnd())
+        return it.value();
     return int(m_keys.indexOf(name.toLower()));
 }
 

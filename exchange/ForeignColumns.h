@@ -3,9 +3,9 @@
 // are matched trimmed and with letter case ignored, never by position, since those programs
 // add, drop and reorder columns between versions. A value of the reader that owns it.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 class CForeignColumns final {
 public:
@@ -29,5 +29,6 @@ public:
 
 private:
     QStringList m_names;
-    QStringList m_keys; // lower case
+    QStringList m_keys;          // lower case
+    QHash<QString, int> m_exact; // by the name as written, so most lookups need no lower-casing
 };

@@ -78,24 +78,40 @@ void CForeignCsvReader::SkipLineEnd(char16_t c) {
     ++m_line;
 }
 
+bool CForeignCsvReader::TakeRun(Field& field, bool quoted) {
+    bool any = false;
+    for (;;) {
+        if (m_pos >= m_chunk.size() && !Fill())
+            return any;
+        const char16_t* data = reinterpret_cast<const char16_t*>(m_chunk.constData());
+        const qsizetype size = m_chunk.size();
+        qsizetype end = m_pos;
+        for (; end < size; ++end) {
+            const char16_t c = data[end];
+            if (c == u'\r' || c == u'\n' ||
+                (quoted ? c == u'"' || (m_backslash && c == u'\\') : c == m_separator))
+                break;
+        }
+        if (end > m_pos) {
+            field.Add(m_chunk.constData() + m_pos, end - m_pos);
+            any = true;
+        }
+        m_pos = end;
+        if (end < size)
+            return any;
+    }
+}
+
 CForeignCsvReader::Result CForeignCsvReader::Next(QStringList& fields) {
     fields.clear();
-    QString field;
-    qsizetype length = 0;
-    bool tooLong = false;
+    Field field;
     bool any = false;
     char16_t c = 0;
     m_recordLine = m_line;
-    const auto add = [&](char16_t ch) {
-        if (++length > kMaxRecordChars)
-            tooLong = true;
-        else
-            field += QChar(ch);
-    };
     const auto endField = [&] {
-        if (!tooLong)
-            fields << field;
-        field.clear();
+        if (!field.tooLong)
+            fields << field.text;
+        field.text = QString();
     };
     for (;;) {
         // Start of a field: blanks before an opening quote belong to no field.
@@ -108,44 +124,43 @@ CForeignCsvReader::Result CForeignCsvReader::Next(QStringList& fields) {
             ++m_pos;
             any = true;
             bool closed = false;
-            while (!closed && Take(c)) {
+            while (!closed) {
+                TakeRun(field, true);
+                if (!Take(c))
+                    break;
                 char16_t next = 0;
-                if (m_backslash && c == u'\\' && Peek(next) && (next == u'"' || next == u'\\')) {
-                    ++m_pos;
-                    add(next);
+                if (c == u'\\') {
+                    // Only \" and \\ are escapes; any other backslash is text.
+                    if (Peek(next) && (next == u'"' || next == u'\\')) {
+                        ++m_pos;
+                        field.Add(next);
+                    } else {
+                        field.Add(c);
+                    }
                 } else if (c == u'"') {
                     const bool hasNext = Peek(next);
                     if (!hasNext || next == m_separator || next == u'\r' || next == u'\n') {
                         closed = true;
                     } else if (next == u'"') {
                         ++m_pos;
-                        add(u'"');
+                        field.Add(u'"');
                     } else {
-                        add(u'"'); // an inner quote nobody escaped
+                        field.Add(u'"'); // an inner quote nobody escaped
                     }
-                } else if (c == u'\r' || c == u'\n') {
+                } else {
                     // A line break inside the field is the note's own, kept as CR LF.
                     SkipLineEnd(c);
-                    add(u'\r');
-                    add(u'\n');
-                } else {
-                    add(c);
+                    field.Add(u'\r');
+                    field.Add(u'\n');
                 }
             }
             // Text between the closing quote and the separator is kept, as a lenient reader
             // of hand-edited files would.
-            while (Peek(c) && c != m_separator && c != u'\r' && c != u'\n') {
-                ++m_pos;
-                add(c);
-            }
+            TakeRun(field, false);
         } else {
             for (qsizetype i = 0; i < blanks; ++i)
-                add(u' ');
-            while (Peek(c) && c != m_separator && c != u'\r' && c != u'\n') {
-                ++m_pos;
-                any = true;
-                add(c);
-            }
+                field.Add(u' ');
+            any = TakeRun(field, false) || any;
         }
         if (!Take(c)) {
             if (m_failed)
@@ -162,15 +177,15 @@ CForeignCsvReader::Result CForeignCsvReader::Next(QStringList& fields) {
         }
         // A line end closes the record; an empty line is no record.
         SkipLineEnd(c);
-        if (!any && fields.isEmpty() && field.isEmpty()) {
+        if (!any && fields.isEmpty() && field.text.isEmpty()) {
             m_recordLine = m_line;
-            length = 0;
+            field = Field();
             continue;
         }
         endField();
         break;
     }
-    if (tooLong) {
+    if (field.tooLong) {
         fields.clear();
         return Result::TooLong;
     }

@@ -35,6 +35,27 @@ public:
     QString ErrorText() const { return m_error; }
 
 private:
+    // A field being read, cut off (and the record marked) once the record grows too long.
+    struct Field {
+        QString text;
+        qsizetype length = 0; // of the whole record so far
+        bool tooLong = false;
+        void Add(const QChar* chars, qsizetype count) {
+            length += count;
+            tooLong = tooLong || length > kMaxRecordChars;
+            if (!tooLong)
+                text.append(chars, count);
+        }
+        void Add(char16_t c) {
+            const QChar ch(c);
+            Add(&ch, 1);
+        }
+    };
+
+    // Appends the characters up to the next one that means something (in a quoted field a
+    // quote, a backslash when they escape, a line end; else the separator or a line end);
+    // true when any was taken.
+    bool TakeRun(Field& field, bool quoted);
     bool Fill();
     // The next character; false at the end (or on a read error).
     bool Take(char16_t& c);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -230,8 +231,19 @@ bool CForeignImport::ToCarCurrency(uint32_t& amount, const QString& currency, in
 }
 
 bool CForeignImport::StoreEntries(const ForeignVehicle& vehicle, const CUnitConversion& conversion) {
+    // In the store's order (by date, then odometer): the car's records are kept sorted in
+    // memory, and a file written newest first would otherwise put every entry in front of
+    // all the others.
+    std::vector<const ForeignEntry*> order;
+    order.reserve(vehicle.entries.size());
+    for (const ForeignEntry& e : vehicle.entries)
+        order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [](const ForeignEntry* a, const ForeignEntry* b) {
+        return std::make_pair(a->date.Days(), a->odometer) < std::make_pair(b->date.Days(), b->odometer);
+    });
     CLogEntry entry;
-    for (const ForeignEntry& e : vehicle.entries) {
+    for (const ForeignEntry* row : order) {
+        const ForeignEntry& e = *row;
         const std::optional<uint32_t> odometer = conversion.Distance(e.odometer);
         const std::optional<uint32_t> fuel = conversion.Volume(e.fuel);
         if (!odometer || !fuel) {

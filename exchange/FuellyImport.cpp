@@ -41,12 +41,20 @@ FuelupUnits UnitsOf(const CForeignColumns& columns) {
     return result;
 }
 
-QString Location(const CForeignRow& row) {
+// The labels of the note's lines, translated once per file rather than once per line.
+struct NoteLabels {
+    QString tags = Tr("Tags");
+    QString station = Tr("Station");
+    QString location = Tr("Location");
+    QString services = Tr("Services");
+};
+
+QString Location(const CForeignRow& row, const NoteLabels& labels) {
     const QString latitude = row.Text(QStringLiteral("latitude"));
     const QString longitude = row.Text(QStringLiteral("longitude"));
     if (latitude.isEmpty() || longitude.isEmpty())
         return QString();
-    return NoteLine(Tr("Location"), latitude + QStringLiteral(", ") + longitude);
+    return NoteLine(labels.location, latitude + QStringLiteral(", ") + longitude);
 }
 
 // "engine_oil" as a category: "Engine oil".
@@ -99,6 +107,7 @@ void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns
         return;
     }
     const QString fuelCategory = LoadStringRes(Str::Fuel);
+    const NoteLabels labels;
     QStringList record;
     while (NextForeignRecord(reader, log, record)) {
         CForeignRow row(columns, record, reader.RecordLine());
@@ -122,9 +131,9 @@ void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns
             continue;
         }
         entry.category = fuelCategory;
-        entry.note = JoinNote({row.Text(QStringLiteral("notes")),
-                               NoteLine(Tr("Tags"), row.Text(QStringLiteral("tags"))),
-                               NoteLine(Tr("Station"), row.Text(QStringLiteral("brand"))), Location(row)});
+        entry.note = JoinNote(
+            {row.Text(QStringLiteral("notes")), NoteLine(labels.tags, row.Text(QStringLiteral("tags"))),
+             NoteLine(labels.station, row.Text(QStringLiteral("brand"))), Location(row, labels)});
         ForeignVehicle& vehicle = log.Vehicle(row.Text(QStringLiteral("car_name")));
         vehicle.units = units.units;
         vehicle.consumption = units.consumption;
@@ -139,6 +148,7 @@ void CFuellyImport::ReadServices(CForeignCsvReader& reader, const CForeignColumn
         log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
         return;
     }
+    const NoteLabels labels;
     QStringList record;
     while (NextForeignRecord(reader, log, record)) {
         CForeignRow row(columns, record, reader.RecordLine());
@@ -164,8 +174,8 @@ void CFuellyImport::ReadServices(CForeignCsvReader& reader, const CForeignColumn
         // A category holds one type; the others of the line stay in the note.
         entry.note = JoinNote(
             {row.Text(QStringLiteral("notes")),
-             types.size() > 1 ? NoteLine(Tr("Services"), types.join(QStringLiteral(", "))) : QString(),
-             NoteLine(Tr("Tags"), row.Text(QStringLiteral("tags"))), Location(row)});
+             types.size() > 1 ? NoteLine(labels.services, types.join(QStringLiteral(", "))) : QString(),
+             NoteLine(labels.tags, row.Text(QStringLiteral("tags"))), Location(row, labels)});
         log.Vehicle(row.Text(QStringLiteral("car_name"))).entries.push_back(std::move(entry));
     }
 }
