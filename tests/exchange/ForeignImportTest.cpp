@@ -53,38 +53,26 @@ TEST_F(ForeignImportTest, ReimportingAddsNothing) {
     EXPECT_EQ(CarNames(), (QStringList{"My Car", "Golf", "Polo"}));
 }
 
-// A store of its own for each run, in a folder of its own.
-struct FreshStore {
-    TempDataDir dir;
-    CRecordStore records{dir.StoreFile()};
-    CCarStore store{records};
-    QStringList Cars() {
-        QStringList names;
-        EXPECT_TRUE(store.CarNames(names));
-        return names;
-    }
-};
-
 TEST_F(ForeignImportTest, EveryFailingWriteLeavesNothing) {
     WriteFile(QStringLiteral("fuelups.csv"), kFuelups);
     FaultyDisk disk;
     int steps = 0;
     {
-        FreshStore fresh;
-        ASSERT_TRUE(fresh.store.OpenCar(QStringLiteral("My Car")));
+        TempStore fresh; // a store of its own for each run
+        ASSERT_TRUE(fresh.store->OpenCar(QStringLiteral("My Car")));
         disk.ResetCounts();
-        CForeignImport import(fresh.store, prompt, ForeignImportSettings{});
+        CForeignImport import(*fresh.store, prompt, ForeignImportSettings{});
         ASSERT_EQ(import.Import(Path(QStringLiteral("fuelups.csv"))), ForeignImportResult::Imported);
         steps = disk.Writes();
     }
     ASSERT_GT(steps, 0);
     for (int step = 1; step <= steps; ++step) {
         SCOPED_TRACE("write " + std::to_string(step) + " of " + std::to_string(steps));
-        FreshStore fresh;
-        ASSERT_TRUE(fresh.store.OpenCar(QStringLiteral("My Car")));
+        TempStore fresh;
+        ASSERT_TRUE(fresh.store->OpenCar(QStringLiteral("My Car")));
         ScriptedPrompt told;
         disk.FailWritesFrom(step);
-        CForeignImport import(fresh.store, told, ForeignImportSettings{});
+        CForeignImport import(*fresh.store, told, ForeignImportSettings{});
         const ForeignImportResult result = import.Import(Path(QStringLiteral("fuelups.csv")));
         disk.Disarm();
         EXPECT_EQ(result, ForeignImportResult::Failed);
@@ -92,12 +80,11 @@ TEST_F(ForeignImportTest, EveryFailingWriteLeavesNothing) {
         EXPECT_TRUE(told.asked.back().text.startsWith(QStringLiteral("The data cannot be stored: ")))
             << told.asked.back().text.toStdString();
         EXPECT_TRUE(told.asked.back().text.endsWith(QStringLiteral("\nNothing was imported.")));
-        EXPECT_EQ(fresh.store.CurrentCarName(), QStringLiteral("My Car"));
-        EXPECT_EQ(fresh.Cars(), QStringList{"My Car"});
-        EXPECT_EQ(fresh.store.EntryCount(), 0u);
-        EXPECT_TRUE(fresh.store.CloseCar());
-        ASSERT_TRUE(fresh.store.OpenCar(QStringLiteral("My Car")));
-        EXPECT_EQ(fresh.store.Categories().Count(), 2) << "the defaults only, no name of the file";
+        EXPECT_EQ(fresh.store->CurrentCarName(), QStringLiteral("My Car"));
+        EXPECT_EQ(fresh.CarNames(), QStringList{"My Car"});
+        EXPECT_EQ(fresh.store->EntryCount(), 0u);
+        fresh.Reopen();
+        EXPECT_EQ(fresh.store->Categories().Count(), 2) << "the defaults only, no name of the file";
     }
 }
 
