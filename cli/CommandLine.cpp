@@ -18,6 +18,7 @@
 #include "core/SnapshotFolder.h"
 #include "exchange/CarExchange.h"
 #include "exchange/FilePath.h"
+#include "exchange/ForeignImport.h"
 #include "exchange/ItemCsv.h"
 
 #include <QCoreApplication>
@@ -235,8 +236,58 @@ int CCommandLine::Cars(CCarStore& store) {
     return complete ? kSuccess : Fail(QStringLiteral("a car cannot be read: %1").arg(store.LastError()));
 }
 
+namespace {
+
+ForeignFormat FormatNamed(const QString& name) {
+    const ForeignFormat formats[] = {ForeignFormat::Unknown, ForeignFormat::Fuelly, ForeignFormat::Fuelio,
+                                     ForeignFormat::LubeLogger, ForeignFormat::Spritmonitor};
+    const qsizetype i = ForeignFormatNames().indexOf(name);
+    return i < 0 ? ForeignFormat::Unknown : formats[i];
+}
+
+ForeignUnits UnitsNamed(const QString& name) {
+    const ForeignUnits units[] = {ForeignUnits::KmLitres, ForeignUnits::MilesUsGallons,
+                                  ForeignUnits::MilesImperialGallons};
+    const qsizetype i = ForeignUnitNames().indexOf(name);
+    return i < 0 ? ForeignUnits::Unknown : units[i];
+}
+
+} // namespace
+
+int CCommandLine::ImportForeign(const CommandLineArguments& args, CCarStore& store, COptions& options) {
+    const QString& path = args.file;
+    ForeignImportSettings settings;
+    settings.format = FormatNamed(args.importFrom);
+    settings.units = UnitsNamed(args.units);
+    settings.askUnits = false;
+    settings.target = args.into == QLatin1String("current") ? ForeignTarget::Current : ForeignTarget::OwnCar;
+    settings.imperialGallons = options.impgal != 0;
+    settings.currencies = options.CurrencyTable();
+    settings.refuseOnInvalid = args.stopOnInvalid;
+    CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
+        Message(path + QStringLiteral(": ") + text);
+    });
+    CForeignImport import(store, prompt, settings);
+    switch (import.Import(path)) {
+    case ForeignImportResult::Imported:
+        break;
+    case ForeignImportResult::NeedsUnits:
+        return Usage(
+            QStringLiteral("%1 does not say its units: say --units km-l, mi-gal or mi-impgal").arg(path));
+    case ForeignImportResult::Cancelled:
+    case ForeignImportResult::Failed:
+        return Fail(QStringLiteral("%1: the import did not complete").arg(path));
+    }
+    for (const QString& line : import.ReportText().split(QLatin1Char('\n')))
+        PrintLine(line);
+    WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"), store.CurrentCarName());
+    return kSuccess;
+}
+
 int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COptions& options) {
     const QString& path = args.file;
+    if (!args.importFrom.isEmpty() || IsForeignFile(path))
+        return ImportForeign(args, store, options);
     const QString before = store.CurrentCarName();
     CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
         Message(path + QStringLiteral(": ") + text);

@@ -33,6 +33,9 @@ private:
     int Log(const CommandLineArguments& args, CCarStore& store, const COptions& options);
     int Chart(const CommandLineArguments& args, CCarStore& store);
     int Import(const CommandLineArguments& args, CCarStore& store, COptions& options);
+    // Another program's export: --from names it (or auto), --units and --into decide what the
+    // file does not say; the report goes to standard output.
+    int ImportForeign(const CommandLineArguments& args, CCarStore& store, COptions& options);
     int Reminders(const CommandLineArguments& args, CCarStore& store);
     // The commands on all data: backup and snapshots read without the lock, beside a running
     // program; restore needs the data opened (and so the lock) but no car.

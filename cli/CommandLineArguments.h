@@ -38,8 +38,10 @@ struct CommandLineArguments {
     QString from; // with to: YYYY-MM-DD, checked
     QString to;
     QString category;
-    QString column; // one of LogColumnNames(), or empty
-    QString into;   // "current", "new" or empty
+    QString column;     // one of LogColumnNames(), or empty
+    QString into;       // "current", "new" or empty
+    QString importFrom; // with import: one of ForeignFormatNames(), or empty
+    QString units;      // with import: one of ForeignUnitNames(), or empty
     bool stopOnInvalid = false;
     bool due = false;
 };
@@ -48,5 +50,8 @@ struct CommandLineArguments {
 CommandLineArguments ParseCommandLine(const QStringList& arguments);
 
 QString CommandLineUsage();
+// The values of --from ("auto" first) and of --units.
+const QStringList& ForeignFormatNames();
+const QStringList& ForeignUnitNames();
 // The log list's value columns, in the order of the option logviewtype.
 const QStringList& LogColumnNames();

@@ -317,7 +317,7 @@ void CMainDlg::ShowLog() {
 }
 
 void CMainDlg::ImportLog() {
-    const QString path = CFileDialog::OpenFileName(this, CFileDialog::LogFileFilter());
+    const QString path = CFileDialog::OpenFileName(this, CFileDialog::ImportFileFilter());
     if (path.isEmpty())
         return;
     bool imported = false;

@@ -30,6 +30,12 @@ TEST(CommandLineArgumentsTest, UsageErrors) {
         {{"import", "golf.pdb", "--into", "current"},
          "a Palm file always becomes a new car; --into current does not apply"},
         {{"export-reminders", "r.pdb"}, "r.pdb: the file name must end in .csv"},
+        {{"import", "x.csv", "--from", "carbook"}, "--from takes auto|fuelly|fuelio|lubelogger|spritmonitor"},
+        {{"import", "x.csv", "--from", "auto", "--units", "km"}, "--units takes km-l|mi-gal|mi-impgal"},
+        {{"import", "x.pdb", "--from", "auto"},
+         "a Palm file is no other program's export; --from does not apply"},
+        {{"import", "backup.zip"}, "backup.zip: the file name must end in .csv or .pdb"},
+        {{"summary", "--units", "km-l"}, "summary does not take --units"},
         {{"--today", "2006-02-30", "cars"}, "--today needs a date as YYYY-MM-DD"},
         {{"--car"}, "--car needs a value"},
         {{"--data-dir", "", "cars"}, "--data-dir needs a folder"},
@@ -79,6 +85,13 @@ TEST(CommandLineArgumentsTest, ValuesLandWhereTheCommandsReadThem) {
     a = ParseCommandLine({"restore", "2024-05-01-080000-000-daily.gravelynth-backup"});
     EXPECT_EQ(a.command, CliCommand::Restore);
     EXPECT_EQ(a.file, "2024-05-01-080000-000-daily.gravelynth-backup");
+
+    a = ParseCommandLine({"import", "backup.zip", "--from", "fuelio", "--units=mi-gal", "--into", "current"});
+    EXPECT_TRUE(a.usageError.isEmpty()) << a.usageError.toStdString();
+    EXPECT_EQ(a.importFrom, "fuelio") << "for import, --from names a program, not a date";
+    EXPECT_TRUE(a.from.isEmpty());
+    EXPECT_EQ(a.units, "mi-gal");
+    EXPECT_EQ(a.file, "backup.zip");
 
     a = ParseCommandLine({"-h"});
     EXPECT_TRUE(a.help);

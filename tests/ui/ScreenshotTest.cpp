@@ -9,12 +9,14 @@
 #include "ui/CarsDlg.h"
 #include "ui/CategoriesDlg.h"
 #include "ui/DropDownLabel.h"
+#include "ui/FileDialog.h"
 #include "ui/MainDlg.h"
 #include "ui/ScaleDlg.h"
 #include "ui/SettingsDlg.h"
 
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Screenshots = ScreenshotFixture;
@@ -173,4 +175,35 @@ TEST_F(Screenshots, Charts) {
             Shoot(dialog, QSize(800, 480), "chart-5-800x480");
         }
     }
+}
+
+// The questions and the report of an import of another program's export, as message boxes.
+TEST_F(Screenshots, ImportOfOtherProgramsExports) {
+    ASSERT_TRUE(store->OpenCar("Family Estate"));
+    CMainDlg dialog(*store, options);
+    QTemporaryDir files;
+    const QString path = files.filePath("4711_fuelings.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Date;Odometer;Trip;Quantity;Total price;Currency;Type;Note\n"
+               "18.03.2024;48811,00;600,00;39,50;71,06;\"EUR\";1;\"\"\n"
+               "04.03.2024;48211,00;612,40;41,37;72,35;\"EUR\";1;\"\"\n"
+               "01.03.2024;4821x,00;612,40;41,37;72,35;\"EUR\";1;\"\"\n");
+    file.close();
+    CFileDialog::SetChooser([&](const CFileDialog::Request&) { return path; });
+    int shot = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->grab().save(folder + QStringLiteral("/import-box-%1.png").arg(++shot));
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+        }
+    });
+    closer.start(20);
+    dialog.show();
+    TriggerCommand(&dialog, CMainDlg::kImport);
+    CFileDialog::SetChooser({});
+    EXPECT_EQ(shot, 3);
+    Shoot(dialog, QSize(480, 640), "import-main-480x640");
 }
