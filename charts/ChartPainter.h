@@ -17,12 +17,14 @@ class CChartData;
 class QPainter;
 class QPalette;
 
-// The system colours the chart uses.
+// The system colours the chart uses. The texts are the theme's own unless they would be hard
+// to read on their ground; then black or white.
 struct ChartColours {
     QColor background; // window background
-    QColor text;       // window text
+    QColor text;       // window text, on the background
     QColor axis;       // active caption
-    QColor face;       // button face
+    QColor face;       // button face: the read-out box
+    QColor faceText;   // button text, on the read-out box
     QColor shadow;     // button shadow
     QColor light;      // 3-D light
 
