@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "ui/Clipboard.h"
 #include "ui/MainDlg.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,10 +49,14 @@ CMainDlg& CLogbookApp::Start() {
     m_clipboardFormat = CClipboard::RegisterFormat(QLatin1String(CClipboard::kPrivateFormatName));
     m_store.OpenCar(m_options.curcar);
     m_mainDlg = std::make_unique<CMainDlg>(m_store, m_options);
+    CWindowPlacement::Restore(*m_mainDlg, CMainDlg::kStandardSize);
     return *m_mainDlg;
 }
 
 void CLogbookApp::Finish() {
+    // Like the options, the place of the window is not worth a message at the very end.
+    if (m_mainDlg)
+        (void)CWindowPlacement::Save(*m_mainDlg);
     m_options.SaveOptions();
     m_mainDlg.reset();
 }
@@ -74,13 +79,13 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
         break;
     case CProgramData::Status::NoDataFolder:
         problem =
-            Tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(data.DataDirectory()));
+            CText::tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(data.DataDirectory()));
         break;
     case CProgramData::Status::InUse:
-        problem = Tr("Gravelynth is already running.");
+        problem = CText::tr("Gravelynth is already running.");
         break;
     case CProgramData::Status::StoreFailed:
-        problem = Tr("The car data cannot be opened:\n%1").arg(data.StoreError());
+        problem = CText::tr("The car data cannot be opened:\n%1").arg(data.StoreError());
         break;
     }
     if (!problem.isEmpty()) {
