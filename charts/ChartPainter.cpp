@@ -3,6 +3,7 @@
 #include "calc/FixedPoint.h"
 #include "charts/ChartData.h"
 #include "core/StringTable.h"
+#include "ui/ColourContrast.h"
 
 #include <QFontMetrics>
 #include <QLine>
@@ -230,9 +231,10 @@ void DrawLegend(QPainter& painter, const CChartData& data, const ChartBox& r, co
 ChartColours ChartColours::FromPalette(const QPalette& palette) {
     ChartColours colours;
     colours.background = palette.color(QPalette::Active, QPalette::Base);
-    colours.text = palette.color(QPalette::Active, QPalette::Text);
+    colours.text = ReadableTextColour(palette.color(QPalette::Active, QPalette::Text), colours.background);
     colours.axis = palette.color(QPalette::Active, QPalette::Highlight);
     colours.face = palette.color(QPalette::Active, QPalette::Button);
+    colours.faceText = ReadableTextColour(palette.color(QPalette::Active, QPalette::ButtonText), colours.face);
     colours.shadow = palette.color(QPalette::Active, QPalette::Dark);
     colours.light = palette.color(QPalette::Active, QPalette::Light);
     return colours;
@@ -347,7 +349,7 @@ void CChartPainter::DrawReadout(QPainter& painter, const Readout& readout, const
     painter.fillRect(QRect(b.right - u, b.top, u, b.Height()), view.colours.shadow);
     const QFontMetrics metrics(view.font);
     painter.setFont(view.font);
-    painter.setPen(view.colours.text);
+    painter.setPen(view.colours.faceText);
     DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u, readout.line1);
     DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u + readout.height1, readout.line2);
 }

@@ -13,6 +13,7 @@
 #include "core/ProgramData.h"
 #include "core/Prompt.h"
 #include "core/SettingsStore.h"
+#include "core/StringTable.h"
 #include "exchange/CarExchange.h"
 #include "exchange/FilePath.h"
 #include "exchange/ItemCsv.h"
@@ -78,7 +79,7 @@ void CCommandLine::Message(const QString& text) {
 
 int CCommandLine::Usage(const QString& problem) {
     Message(problem);
-    const QByteArray usage = (QStringLiteral("usage: ") + CommandLineUsage()).toLocal8Bit();
+    const QByteArray usage = (CText::tr("usage: ") + CommandLineUsage()).toLocal8Bit();
     std::fwrite(usage.constData(), 1, size_t(usage.size()), m_err);
     return kUsageError;
 }
@@ -93,7 +94,7 @@ int CCommandLine::Run(const QStringList& arguments) {
     if (!args.usageError.isEmpty())
         return Usage(args.usageError);
     if (args.help) {
-        const QByteArray usage = (QStringLiteral("usage: ") + CommandLineUsage()).toLocal8Bit();
+        const QByteArray usage = (CText::tr("usage: ") + CommandLineUsage()).toLocal8Bit();
         std::fwrite(usage.constData(), 1, size_t(usage.size()), m_out);
         return kSuccess;
     }
@@ -105,12 +106,12 @@ int CCommandLine::Run(const QStringList& arguments) {
     case CProgramData::Status::Open:
         break;
     case CProgramData::Status::NoDataFolder:
-        return Fail(QStringLiteral("cannot create the data folder %1").arg(data.DataDirectory()));
+        return Fail(CText::tr("cannot create the data folder %1").arg(data.DataDirectory()));
     case CProgramData::Status::InUse:
-        return Fail(QStringLiteral("the data in %1 is in use by a running Gravelynth; close it and try again")
+        return Fail(CText::tr("the data in %1 is in use by a running Gravelynth; close it and try again")
                         .arg(data.DataDirectory()));
     case CProgramData::Status::StoreFailed:
-        return Fail(QStringLiteral("cannot open the car data: %1").arg(data.StoreError()));
+        return Fail(CText::tr("cannot open the car data: %1").arg(data.StoreError()));
     }
     CCarStore& store = data.Store();
     if (args.hasCar) {
@@ -119,13 +120,13 @@ int CCommandLine::Run(const QStringList& arguments) {
             found = name.compare(args.car, Qt::CaseInsensitive) == 0;
         // Opening an unknown name would create a car: a mistyped name must not do that.
         if (!found)
-            return Fail(QStringLiteral("there is no car named %1").arg(args.car));
+            return Fail(CText::tr("there is no car named %1").arg(args.car));
         store.OpenCar(args.car);
     } else {
         store.OpenCar(data.Options().curcar); // as at program start: "My Car" when there is none
     }
     if (!store.IsCarOpen())
-        return Fail(QStringLiteral("cannot open the car"));
+        return Fail(CText::tr("cannot open the car"));
     return RunCommand(args, store, data.Options());
 }
 
@@ -174,7 +175,7 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
 int CCommandLine::Written(bool written, const QString& path, const QString& error) {
     if (written)
         return kSuccess;
-    return Fail(error.isEmpty() ? QStringLiteral("%1: cannot write the file").arg(path) : error);
+    return Fail(error.isEmpty() ? CText::tr("%1: cannot write the file").arg(path) : error);
 }
 
 int CCommandLine::Cars(CCarStore& store) {
@@ -191,9 +192,9 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
     });
     const bool imported = ImportFile(store, path, prompt, &options, args.into == QLatin1String("new"));
     if (prompt.needsInto)
-        return Usage(QStringLiteral("the car %1 has entries: say --into current or --into new").arg(before));
+        return Usage(CText::tr("the car %1 has entries: say --into current or --into new").arg(before));
     if (!imported)
-        return Fail(QStringLiteral("%1: the import did not complete").arg(path));
+        return Fail(CText::tr("%1: the import did not complete").arg(path));
     // The car imported into becomes the current car, as in the program after an import.
     if (store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding))
         WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"),
@@ -238,7 +239,7 @@ void SpanDates(const QString& span, CDate today, CCarStore& store, CDate& start,
 int CCommandLine::Summary(const CommandLineArguments& args, CCarStore& store) {
     if (!store.HasEntries()) {
         // The main dialog shows this text instead of the list.
-        Message(QCoreApplication::translate("Gravelynth", "No data. Please enter some items."));
+        Message(CText::tr("No data. Please enter some items."));
         return kSuccess;
     }
     CDate start;

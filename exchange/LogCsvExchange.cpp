@@ -20,7 +20,7 @@ void ShowError(CPrompt& prompt, const QString& text) {
 
 // A save or the final commit failed (a full disk, an I/O error): the store's own reason.
 void ShowStoreFailure(CPrompt& prompt, CCarStore& store) {
-    ShowError(prompt, Tr("The data could not be stored: %1.").arg(store.RecordStore().LastError()));
+    ShowError(prompt, CText::tr("The data could not be stored: %1.").arg(store.RecordStore().LastError()));
 }
 
 void SetError(QString* error, const QString& text) {
@@ -73,7 +73,7 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
         return false;
     };
     const auto storeFailure = [&] {
-        return abandon(Tr("The data could not be stored: %1.").arg(store.RecordStore().LastError()));
+        return abandon(CText::tr("The data could not be stored: %1.").arg(store.RecordStore().LastError()));
     };
     if (answer == CPrompt::Answer::Yes) {
         const QString base = CarNameFromFilePath(path);
@@ -122,7 +122,7 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
             return abandon(ReadFailureText(path, file.ErrorText()));
         if (dataFollows)
             prompt.Ask(
-                Tr("Line %1 has no date: the import ended there, and the lines after it were not read.")
+                CText::tr("Line %1 has no date: the import ended there, and the lines after it were not read.")
                     .arg(endLine),
                 CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     }
@@ -135,9 +135,9 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
         return false;
     }
     if (!result)
-        prompt.Ask(Tr("The import was cancelled at line %1; the %2 entries read before it were stored.")
-                       .arg(file.LineNumber())
-                       .arg(stored),
+        prompt.Ask(CText::tr("The import was cancelled at line %1; the %n entries read before it were stored.",
+                             nullptr, int(stored))
+                       .arg(file.LineNumber()),
                    CPrompt::Buttons::Ok, CPrompt::Icon::Information);
     return result;
 }

@@ -10,12 +10,12 @@
 
 CCarsDlg::CCarsDlg(CCarStore& store, COptions& options, QWidget* parent)
     : CNameListDlg(kTemplate, kNameList, kNameEdit, parent), m_store(store), m_options(options) {
-    setWindowTitle(Tr("Edit Cars"));
+    setWindowTitle(CText::tr("Edit Cars"));
 
-    auto* ok = new QPushButton(Tr("OK"), ButtonRow());
+    auto* ok = new QPushButton(CText::tr("OK"), ButtonRow());
     SetControlNumber(ok, kOk);
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(Tr("Cancel"), ButtonRow());
+    auto* cancel = new QPushButton(CText::tr("Cancel"), ButtonRow());
     SetControlNumber(cancel, kCancel);
     cancel->setAutoDefault(false);
     ButtonRow()->layout()->addWidget(ok);
@@ -34,7 +34,7 @@ void CCarsDlg::OnAdd() {
     if (name.isEmpty())
         return;
     if (!m_store.AddCar(name)) {
-        Tell(Tr("A car named %1 exists already.").arg(name));
+        Tell(CText::tr("A car named %1 exists already.").arg(name));
         return;
     }
     InsertName(name);
@@ -50,7 +50,7 @@ void CCarsDlg::OnRename() {
     const QString oldName = NameAt(row);
     m_store.OpenCar(oldName);
     if (!m_store.RenameCar(name)) {
-        Tell(Tr("A car named %1 exists already.").arg(name));
+        Tell(CText::tr("A car named %1 exists already.").arg(name));
         return;
     }
     RemoveRow(row);
@@ -70,7 +70,7 @@ void CCarsDlg::OnRemove() {
         return;
     m_store.OpenCar(name);
     if (!m_store.DeleteCurrentCar()) {
-        Tell(Tr("The car %1 could not be removed.\n%2").arg(name, m_store.RecordStore().LastError()), true);
+        Tell(CText::tr("The car %1 could not be removed.\n%2").arg(name, m_store.RecordStore().LastError()), true);
         return;
     }
     RemoveRow(row);

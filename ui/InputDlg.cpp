@@ -227,14 +227,14 @@ void CInputDlg::CreateControls() {
     // Reached by Tab after the fuel row, so the keyboard can set the mark with Space.
     m_picture->setFocusPolicy(Qt::TabFocus);
     m_picture->setCursor(Qt::PointingHandCursor);
-    m_picture->setToolTip(Tr("Refuel mark: full, missing refuel, partial refuel"));
+    m_picture->setToolTip(CText::tr("Refuel mark: full, missing refuel, partial refuel"));
     connect(m_picture, &QAbstractButton::clicked, this, &CInputDlg::ToggleRefuelMark);
 
     m_creditSign = AddText(kCreditSign, QStringLiteral("-"));
     m_creditSign->setAlignment(Qt::AlignCenter);
     m_creditSign->hide();
 
-    m_hint = AddText(kFirstEntryHint, Tr("Please enter your start date and odometer value by tapping on the "
+    m_hint = AddText(kFirstEntryHint, CText::tr("Please enter your start date and odometer value by tapping on the "
                                          "buttons above.\nThis should be at a full refuel."));
     m_hint->setWordWrap(true);
     m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -249,17 +249,17 @@ void CInputDlg::CreateControls() {
     m_big = new CPictureButton(this, kBig, QSize(37, 37));
     m_big->SetPictures(QStringLiteral(":/gravelynth/big.svg"),
                        QStringLiteral(":/gravelynth/big-pressed.svg"));
-    m_big->setToolTip(Tr("Big Input"));
+    m_big->setToolTip(CText::tr("Big Input"));
     connect(m_big, &QAbstractButton::clicked, this, &CInputDlg::BigInput);
 
-    m_ok = new QPushButton(Tr("OK"), this);
+    m_ok = new QPushButton(CText::tr("OK"), this);
     SetControlNumber(m_ok, kOk);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &CInputDlg::Store);
-    m_cancel = new QPushButton(Tr("Cancel"), this);
+    m_cancel = new QPushButton(CText::tr("Cancel"), this);
     SetControlNumber(m_cancel, kCancel);
     connect(m_cancel, &QPushButton::clicked, this, &CInputDlg::reject);
-    m_remove = new QPushButton(Tr("Remove"), this);
+    m_remove = new QPushButton(CText::tr("Remove"), this);
     SetControlNumber(m_remove, kRemove);
     connect(m_remove, &QPushButton::clicked, this, &CInputDlg::Remove);
     m_remove->hide();
@@ -315,7 +315,7 @@ bool CInputDlg::Initialise() {
 
     if (m_recordId != 0) {
         if (!m_store.ReadEntry(m_recordId, m_entry)) {
-            CMessagePrompt::Show(parentWidget(), Tr("The entry cannot be read; it may have been removed."),
+            CMessagePrompt::Show(parentWidget(), CText::tr("The entry cannot be read; it may have been removed."),
                                  CPrompt::Buttons::Ok, CPrompt::Icon::Error);
             return false;
         }
@@ -327,7 +327,7 @@ bool CInputDlg::Initialise() {
             m_entry.Fuel() != CEntryFigures::Fit(CEntryFigures::kFuel, m_entry.Fuel()))
             CMessagePrompt::Show(
                 parentWidget(),
-                Tr("This entry has values with more digits than the input shows. OK stores only "
+                CText::tr("This entry has values with more digits than the input shows. OK stores only "
                    "the digits shown; Cancel keeps the entry as it is."),
                 CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     } else {
@@ -614,7 +614,7 @@ void CInputDlg::Remove() {
                              CPrompt::Icon::Warning) != CPrompt::Answer::Ok)
         return;
     if (!m_store.DeleteEntry(m_recordId)) {
-        CMessagePrompt::Show(this, Tr("The entry could not be removed."), CPrompt::Buttons::Ok,
+        CMessagePrompt::Show(this, CText::tr("The entry could not be removed."), CPrompt::Buttons::Ok,
                              CPrompt::Icon::Error);
         return;
     }
@@ -646,7 +646,7 @@ void CInputDlg::Store() {
             cost = table->ToHome(cost, currency, &clamped);
             if (clamped) {
                 CMessagePrompt::Show(this,
-                                     Tr("The cost is too large to be kept in %1.").arg(m_store.Currency()),
+                                     CText::tr("The cost is too large to be kept in %1.").arg(m_store.Currency()),
                                      CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
                 return;
             }
@@ -670,7 +670,7 @@ void CInputDlg::Store() {
 
     if (!m_store.SaveEntry(entry)) {
         // The typed values stay in the dialog, so OK can be tried again once the cause is gone.
-        CMessagePrompt::Show(this, Tr("The entry could not be saved; nothing was changed."),
+        CMessagePrompt::Show(this, CText::tr("The entry could not be saved; nothing was changed."),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }

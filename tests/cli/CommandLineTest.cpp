@@ -28,14 +28,20 @@ protected:
     QString DataDir() const { return m_dir.filePath(QStringLiteral("data")); }
     QString File(const QString& name) const { return m_dir.filePath(name); }
 
+    // lang sets every locale category; messages, when given, the language of the texts alone.
     Result Run(QStringList args, const QString& lang = QStringLiteral("en_US.UTF-8"),
-               bool withDataDir = true) {
+               bool withDataDir = true, const QString& messages = QString()) {
         if (withDataDir)
             args.prepend(DataDir()), args.prepend(QStringLiteral("--data-dir"));
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LANG"), lang);
-        env.insert(QStringLiteral("LC_ALL"), lang);
+        if (messages.isEmpty()) {
+            env.insert(QStringLiteral("LC_ALL"), lang);
+        } else {
+            env.remove(QStringLiteral("LC_ALL"));
+            env.insert(QStringLiteral("LC_MESSAGES"), messages);
+        }
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("xdg-data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg-config")));
         process.setProcessEnvironment(env);
@@ -223,10 +229,11 @@ TEST_F(CommandLineTest, TextsFollowTheLocale) {
     const QString german = QStringLiteral("de_DE.UTF-8");
     ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("de.csv"))}, german).code, 0);
     ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("de2.csv"))}, german).code, 0);
-    // The car was created under de_DE: kilometres, litres and the euro (0x80 in Windows-1252).
+    // The car was created under de_DE: kilometres, litres and the euro (0x80 in Windows-1252);
+    // the column titles are German too.
     EXPECT_EQ(Read(QStringLiteral("de2.csv")),
-              QByteArray("\"Date\";\"Mileage (km)\";\"Cost (\x80)\";\"Fuel (l)\";\"Partial/Missing "
-                         "Refuel\";\"Note\";\"Category\"\r\n"
+              QByteArray("\"Datum\";\"Kilometerstand (km)\";\"Kosten (\x80)\";\"Kraftstoff (l)\";"
+                         "\"Teilbetankung/Fehlende Betankung\";\"Notiz\";\"Kategorie\"\r\n"
                          "\"01.03.2006\";\"1.234,5\";\"-12,50\";\"40,500\";\"p\";\"Notiz\";\"Tanken\"\r\n"));
     ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("us.csv"))}).code, 0);
     EXPECT_TRUE(
@@ -234,8 +241,45 @@ TEST_F(CommandLineTest, TextsFollowTheLocale) {
             .endsWith("\"3/1/2006\",\"1,234.5\",\"-12.50\",\"40.500\",\"p\",\"Notiz\",\"Tanken\"\r\n"));
 }
 
+// The language of the messages follows LC_ALL, else LC_MESSAGES, else LANG; a language without a
+// catalogue gets the English texts.
+TEST_F(CommandLineTest, MessagesInTheUsersLanguage) {
+    const QStringList badSpan{QStringLiteral("summary"), QStringLiteral("--span"), QStringLiteral("weekly")};
+    const struct {
+        const char* lang;
+        const char* messages; // "": LC_ALL = lang
+        const char* first;
+        const char* usage;
+    } cases[] = {
+        {"de_DE.UTF-8", "", "gravelynth-cli: unbekannter Zeitraum weekly\n", "Aufruf: gravelynth-cli [--data-dir ORDNER]"},
+        {"de_AT.UTF-8", "", "gravelynth-cli: unbekannter Zeitraum weekly\n", "Aufruf: gravelynth-cli"},
+        {"en_US.UTF-8", "de_DE.UTF-8", "gravelynth-cli: unbekannter Zeitraum weekly\n", "Aufruf: "},
+        {"de_DE.UTF-8", "en_GB.UTF-8", "gravelynth-cli: unknown span weekly\n", "usage: gravelynth-cli [--data-dir DIR]"},
+        {"fr_FR.UTF-8", "", "gravelynth-cli: unknown span weekly\n", "usage: "},
+        {"C", "", "gravelynth-cli: unknown span weekly\n", "usage: "},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(badSpan, QString::fromLatin1(c.lang), true, QString::fromLatin1(c.messages));
+        EXPECT_EQ(r.code, 2) << c.lang << " " << c.messages;
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.first))) << c.lang << " " << c.messages << ": "
+                                                                    << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.usage))) << c.lang << " " << c.messages;
+    }
+}
+
+TEST_F(CommandLineTest, GermanSummaryTitles) {
+    Write(QStringLiteral("de.csv"), "Datum\r\n01.03.2006;10000,0;0;0;;;Fuel\r\n10.03.2006;10500,0;50,00;40;;;Fuel\r\n");
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("de.csv"))}, german).code, 0);
+    const Result r = Run({QStringLiteral("summary")}, german);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Akt. Verbrauch\t8,00 l/100km\nØ Verbrauch\t8,00 l/100km\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\nZeitraum\t01.03.2006 - 10.03.2006\n"))) << r.out.toStdString();
+}
+
 // A start entry at 10,000.0 km, full refuels of 40 l at 10,500.0 and 45 l at 11,100.0, and a
-// credit of another category; under de_DE, so the car shows consumption in l/100km.
+// credit of another category; under de_DE, so the car shows consumption in l/100km. The texts
+// are asked for in English (LC_MESSAGES), as many a German user keeps them.
 class CommandLineFiguresTest : public CommandLineTest {
 protected:
     void SetUp() override {
@@ -244,7 +288,9 @@ protected:
               "20.03.2006;11100,0;60,00;45;;;Fuel\r\n25.03.2006;11150,0;-5,00;0;;;Wash\r\n");
         ASSERT_EQ(German({QStringLiteral("import"), File(QStringLiteral("log.csv"))}).code, 0);
     }
-    Result German(const QStringList& args) { return Run(args, QStringLiteral("de_DE.UTF-8")); }
+    Result German(const QStringList& args) {
+        return Run(args, QStringLiteral("de_DE.UTF-8"), true, QStringLiteral("en_US.UTF-8"));
+    }
 };
 
 TEST_F(CommandLineFiguresTest, Summary) {
