@@ -135,7 +135,7 @@ void DrawLines(QPainter& painter, const CChartData& data, const ChartBox& plot, 
     const std::vector<int> trend = CChartGeometry::TrendHeights(heights);
     for (size_t i = 0; i < line.size(); ++i)
         line[i].setY(plot.bottom - trend[i]);
-    RasterPolyline(layer, line, CChartGeometry::kTrendColour, 2 * view.unit, view);
+    RasterPolyline(layer, line, view.colours.trend.rgb(), 2 * view.unit, view);
     painter.drawImage(QPoint(0, 0), layer);
 }
 
@@ -237,6 +237,8 @@ ChartColours ChartColours::FromPalette(const QPalette& palette) {
     colours.faceText = ReadableTextColour(palette.color(QPalette::Active, QPalette::ButtonText), colours.face);
     colours.shadow = palette.color(QPalette::Active, QPalette::Dark);
     colours.light = palette.color(QPalette::Active, QPalette::Light);
+    // A line needs less contrast than a text (3:1 for graphics); dark green on dark grey has not.
+    colours.trend = ReadableTextColour(QColor::fromRgb(CChartGeometry::kTrendColour), colours.background, 3.0);
     return colours;
 }
 

@@ -27,6 +27,7 @@ struct ChartColours {
     QColor faceText;   // button text, on the read-out box
     QColor shadow;     // button shadow
     QColor light;      // 3-D light
+    QColor trend;      // the trend line: dark green, lightened on a dark background
 
     static ChartColours FromPalette(const QPalette& palette);
 };

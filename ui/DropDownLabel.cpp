@@ -133,7 +133,7 @@ void CDropDownLabel::paintEvent(QPaintEvent*) {
         const QPoint frame[] = {{a, 0}, {b, 0}, {b, h - 1}, {a, h - 1}, {a, 0}};
         painter.drawPolyline(frame, 5);
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
         option.rect = QRect(offset, 1, kLeftMargin + m_gap + m_textWidth + kArrowWidth, height() - 2);
@@ -143,11 +143,12 @@ void CDropDownLabel::paintEvent(QPaintEvent*) {
 }
 
 void CDropDownLabel::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
+    // Plain Up and Down go on to the dialog: the charts dialog zooms with them.
+    const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+    switch (altDown ? int(Qt::Key_F4) : event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Down:
     case Qt::Key_F4:
         OpenMenu();
         // The keyboard goes on in the menu, from the current choice or its first item.
@@ -172,6 +173,8 @@ void CDropDownLabel::keyPressEvent(QKeyEvent* event) {
 
 void CDropDownLabel::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    // The frame says where the keyboard is; a window that merely became active needs none.
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     update();
 }
 

@@ -268,7 +268,9 @@ void CInputDlg::CreateControls() {
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &CInputDlg::Store);
 
-    // The keyboard walks the dialog top to bottom: date, category, the digits, currency, note, buttons.
+    // The keyboard walks the dialog as it is read, line by line: date, category, the odometer
+    // and the big-input button beside it, distance, cost and currency, the refuel mark and fuel,
+    // price, note, buttons.
     QWidget* previous = m_dateEdit;
     auto chain = [&previous](QWidget* next) {
         setTabOrder(previous, next);
@@ -277,17 +279,17 @@ void CInputDlg::CreateControls() {
     chain(m_category);
     for (CDigitButton* b : m_rows[CEntryFigures::kOdometer])
         chain(b);
+    chain(m_big);
     for (CDigitButton* b : m_rows[CEntryFigures::kDistance])
         chain(b);
     for (CDigitButton* b : m_rows[CEntryFigures::kCost])
         chain(b);
     chain(m_currency);
+    chain(m_picture);
     for (CDigitButton* b : m_rows[CEntryFigures::kFuel])
         chain(b);
-    chain(m_picture);
     for (CDigitButton* b : m_rows[CEntryFigures::kPrice])
         chain(b);
-    chain(m_big);
     chain(m_noteEdit);
     chain(m_ok);
     chain(m_cancel);

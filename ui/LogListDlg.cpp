@@ -114,6 +114,8 @@ CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
     connect(m_list, &CMenuListCtrl::Command, this, &CLogListDlg::OnCommand);
     connect(m_list, &CMenuListCtrl::MenuAboutToShow, this, &CLogListDlg::UpdateRowMenu);
     connect(m_list, &CStripedListCtrl::RowActivated, this, &CLogListDlg::RowActivated);
+    // The keys start in the list, the labels come by Tab.
+    m_list->setFocus();
 
     AddShortcuts();
     RebuildCategories();

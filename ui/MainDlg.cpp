@@ -114,6 +114,8 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_list->SetOneClickActivation(true);
     m_list->SetMenuId(CMenuTable::kSummaryRowMenu);
     connect(m_list, &CMenuListCtrl::Command, this, &CMainDlg::OnCommand);
+    // The keys start in the list, the labels come by Tab.
+    m_list->setFocus();
 
     m_noData = new QLabel(CText::tr("No data. Please enter some items."), m_client);
     SetControlNumber(m_noData, kNoDataText);

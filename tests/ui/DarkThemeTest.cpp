@@ -11,6 +11,7 @@
 #include "ui/PictureButton.h"
 #include "ui/StripedListCtrl.h"
 
+#include <QPainter>
 #include <QStyle>
 
 namespace {
@@ -91,12 +92,18 @@ protected:
             list->InsertItem(row, QString(12, QChar(0x2588)));
         list->SetColumnWidth(0, 200);
     }
-    // The ground at the right edge, where no text is drawn, and the ink inside the first block.
+    // The ground at the right edge, where no text is drawn, and the ink: the pixel across the
+    // blocks that differs most from the ground (the seams between two blocks are smoothed).
     std::pair<QColor, QColor> GroundAndInk(const QImage& image, int row) {
         const QRect r = list->RowRect(row);
         const qreal dpr = image.devicePixelRatio();
         const QColor ground = image.pixelColor(QPoint(list->viewport()->width() - 2, r.center().y()) * dpr);
-        const QColor ink = image.pixelColor(QPoint(r.left() + 30, r.center().y()) * dpr);
+        QColor ink = ground;
+        for (int x = r.left(); x < r.left() + 100; ++x) {
+            const QColor pixel = image.pixelColor(QPoint(x, r.center().y()) * dpr);
+            if (ContrastRatio(pixel, ground) > ContrastRatio(ink, ground))
+                ink = pixel;
+        }
         return {ground, ink};
     }
 };
@@ -137,6 +144,8 @@ TEST(ChartColours, TextsReadableOnTheirGrounds) {
         EXPECT_GE(ContrastRatio(colours.faceText, colours.face), kMinimumTextContrast)
             << theme.name << ": the read-out box";
         EXPECT_EQ(colours.background, theme.palette.color(QPalette::Base)) << theme.name;
+        EXPECT_GE(ContrastRatio(colours.trend, colours.background), 3.0) << theme.name << ": the trend line";
+        EXPECT_GT(colours.trend.green(), colours.trend.red()) << theme.name << ": still green";
     }
 }
 
@@ -157,6 +166,11 @@ TEST(ChartColours, ReadoutTextIsDrawnInTheFaceTextColour) {
     CChartPainter::DrawReadout(painter, readout, view);
     painter.end();
     EXPECT_EQ(image.pixelColor(18, 10 + 3 + readout.height1 / 2), view.colours.faceText);
+}
+
+TEST(ChartColours, TheTrendLineKeepsItsGreenOnALightTheme) {
+    EXPECT_EQ(ChartColours::FromPalette(QApplication::style()->standardPalette()).trend.rgb(),
+              CChartGeometry::kTrendColour);
 }
 
 TEST(ReminderLink, BlueOnALightThemeAndReadableOnEveryTheme) {

@@ -6,6 +6,16 @@
 
 #include "charts/ChartCanvas.h"
 #include "charts/ChartsDlg.h"
+#include "common/ScopedLocale.h"
+#include "core/Translation.h"
+#include "items/RecurringCost.h"
+#include "items/RecurringCostDlg.h"
+#include "items/Reminder.h"
+#include "items/ReminderDlg.h"
+#include "items/ReminderDueDlg.h"
+#include "ui/AboutDlg.h"
+#include "ui/CarsDlg.h"
+#include "ui/SettingsDlg.h"
 #include "ui/DigitButton.h"
 #include "ui/InputDlg.h"
 #include "ui/LogListDlg.h"
@@ -22,6 +32,7 @@ class DesktopScreenshots : public ScreenshotFixture {
 protected:
     void TearDown() override {
         QApplication::setPalette(QApplication::style()->standardPalette());
+        CTranslation::Remove();
         ScreenshotFixture::TearDown();
     }
 
@@ -66,4 +77,25 @@ protected:
 TEST_F(DesktopScreenshots, DarkTheme) {
     QApplication::setPalette(DarkFusionPalette());
     ShootEveryWindow("dark");
+}
+
+TEST_F(DesktopScreenshots, German) {
+    ScopedLocale german("de_DE");
+    ASSERT_TRUE(CTranslation::Install(QLocale(QStringLiteral("de_DE"))));
+    ShootEveryWindow("de");
+    // The dialogs whose German labels run longest.
+    CSettingsDlg settings(*store, options);
+    Shoot(settings, QSize(240, 320), "de-settings-240x320");
+    CCarsDlg cars(*store, options);
+    Shoot(cars, QSize(240, 320), "de-cars-240x320");
+    CRecurringCost cost;
+    CRecurringCostDlg costDlg(nullptr, *store, cost);
+    Shoot(costDlg, costDlg.sizeHint(), "de-recurring-cost");
+    CReminder reminder;
+    CReminderDlg reminderDlg(nullptr, *store, reminder);
+    Shoot(reminderDlg, reminderDlg.sizeHint(), "de-reminder");
+    CReminderDueDlg due(reminder, *store, options);
+    Shoot(due, QSize(320, 260), "de-reminder-due");
+    CAboutDlg about;
+    Shoot(about, about.sizeHint(), "de-about");
 }

@@ -3,14 +3,29 @@
 // labels open their menus from the keyboard.
 #include "UiTestSupport.h"
 
+#include "charts/ChartsDlg.h"
 #include "core/Options.h"
+#include "items/RecurringCost.h"
+#include "items/RecurringCostDlg.h"
+#include "items/RecurringCostsDlg.h"
+#include "items/Reminder.h"
+#include "items/ReminderDlg.h"
+#include "items/ReminderDueDlg.h"
+#include "items/RemindersDlg.h"
+#include "ui/AboutDlg.h"
+#include "ui/CarsDlg.h"
+#include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
+#include "ui/CurrenciesDlg.h"
+#include "ui/InputDlg.h"
+#include "ui/SettingsDlg.h"
 #include "ui/DropDownLabel.h"
 #include "ui/LogListDlg.h"
 #include "ui/MainDlg.h"
 #include "ui/MenuListCtrl.h"
 
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -81,6 +96,7 @@ TEST_F(KeyboardTest, MainWindowShortcutsOpenTheirDialogs) {
     dialog.SetDueReminderShower([](int) { return 2; });
     ShowActive(dialog);
     for (const auto& c : cases) {
+        ShowActive(dialog); // the dialog closed before may have left no window active
         OpenedDialog opened(&dialog);
         QTest::keyClick(&dialog, c.key.key(), c.key.keyboardModifiers());
         EXPECT_EQ(opened.className, c.dialog) << QKeySequence(c.key).toString().toStdString();
@@ -136,6 +152,7 @@ TEST_F(KeyboardTest, LogListKeysActOnTheSelectedRow) {
         EXPECT_EQ(ok.texts, QStringList{"The currently selected record will be removed."});
     }
     EXPECT_EQ(list->ItemCount(), 3);
+    ShowActive(dialog); // after the message box
     list->SetSelectedRow(2);
     QTest::keyClick(&dialog, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(list->ItemCount(), 2);
@@ -167,4 +184,78 @@ TEST_F(KeyboardTest, TabWalksTheMainWindowAndALabelOpensItsMenu) {
     QApplication::processEvents();
     EXPECT_EQ(span->Value(), "This Quarter");
     EXPECT_FALSE(dialog.IsAllEntries());
+}
+
+namespace {
+
+// The controls Tab stops at, in the order of the window's focus chain.
+std::vector<QWidget*> FocusChain(QWidget& window) {
+    std::vector<QWidget*> chain;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (window.isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain.push_back(w);
+    return chain;
+}
+
+QString Describe(QWidget& window, QWidget* w) {
+    const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+    return QStringLiteral("%1 \"%2\" at (%3,%4)")
+        .arg(w->metaObject()->className(), w->objectName())
+        .arg(r.x())
+        .arg(r.y());
+}
+
+// Where the next control is neither below the last one nor to its right on the same line.
+QStringList OutOfReadingOrder(QWidget& window) {
+    const std::vector<QWidget*> chain = FocusChain(window);
+    QStringList wrong;
+    for (size_t i = 1; i < chain.size(); ++i) {
+        const QRect a(chain[i - 1]->mapTo(&window, QPoint(0, 0)), chain[i - 1]->size());
+        const QRect b(chain[i]->mapTo(&window, QPoint(0, 0)), chain[i]->size());
+        const bool below = b.top() >= a.center().y();
+        const bool sameLine = b.top() < a.bottom() && a.top() < b.bottom();
+        if (!below && !(sameLine && b.left() >= a.left()))
+            wrong << Describe(window, chain[i - 1]) + " -> " + Describe(window, chain[i]);
+    }
+    return wrong;
+}
+
+} // namespace
+
+TEST_F(KeyboardTest, TabFollowsTheReadingOrderInEveryDialog) {
+    store->OpenCar(QString());
+    AddEntries();
+    CRecurringCost cost;
+    CReminder reminder;
+    store->AddReminder(std::make_unique<CReminder>());
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+    } dialogs[] = {
+        {"main", [&] { return std::make_unique<CMainDlg>(*store, options); }},
+        {"input", [&] { return std::make_unique<CInputDlg>(*store, options); }},
+        {"log list", [&] { return std::make_unique<CLogListDlg>(*store, options); }},
+        {"charts", [&] { return std::make_unique<CChartsDlg>(*store, options); }},
+        {"settings", [&] { return std::make_unique<CSettingsDlg>(*store, options); }},
+        {"cars", [&] { return std::make_unique<CCarsDlg>(*store, options); }},
+        {"categories", [&] { return std::make_unique<CCategoriesDlg>(*store); }},
+        {"currencies", [&] { return std::make_unique<CCurrenciesDlg>(nullptr, *store, options); }},
+        {"recurring costs", [&] { return std::make_unique<CRecurringCostsDlg>(nullptr, *store); }},
+        {"recurring cost", [&] { return std::make_unique<CRecurringCostDlg>(nullptr, *store, cost); }},
+        {"reminders", [&] { return std::make_unique<CRemindersDlg>(nullptr, *store); }},
+        {"reminder", [&] { return std::make_unique<CReminderDlg>(nullptr, *store, reminder); }},
+        {"reminder due", [&] { return std::make_unique<CReminderDueDlg>(reminder, *store, options); }},
+        {"about", [&] { return std::make_unique<CAboutDlg>(nullptr); }},
+    };
+    for (const auto& d : dialogs) {
+        std::unique_ptr<QWidget> dialog = d.make();
+        if (auto* main = qobject_cast<CMainDlg*>(dialog.get()))
+            main->SetDueReminderShower([](int) { return 2; });
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_FALSE(FocusChain(*dialog).empty()) << d.name << ": nothing to reach by Tab";
+        const QStringList wrong = OutOfReadingOrder(*dialog);
+        EXPECT_TRUE(wrong.isEmpty()) << d.name << ":\n  " << wrong.join("\n  ").toStdString();
+        dialog->hide();
+    }
 }

@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
