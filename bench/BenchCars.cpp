@@ -35,7 +35,7 @@ void FillCar(CCarStore& store, int entries) {
             else if (i % 97 == 0)
                 e.SetMissingRefuel();
         }
-        store.SaveEntry(e);
+        BenchRequire(store.SaveEntry(e));
     }
     transaction.Commit();
     auto insurance = std::make_unique<CRecurringCost>();
@@ -44,15 +44,15 @@ void FillCar(CCarStore& store, int entries) {
     insurance->SetInterval(12);
     insurance->SetAmount(45000);
     insurance->SetCategory("Insurance");
-    store.AddRecurringCost(std::move(insurance));
+    BenchRequire(store.AddRecurringCost(std::move(insurance)));
     auto tax = std::make_unique<CRecurringCost>();
     tax->SetStartDate(CDate::FromYmd(1990, 1, 1));
     tax->SetEndDate(CDate::FromYmd(2100, 1, 1));
     tax->SetInterval(3);
     tax->SetAmount(4990);
     tax->SetCategory("Tax");
-    store.AddRecurringCost(std::move(tax));
-    store.AddReminder(std::make_unique<CReminder>());
+    BenchRequire(store.AddRecurringCost(std::move(tax)));
+    BenchRequire(store.AddReminder(std::make_unique<CReminder>()));
 }
 } // namespace
 
@@ -72,11 +72,11 @@ BenchCar& GetBenchCar(int entries) {
         car->store = std::make_unique<CCarStore>(*car->records);
         car->carName = QString("Car %1").arg(entries);
         car->entries = entries;
-        car->store->OpenCar(car->carName);
+        BenchRequire(car->store->OpenCar(car->carName));
         FillCar(*car->store, entries);
     }
     if (!car->store->IsCarOpen() || car->store->CurrentCarName() != car->carName)
-        car->store->OpenCar(car->carName);
+        BenchRequire(car->store->OpenCar(car->carName));
     return *car;
 }
 

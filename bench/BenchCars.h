@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 struct BenchCar {
@@ -24,6 +26,14 @@ struct BenchCar {
 BenchCar& GetBenchCar(int entries);
 // Milliseconds of one bare SQLite scan over the car's records (best of several).
 double FloorScanMs(int entries);
+// A figure measured on a store that refused a write would measure nothing: stop the run.
+inline void BenchRequire(bool ok) {
+    if (!ok) {
+        std::fprintf(stderr, "the car store refused a write\n");
+        std::abort();
+    }
+}
+
 using Clock = std::chrono::steady_clock;
 inline double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

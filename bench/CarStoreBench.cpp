@@ -19,14 +19,14 @@ void BM_OpenCar(benchmark::State& state) {
     BenchCar& car = GetBenchCar(n);
     const double floor = FloorScanMs(n);
     const QString path = car.records->FilePath();
-    car.store->CloseCar();
+    BenchRequire(car.store->CloseCar());
     double elapsed = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         // A fresh store, as at program start: nothing of the car is in memory yet.
         CRecordStore records(path);
         CCarStore store(records);
-        store.OpenCar(car.carName);
+        BenchRequire(store.OpenCar(car.carName));
         CLogEntry e;
         benchmark::DoNotOptimize(store.FirstEntry(e));
         elapsed += MsSince(start);
@@ -86,12 +86,12 @@ void BM_SaveEntry(benchmark::State& state) {
         e.SetFuel(40000);
         e.SetCategory("Fuel");
         const auto start = Clock::now();
-        car.store->SaveEntry(e);
+        BenchRequire(car.store->SaveEntry(e));
         elapsed += MsSince(start);
         added.push_back(e.RecordId());
     }
     for (const CeOid id : added)
-        car.store->DeleteEntry(id);
+        BenchRequire(car.store->DeleteEntry(id));
     ReportAgainstFloor(state, floor, elapsed, state.iterations());
 }
 

@@ -88,7 +88,7 @@ void BM_ImportCsvIntoEmptyCar(benchmark::State& state) {
         QTemporaryDir dir;
         CRecordStore records(dir.filePath(QStringLiteral("gravelynth.sqlite3")));
         CCarStore store(records);
-        store.OpenCar(QStringLiteral("Empty"));
+        BenchRequire(store.OpenCar(QStringLiteral("Empty")));
         ImportIntoCurrentCar prompt;
         state.ResumeTiming();
         const auto start = Clock::now();

@@ -26,6 +26,27 @@ namespace {
 
 const QString kProgram = QStringLiteral("gravelynth-cli");
 
+// Commands that only read: they never write, not the folder, not the store, not a new car.
+bool IsReadOnlyCommand(CliCommand command) {
+    switch (command) {
+    case CliCommand::Cars:
+    case CliCommand::Summary:
+    case CliCommand::Log:
+    case CliCommand::Chart:
+    case CliCommand::Export:
+    case CliCommand::ExportRecurring:
+    case CliCommand::ExportReminders:
+    case CliCommand::Reminders:
+        return true;
+    case CliCommand::None:
+    case CliCommand::Import:
+    case CliCommand::ImportRecurring:
+    case CliCommand::ImportReminders:
+        break;
+    }
+    return false;
+}
+
 // For dates the parser has checked.
 CDate IsoDate(const QString& text) {
     return CDate::FromQDate(QDate::fromString(text, Qt::ISODate));
@@ -101,33 +122,45 @@ int CCommandLine::Run(const QStringList& arguments) {
     if (!args.today.isEmpty())
         SetTodayOverride(IsoDate(args.today));
 
-    CProgramData data(args.dataDir);
+    // Commands that only read work on a read-only folder and on a full disk.
+    const bool readOnly = IsReadOnlyCommand(args.command);
+    CProgramData data(args.dataDir, readOnly ? CProgramData::Access::ReadOnly : CProgramData::Access::ReadWrite);
     switch (data.Open()) {
     case CProgramData::Status::Open:
         break;
+    case CProgramData::Status::NoCars:
+        if (args.command == CliCommand::Cars)
+            return kSuccess;
+        return Fail(CText::tr("there is no car yet in %1").arg(data.DataDirectory()));
     case CProgramData::Status::NoDataFolder:
         return Fail(CText::tr("cannot create the data folder %1").arg(data.DataDirectory()));
     case CProgramData::Status::InUse:
         return Fail(CText::tr("the data in %1 is in use by a running Gravelynth; close it and try again")
                         .arg(data.DataDirectory()));
+    case CProgramData::Status::LockFailed:
+        return Fail(CText::tr("cannot lock the data: %1").arg(data.LockError()));
     case CProgramData::Status::StoreFailed:
         return Fail(CText::tr("cannot open the car data: %1").arg(data.StoreError()));
     }
     CCarStore& store = data.Store();
+    COptions& options = data.Options();
     if (args.hasCar) {
-        bool found = false;
-        for (QString name = store.FirstCarName(); !name.isEmpty() && !found; name = store.NextCarName())
-            found = name.compare(args.car, Qt::CaseInsensitive) == 0;
         // Opening an unknown name would create a car: a mistyped name must not do that.
-        if (!found)
+        if (!store.IsCarNameTaken(args.car))
             return Fail(CText::tr("there is no car named %1").arg(args.car));
-        store.OpenCar(args.car);
-    } else {
-        store.OpenCar(data.Options().curcar); // as at program start: "My Car" when there is none
+        if (!store.OpenExistingCar(args.car))
+            return Fail(CText::tr("cannot open the car %1: %2").arg(args.car, store.LastError()));
+    } else if (readOnly) {
+        // The list of cars needs no car of its own.
+        if (!store.OpenExistingCar(options.curcar) && args.command != CliCommand::Cars)
+            return Fail(CText::tr("cannot open the current car: %1").arg(store.LastError()));
+    } else if (!store.OpenCar(options.curcar)) { // as at program start: "My Car" when there is none
+        return Fail(CText::tr("cannot open the car: %1").arg(store.LastError()));
     }
-    if (!store.IsCarOpen())
-        return Fail(CText::tr("cannot open the car"));
-    return RunCommand(args, store, data.Options());
+    const int code = RunCommand(args, store, options);
+    if (!readOnly && !store.CloseCar() && code == kSuccess)
+        return Fail(CText::tr("the categories of the car cannot be kept: %1").arg(store.LastError()));
+    return code;
 }
 
 int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store, COptions& options) {
@@ -179,9 +212,11 @@ int CCommandLine::Written(bool written, const QString& path, const QString& erro
 }
 
 int CCommandLine::Cars(CCarStore& store) {
-    for (QString name = store.FirstCarName(); !name.isEmpty(); name = store.NextCarName())
+    QStringList names;
+    const bool complete = store.CarNames(names);
+    for (const QString& name : names)
         PrintLine(name);
-    return kSuccess;
+    return complete ? kSuccess : Fail(CText::tr("a car cannot be read: %1").arg(store.LastError()));
 }
 
 int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COptions& options) {

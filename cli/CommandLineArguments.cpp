@@ -85,6 +85,9 @@ QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed
             value = arguments[++i];
         }
         if (arg == QLatin1String("--data-dir")) {
+            // An empty folder name would silently mean the real data.
+            if (value.isEmpty())
+                return CText::tr("--data-dir needs a folder");
             parsed.dataDir = value;
         } else if (arg == QLatin1String("--car")) {
             parsed.car = value;

@@ -3,6 +3,9 @@
 #include "core/Translation.h"
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -10,5 +13,14 @@ int main(int argc, char** argv) {
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     CCommandLine commandLine(stdout, stderr);
-    return commandLine.Run(arguments);
+    const int code = commandLine.Run(arguments);
+    // A result that did not reach its reader (a full disk, a closed pipe) is no success.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        std::fprintf(stderr, "gravelynth-cli: cannot write the output: %s\n",
+                     error != 0 ? std::strerror(error) : "write error");
+        return CCommandLine::kFailed;
+    }
+    return code;
 }

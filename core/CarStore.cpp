@@ -3,6 +3,8 @@
 #include "calc/FixedPoint.h"
 #include "core/StringTable.h"
 
+#include <climits>
+
 namespace {
 // The number of the entries' category property, for the equality seek on it.
 constexpr uint16_t kCategoryPropNumber = uint16_t(CLogEntry::kPropCategory >> 16);
@@ -12,11 +14,13 @@ constexpr int kDatabaseNameCandidates = 100;
 } // namespace
 
 CCarStore::CCarStore(CRecordStore& store) : m_store(store) {
-    m_categories.DeleteLegacyDatabase(store);
+    // A leftover that stays does no harm: it is never read, and the next start tries again.
+    (void)CCategoryList::DeleteLegacyDatabase(store, kCarDatabaseType);
 }
 
 CCarStore::~CCarStore() {
-    CloseCar();
+    // Too late to tell anyone; the owner closes the car itself when it can still report.
+    (void)CloseCar();
 }
 
 std::unique_ptr<CDatabaseHandle> CCarStore::OpenCarDatabase(CeOid dbId) {
@@ -34,13 +38,30 @@ bool CCarStore::ReadHeaderAt(CDatabaseHandle& db) {
     return db.SeekBeginning(0) && m_header.ReadRecord(db);
 }
 
-void CCarStore::OpenCar(const QString& name) {
-    CloseCar();
+void CCarStore::ReloadHeader() {
+    if (m_lookup && ReadHeaderAt(*m_lookup))
+        return;
+    // The header cannot be read back either: keep its name, so the car is still found by it.
+    const QString name = m_header.CarName();
+    m_header.Reset();
+    m_header.SetCarName(name);
+}
+
+CCarStore::OpenResult CCarStore::OpenMatchingCar(const QString& name) {
+    if (m_db && !CloseCar())
+        return OpenResult::Failed;
     m_enum = m_store.FindFirstDatabase(kCarDatabaseType);
+    if (!m_enum.IsValid()) {
+        Fail();
+        return OpenResult::Failed;
+    }
+    bool skipped = false;
     for (CeOid id = m_enum.Next(); id != 0; id = m_enum.Next()) {
         auto db = OpenCarDatabase(id);
-        if (!db || !ReadHeaderAt(*db))
+        if (!db || !ReadHeaderAt(*db)) {
+            skipped = true;
             continue;
+        }
         if (name.isEmpty() || m_header.CarName().compare(name, Qt::CaseInsensitive) == 0) {
             m_db = std::move(db);
             m_dbId = id;
@@ -48,36 +69,96 @@ void CCarStore::OpenCar(const QString& name) {
         }
     }
     m_enum = CDatabaseEnumerator();
-    if (m_db)
-        m_lookup = m_store.OpenDatabase(m_dbId, kCarSortOrder, false);
-    else
-        CreateCar(name);
+    if (!m_db) {
+        m_header.Reset();
+        if (!skipped)
+            return OpenResult::NotFound;
+        // The car asked for may be the one that cannot be read: a new one of its name would
+        // stand beside it.
+        Fail(CText::tr("A car cannot be read: %1").arg(m_store.LastError()));
+        return OpenResult::Failed;
+    }
+    m_lookup = m_store.OpenDatabase(m_dbId, kCarSortOrder, false);
+    // A car read in part would show, export and compute less than it holds: read it whole now
+    // or refuse it.
+    if (!m_lookup || !m_lookup->LoadAll()) {
+        Fail(CText::tr("The car %1 cannot be read: %2").arg(m_header.CarName(), m_store.LastError()));
+        m_db.reset();
+        m_dbId = 0;
+        m_header.Reset();
+        return OpenResult::Failed;
+    }
     RebuildCategoryList();
+    return OpenResult::Opened;
 }
 
-void CCarStore::CreateCar(const QString& name) {
-    CloseCar();
+bool CCarStore::OpenExistingCar(const QString& name) {
+    switch (OpenMatchingCar(name)) {
+    case OpenResult::Opened:
+        return true;
+    case OpenResult::NotFound:
+        return Fail(CText::tr("There is no car named %1.").arg(name));
+    case OpenResult::Failed:
+        break;
+    }
+    return false;
+}
+
+bool CCarStore::OpenCar(const QString& name) {
+    switch (OpenMatchingCar(name)) {
+    case OpenResult::Opened:
+        return true;
+    case OpenResult::Failed:
+        return false;
+    case OpenResult::NotFound:
+        break;
+    }
+    if (!CreateCar(name))
+        return false;
+    RebuildCategoryList();
+    return true;
+}
+
+bool CCarStore::Fail(const QString& reason) {
+    m_error = reason.isEmpty() ? m_store.LastError() : reason;
+    return false;
+}
+
+bool CCarStore::CreateCar(const QString& name) {
+    if (m_db && !CloseCar())
+        return false;
     const QString carName = name.isEmpty() ? LoadStringRes(Str::MyCar) : name;
-    const CeOid id = m_store.CreateDatabase(MakeDatabaseName(carName), kCarDatabaseType, kCarSortOrder);
+    const QString dbName = MakeDatabaseName(carName);
+    if (dbName.isEmpty())
+        return Fail(CText::tr("No more cars can have names that begin like %1.").arg(carName));
+    CStoreTransaction transaction(m_store);
+    const CeOid id = m_store.CreateDatabase(dbName, kCarDatabaseType, kCarSortOrder);
     if (id == 0)
-        return;
+        return Fail();
     m_db = m_store.OpenDatabase(id, kCarSortOrder, true);
     m_lookup = m_store.OpenDatabase(id, kCarSortOrder, false);
-    if (!m_db || !m_lookup) {
-        m_db.reset();
-        m_lookup.reset();
-        return;
-    }
     m_dbId = id;
     m_header.Reset();
     m_header.SetCarName(carName);
-    SaveHeader();
+    // A car without its header would be skipped by every later open: both land or neither.
+    if (!m_db || !m_lookup || !m_header.WriteRecord(*m_db) || !transaction.Commit()) {
+        Fail();
+        m_lookup.reset();
+        m_db.reset();
+        m_dbId = 0;
+        m_header.Reset();
+        return false;
+    }
+    return true;
 }
 
 QString CCarStore::MakeDatabaseName(const QString& carName) {
     const QString base = (QLatin1String(kDatabasePrefix) + carName).left(kDatabaseNameBase);
     for (int i = 0; i < kDatabaseNameCandidates; ++i) {
         const QString candidate = i == 0 ? base : base + QString::number(i);
+        // That name is deleted at every start as a leftover of older versions.
+        if (candidate.compare(QLatin1String(kLegacyCategoryDatabase), Qt::CaseInsensitive) == 0)
+            continue;
         if (!m_store.OpenDatabase(candidate, CeSortOrder(), false))
             return candidate;
     }
@@ -102,55 +183,94 @@ QString CCarStore::NextCarName() {
     return header.CarName();
 }
 
-bool CCarStore::RenameCar(const QString& newName) {
-    if (newName.compare(CurrentCarName(), Qt::CaseInsensitive) != 0) {
-        for (QString name = FirstCarName(); !name.isEmpty(); name = NextCarName()) {
-            if (name.compare(newName, Qt::CaseInsensitive) == 0)
-                return false;
-        }
+bool CCarStore::CarNames(QStringList& names) {
+    names.clear();
+    CDatabaseEnumerator cars = m_store.FindFirstDatabase(kCarDatabaseType);
+    if (!cars.IsValid())
+        return Fail();
+    bool complete = true;
+    for (CeOid id = cars.Next(); id != 0; id = cars.Next()) {
+        auto db = m_store.OpenDatabase(id, CeSortOrder(), true);
+        CCarHeader header;
+        if (db && db->SeekBeginning(0) && header.ReadRecord(*db))
+            names << header.CarName();
+        else
+            complete = Fail();
     }
+    return complete;
+}
+
+bool CCarStore::IsCarNameTaken(const QString& name) {
+    return AllCarNames().contains(name, Qt::CaseInsensitive);
+}
+
+QString CCarStore::FreeCarName(const QString& name, CarNameClash clash) {
+    const QStringList taken = AllCarNames();
+    if (!taken.contains(name, Qt::CaseInsensitive))
+        return name;
+    const int last = clash == CarNameClash::Refuse ? 0 : clash == CarNameClash::NumberUpToNine ? 9 : INT_MAX;
+    for (int i = 1; i <= last; ++i) {
+        const QString candidate =
+            CText::tr("%s %d").replace(QLatin1String("%s"), name).replace(QLatin1String("%d"), QString::number(i));
+        if (!taken.contains(candidate, Qt::CaseInsensitive))
+            return candidate;
+    }
+    return QString();
+}
+
+bool CCarStore::RenameCar(const QString& newName) {
+    if (newName.compare(CurrentCarName(), Qt::CaseInsensitive) != 0 && IsCarNameTaken(newName))
+        return Fail(CText::tr("A car named %1 exists already.").arg(newName));
+    if (!m_db)
+        return Fail(CText::tr("No car is open."));
     m_header.SetCarName(newName);
-    SaveHeader();
-    return true;
+    return SaveHeader();
 }
 
 bool CCarStore::AddCar(const QString& name) {
-    for (QString existing = FirstCarName(); !existing.isEmpty(); existing = NextCarName()) {
-        if (existing.compare(name, Qt::CaseInsensitive) == 0)
-            return false;
-    }
+    if (FreeCarName(name, CarNameClash::Refuse).isEmpty())
+        return Fail(CText::tr("A car named %1 exists already.").arg(name));
+    const bool wasOpen = IsCarOpen();
     const QString current = CurrentCarName();
-    CreateCar(name);
-    OpenCar(current);
-    return true;
+    const bool created = CreateCar(name);
+    const QString error = m_error;
+    // The car that was open before is open again, also when the new one could not be made.
+    const bool reopened = !wasOpen || OpenExistingCar(current);
+    if (!created)
+        m_error = error;
+    return created && reopened;
 }
 
 bool CCarStore::DeleteCurrentCar() {
-    const CeOid id = m_dbId;
-    // Placeholders written on the way out would only be deleted with the database.
+    if (!m_db)
+        return Fail(CText::tr("No car is open."));
+    // Deleted first: when that fails the car stays open as it was.
+    if (!m_store.DeleteDatabase(m_dbId))
+        return Fail();
+    // Placeholders written on the way out would have nowhere to go.
     m_categories.ClearCategories();
-    CloseCar();
-    return id != 0 && m_store.DeleteDatabase(id);
+    (void)CloseCar();
+    return true;
 }
 
-void CCarStore::CloseCar() {
-    if (m_db)
-        KeepCategories();
+bool CCarStore::CloseCar() {
+    const bool kept = !m_db || KeepCategories();
     m_categories.ClearCategories();
     m_lookup.reset();
     m_db.reset();
     m_dbId = 0;
     m_header.Reset();
+    return kept;
 }
 
-void CCarStore::SetUnits(const bool* km, const bool* litres, const bool* consumption) {
+bool CCarStore::SetUnits(const bool* km, const bool* litres, const bool* consumption) {
     m_header.SetUnits(km, litres, consumption);
-    SaveHeader();
+    return SaveHeader();
 }
 
-void CCarStore::SetDisplayUnits(const bool* km, const bool* litres) {
+bool CCarStore::SetDisplayUnits(const bool* km, const bool* litres) {
     m_header.SetDisplayUnits(km, litres);
-    SaveHeader();
+    return SaveHeader();
 }
 
 QString CCarStore::DistanceUnitText() const {
@@ -161,39 +281,55 @@ QString CCarStore::VolumeUnitText() const {
     return LoadStringRes(m_header.IsLitres() ? Str::Litres : Str::Gallons);
 }
 
-void CCarStore::SetCurrency(const QString& currency) {
+bool CCarStore::SetCurrency(const QString& currency) {
     m_header.SetCurrency(currency);
-    SaveHeader();
+    return SaveHeader();
 }
 
 bool CCarStore::SaveHeader() {
-    return m_db && m_header.WriteRecord(*m_db);
+    if (!m_db)
+        return Fail(CText::tr("No car is open."));
+    if (m_header.WriteRecord(*m_db))
+        return true;
+    Fail();
+    ReloadHeader();
+    return false;
 }
 
-void CCarStore::AddRecurringCost(std::unique_ptr<CRecurringCost> item) {
+bool CCarStore::AddRecurringCost(std::unique_ptr<CRecurringCost> item) {
     if (!item)
-        return;
-    AddCategory(item->Category());
+        return false;
+    const QString category = item->Category();
+    const bool listed = AddCategory(category);
     m_header.AppendRecurringCost(std::move(item));
-    SaveHeader();
+    if (SaveHeader())
+        return true;
+    if (listed)
+        m_categories.RemoveCategoryName(category.trimmed());
+    return false;
 }
 
-void CCarStore::RemoveRecurringCost(int i) {
+bool CCarStore::RemoveRecurringCost(int i) {
     m_header.RemoveRecurringCost(i);
-    SaveHeader();
+    return SaveHeader();
 }
 
-void CCarStore::AddReminder(std::unique_ptr<CReminder> item) {
+bool CCarStore::AddReminder(std::unique_ptr<CReminder> item) {
     if (!item)
-        return;
-    AddCategory(item->Category());
+        return false;
+    const QString category = item->Category();
+    const bool listed = AddCategory(category);
     m_header.AppendReminder(std::move(item));
-    SaveHeader();
+    if (SaveHeader())
+        return true;
+    if (listed)
+        m_categories.RemoveCategoryName(category.trimmed());
+    return false;
 }
 
-void CCarStore::RemoveReminder(int i) {
+bool CCarStore::RemoveReminder(int i) {
     m_header.RemoveReminder(i);
-    SaveHeader();
+    return SaveHeader();
 }
 
 bool CCarStore::NextAcceptedEntry(CLogEntry& entry, const QString& category, bool withPlaceholders) {
@@ -334,15 +470,23 @@ uint32_t CCarStore::EntryCount() {
 }
 
 bool CCarStore::SaveEntry(CLogEntry& entry) {
-    AddCategory(entry.Category());
     if (!m_db)
-        return false;
-    entry.WriteRecord(*m_db);
-    return entry.RecordId() != 0;
+        return Fail(CText::tr("No car is open."));
+    const bool listed = AddCategory(entry.Category());
+    const CeOid before = entry.RecordId();
+    if (entry.WriteRecord(*m_db) && entry.RecordId() != 0)
+        return true;
+    Fail();
+    entry.SetRecordId(before);
+    if (listed)
+        m_categories.RemoveCategoryName(entry.Category().trimmed());
+    return false;
 }
 
 bool CCarStore::DeleteEntry(CeOid recordId) {
-    return m_db && recordId != 0 && m_db->DeleteRecord(recordId);
+    if (!m_db)
+        return Fail(CText::tr("No car is open."));
+    return (recordId != 0 && m_db->DeleteRecord(recordId)) || Fail();
 }
 
 bool CCarStore::FindDuplicate(const CLogEntry& entry) {
@@ -380,7 +524,7 @@ std::vector<CeOid> CCarStore::EntryIds(const std::function<bool(const CLogEntry&
 
 bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
     if (!m_db)
-        return false;
+        return Fail(CText::tr("No car is open."));
     auto valueOf = [field](const CLogEntry& e) {
         return field == ScaleField::Costs       ? e.Cost()
                : field == ScaleField::Odometers ? e.Odometer()
@@ -393,7 +537,7 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
     CLogEntry entry;
     for (const CeOid id : ids) {
         if (!ReadEntry(id, entry))
-            return false;
+            return Fail();
         const uint32_t scaled = MultiplyFixed(valueOf(entry), factor, digits);
         switch (field) {
         case ScaleField::Costs:
@@ -407,47 +551,54 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
             break;
         }
         if (!entry.WriteRecord(*m_db) || entry.RecordId() == 0)
-            return false;
+            return Fail();
     }
-    return transaction.Commit();
+    return transaction.Commit() || Fail();
 }
 
 bool CCarStore::RemoveCategory(const QString& name) {
-    if (!m_categories.RemoveCategoryName(name))
-        return false;
+    if (!m_db)
+        return Fail(CText::tr("No car is open."));
+    // The name leaves the list only once the records are changed.
+    if (!m_categories.Contains(name))
+        return Fail(CText::tr("There is no category named %1.").arg(name));
     const std::vector<CeOid> ids = EntryIds(
         [&](const CLogEntry& e) { return e.Category().compare(name, Qt::CaseInsensitive) == 0; }, true);
     CStoreTransaction transaction(m_store);
     CLogEntry entry;
     for (const CeOid id : ids) {
         if (!ReadEntry(id, entry))
-            continue;
+            return Fail();
         if (entry.IsPlaceholder()) {
-            m_db->DeleteRecord(id);
+            if (!m_db->DeleteRecord(id))
+                return Fail();
         } else {
             entry.SetCategory(QString());
-            entry.WriteRecord(*m_db);
+            if (!entry.WriteRecord(*m_db))
+                return Fail();
         }
     }
-    transaction.Commit();
+    if (!transaction.Commit())
+        return Fail();
+    m_categories.RemoveCategoryName(name);
     return true;
 }
 
 bool CCarStore::RenameCategoryInEntries(const QString& oldName, const QString& newName) {
     if (!m_db)
-        return false;
+        return Fail(CText::tr("No car is open."));
     const std::vector<CeOid> ids = EntryIds(
         [&](const CLogEntry& e) { return e.Category().compare(oldName, Qt::CaseInsensitive) == 0; }, true);
     CStoreTransaction transaction(m_store);
     CLogEntry entry;
     for (const CeOid id : ids) {
         if (!ReadEntry(id, entry))
-            return false;
+            return Fail();
         entry.SetCategory(newName);
         if (!entry.WriteRecord(*m_db))
-            return false;
+            return Fail();
     }
-    return transaction.Commit();
+    return transaction.Commit() || Fail();
 }
 
 bool CCarStore::RenameCategory(const QString& oldName, const QString& newName) {
@@ -474,9 +625,12 @@ void CCarStore::RebuildCategoryList() {
         m_categories.AddDefaultCategories();
 }
 
-void CCarStore::KeepCategories() {
+bool CCarStore::KeepCategories() {
     if (!m_db || !m_lookup)
-        return;
+        return Fail(CText::tr("No car is open."));
+    CeDatabaseInfo info;
+    if (!m_store.DatabaseInfo(m_dbId, &info))
+        return true; // the car went with a rollback: nothing left to keep
     CStoreTransaction transaction(m_store);
     for (const QString& name : m_categories.Names()) {
         if (m_lookup->SeekFirstEqual(CeProperty::Text(kCategoryPropNumber, name)))
@@ -485,9 +639,10 @@ void CCarStore::KeepCategories() {
         placeholder.MarkPlaceholder();
         placeholder.SetOdometer(1);
         placeholder.SetCategory(name);
-        placeholder.WriteRecord(*m_db);
+        if (!placeholder.WriteRecord(*m_db))
+            return Fail();
     }
-    transaction.Commit();
+    return transaction.Commit() || Fail();
 }
 
 bool CCarStore::CheckDueReminders(const ShowDueReminder& show) {
@@ -512,13 +667,13 @@ bool CCarStore::CheckDueRemindersAllCars(const ShowDueReminder& show) {
     for (QString name = FirstCarName(); !name.isEmpty(); name = NextCarName())
         names.append(name);
     const QString current = CurrentCarName();
-    CloseCar();
     bool anyDue = false;
     for (const QString& name : names) {
-        OpenCar(name);
-        anyDue |= CheckDueReminders(show);
-        CloseCar();
+        // Only cars that exist are looked at: a check must never create one.
+        if (OpenExistingCar(name))
+            anyDue |= CheckDueReminders(show);
     }
-    OpenCar(current);
+    if (!current.isEmpty())
+        (void)OpenExistingCar(current);
     return anyDue;
 }

@@ -10,6 +10,7 @@
 #include "core/RecordStore.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -35,39 +36,63 @@ public:
     // The open car's header; read-only use outside the store (setters below save it).
     CCarHeader& Header() { return m_header; }
 
-    // Cars.
-    void OpenCar(const QString& name);   // "" opens the first readable car; unknown names are created
-    void CreateCar(const QString& name); // "" becomes "My Car"
+    // What a wanted car name that another car has already (letter case ignored) turns into.
+    enum class CarNameClash {
+        Refuse,         // nothing: the name is refused (adding and renaming a car by hand)
+        NumberUpToNine, // "name 1" to "name 9", then refused (a CSV import into a new car)
+        Number,         // "name 1", "name 2", ... until one is free (a Palm import)
+    };
+
+    // Cars. Every operation that answers false leaves a message's reason in LastError().
+    // "" opens the first readable car; an unknown name is created. True when a car is open.
+    [[nodiscard]] bool OpenCar(const QString& name);
+    // As OpenCar, but false instead of creating a car when none has the name; nothing is written.
+    [[nodiscard]] bool OpenExistingCar(const QString& name);
+    // "" becomes "My Car". False, with no car open, when the database cannot be made.
+    [[nodiscard]] bool CreateCar(const QString& name);
     QString MakeDatabaseName(const QString& carName); // "" when 100 candidates are taken
     QString FirstCarName();
     QString NextCarName(); // "" at the end
     QString CurrentCarName() const { return m_header.CarName(); }
-    bool RenameCar(const QString& newName); // false when another car has that name
-    bool AddCar(const QString& name);       // false when a car has that name; the open car stays open
-    bool DeleteCurrentCar();                // afterwards no car is open
-    void CloseCar();
+    // Every readable car's name; false (LastError) when a car cannot be read.
+    [[nodiscard]] bool CarNames(QStringList& names);
+    // Whether a car has the name, letter case ignored. Every readable car is asked, also those
+    // after one that cannot be read.
+    [[nodiscard]] bool IsCarNameTaken(const QString& name);
+    // The name a new car that wants `name` gets under the policy; "" when it is refused.
+    [[nodiscard]] QString FreeCarName(const QString& name, CarNameClash clash);
+    [[nodiscard]] bool RenameCar(const QString& newName); // false when another car has that name
+    // False when a car has that name or the car cannot be made; the open car stays open.
+    [[nodiscard]] bool AddCar(const QString& name);
+    // Afterwards no car is open; on false the car and its data are still there, and open.
+    [[nodiscard]] bool DeleteCurrentCar();
+    // Closed in any case; false when the names of unused categories could not be kept.
+    [[nodiscard]] bool CloseCar();
+    // Why the last operation that answered false failed.
+    QString LastError() const { return m_error; }
 
-    // Car settings; every setter saves the header.
+    // Car settings; every setter saves the header. A header that cannot be saved is read back
+    // from the store, so memory never holds what the file does not.
     void GetUnits(bool* km, bool* litres, bool* consumption) const {
         m_header.GetUnits(km, litres, consumption);
     }
-    void SetUnits(const bool* km, const bool* litres, const bool* consumption);
+    [[nodiscard]] bool SetUnits(const bool* km, const bool* litres, const bool* consumption);
     void GetDisplayUnits(bool* km, bool* litres) const { m_header.GetDisplayUnits(km, litres); }
-    void SetDisplayUnits(const bool* km, const bool* litres);
+    [[nodiscard]] bool SetDisplayUnits(const bool* km, const bool* litres);
     QString DistanceUnitText() const;
     QString VolumeUnitText() const;
     QString Currency() const { return m_header.Currency(); }
-    void SetCurrency(const QString& currency);
-    bool SaveHeader();
+    [[nodiscard]] bool SetCurrency(const QString& currency);
+    [[nodiscard]] bool SaveHeader();
 
     int RecurringCostCount() const { return m_header.RecurringCostCount(); }
     CRecurringCost* RecurringCostAt(int i) const { return m_header.RecurringCostAt(i); }
-    void AddRecurringCost(std::unique_ptr<CRecurringCost> item);
-    void RemoveRecurringCost(int i);
+    [[nodiscard]] bool AddRecurringCost(std::unique_ptr<CRecurringCost> item);
+    [[nodiscard]] bool RemoveRecurringCost(int i);
     int ReminderCount() const { return m_header.ReminderCount(); }
     CReminder* ReminderAt(int i) const { return m_header.ReminderAt(i); }
-    void AddReminder(std::unique_ptr<CReminder> item);
-    void RemoveReminder(int i);
+    [[nodiscard]] bool AddReminder(std::unique_ptr<CReminder> item);
+    [[nodiscard]] bool RemoveReminder(int i);
 
     // Log entries. A category filter of "" means every category.
     bool FirstEntry(CLogEntry& entry, const QString& category = QString(), bool withPlaceholders = false);
@@ -85,29 +110,31 @@ public:
     bool HasCostEntries();
     uint32_t EntryCount();
     // Adds the category to the list, then writes a new record (id 0) or over the old one.
-    bool SaveEntry(CLogEntry& entry);
-    bool DeleteEntry(CeOid recordId);
+    // On false nothing was written and a category the entry brought is not listed.
+    [[nodiscard]] bool SaveEntry(CLogEntry& entry);
+    [[nodiscard]] bool DeleteEntry(CeOid recordId);
     // True when an entry with the same odometer, date, fuel, cost, note (exact) and
     // category (case ignored) exists; flags are not compared.
     bool FindDuplicate(const CLogEntry& entry);
     // Every entry whose value of that field is not 0 gets MultiplyFixed(value, factor, digits);
     // each entry once, all or nothing.
-    bool Scale(ScaleField field, uint32_t factor, int digits);
+    [[nodiscard]] bool Scale(ScaleField field, uint32_t factor, int digits);
 
     // Categories.
     QString FirstCategory() { return m_categories.FirstCategory(); }
     QString NextCategory() { return m_categories.NextCategory(); }
     bool AddCategory(const QString& name) { return m_categories.AddCategory(name); }
     const CCategoryList& Categories() const { return m_categories; }
-    bool RemoveCategory(const QString& name);
+    // False when the name is not listed or the records cannot be changed; then nothing changed.
+    [[nodiscard]] bool RemoveCategory(const QString& name);
     // All records of the old name or none.
-    bool RenameCategoryInEntries(const QString& oldName, const QString& newName);
+    [[nodiscard]] bool RenameCategoryInEntries(const QString& oldName, const QString& newName);
     // The category takes the new name in every record and in the list, also when the two
     // differ only in letter case; false (and nothing renamed) when the records cannot be
     // changed. The caller refuses a new name that another category has.
-    bool RenameCategory(const QString& oldName, const QString& newName);
+    [[nodiscard]] bool RenameCategory(const QString& oldName, const QString& newName);
     void RebuildCategoryList();
-    void KeepCategories();
+    [[nodiscard]] bool KeepCategories();
 
     // Shows one due reminder (by its position) and answers the dialog's end code: 1 (OK)
     // makes the check look at the same position again.
@@ -118,6 +145,18 @@ public:
 
 private:
     bool ReadHeaderAt(CDatabaseHandle& db);
+    // After a failed header write: the header as the store holds it.
+    void ReloadHeader();
+    enum class OpenResult { Opened, NotFound, Failed };
+    OpenResult OpenMatchingCar(const QString& name);
+    // Keeps the reason (the record store's when none is given) and answers false.
+    bool Fail(const QString& reason = QString());
+    // Every readable car's name, without disturbing a running name enumeration.
+    QStringList AllCarNames() {
+        QStringList names;
+        (void)CarNames(names); // a car that cannot be read has no name to compare with
+        return names;
+    }
     std::unique_ptr<CDatabaseHandle> OpenCarDatabase(CeOid dbId);
     bool NextAcceptedEntry(CLogEntry& entry, const QString& category, bool withPlaceholders);
     // Reads the record at the lookup position without moving it.
@@ -136,5 +175,6 @@ private:
     std::unique_ptr<CDatabaseHandle> m_lookup; // random access, so lookups never move the iteration
     CeOid m_dbId = 0;
     CDatabaseEnumerator m_enum;
+    QString m_error;
     CePropertyList m_props; // reused by every read so walking allocates nothing per record
 };

@@ -16,15 +16,20 @@ int CompareCategoryNames(const QString& a, const QString& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-void CCategoryList::DeleteLegacyDatabase(CRecordStore& store) {
+bool CCategoryList::DeleteLegacyDatabase(CRecordStore& store, uint32_t carDatabaseType) {
     CeOid legacy = 0;
     {
         auto db = store.OpenDatabase(QStringLiteral("PendraluxGravelynthCategoryDB"), CeSortOrder(), false);
         if (db)
             legacy = db->DatabaseId();
     }
-    if (legacy != 0)
-        store.DeleteDatabase(legacy);
+    CeDatabaseInfo info;
+    if (legacy == 0 || !store.DatabaseInfo(legacy, &info))
+        return true;
+    // Older versions gave a car whose name begins with "CategoryDB" this very database name.
+    if (info.type == carDatabaseType)
+        return true;
+    return store.DeleteDatabase(legacy);
 }
 
 bool CCategoryList::AddCategory(const QString& name) {

@@ -5,13 +5,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 class CRecordStore;
 
 class CCategoryList final {
 public:
-    // Deletes the legacy category database of older versions when the store has one.
-    void DeleteLegacyDatabase(CRecordStore& store);
+    // Deletes the legacy category database of older versions when the store has one and it
+    // is not a car (a database of carDatabaseType). False when it could not be deleted.
+    [[nodiscard]] static bool DeleteLegacyDatabase(CRecordStore& store, uint32_t carDatabaseType);
 
     // Trims blanks; false for an empty name or one already listed.
     bool AddCategory(const QString& name);

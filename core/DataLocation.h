@@ -16,13 +16,26 @@ inline constexpr const char* kSettingsFileName = "Gravelynth.conf";
 // Creates the directory (mode 0700) when missing; false when it cannot be made.
 bool EnsurePrivateDirectory(const QString& path);
 
-// Holds the data directory's lock for its lifetime.
+// Holds the data directory's lock for its lifetime. The lock is the lock file's native lock
+// (flock), which the system lets go when its process ends: a lock file that no running process
+// holds is stale, whatever it contains (a power cut may leave it empty), and is taken over.
 class CDataLock final {
 public:
+    enum class Result {
+        Locked,      // held by this object
+        InUse,       // a running process holds it
+        Unavailable, // it cannot be taken at all (read-only folder, full disk, ...): ErrorString says why
+    };
+
     explicit CDataLock(const QString& dataDirectory);
-    // False when another live process holds the lock.
-    bool TryLock();
+    Result Lock();
+    // True when Lock answers Locked.
+    bool TryLock() { return Lock() == Result::Locked; }
+    // Why the last Lock answered Unavailable.
+    QString ErrorString() const { return m_error; }
 
 private:
+    QString m_path;
+    QString m_error;
     std::unique_ptr<QLockFile> m_lock;
 };

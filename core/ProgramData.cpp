@@ -16,8 +16,8 @@ QString SettingsFileFor(const QString& dataDirectory) {
 
 } // namespace
 
-CProgramData::CProgramData(const QString& dataDirectory)
-    : m_dataDirectory(dataDirectory.isEmpty() ? DefaultDataDirectory() : dataDirectory),
+CProgramData::CProgramData(const QString& dataDirectory, Access access)
+    : m_dataDirectory(dataDirectory.isEmpty() ? DefaultDataDirectory() : dataDirectory), m_access(access),
       m_settingsFile(SettingsFileFor(dataDirectory)), m_lock(m_dataDirectory) {}
 
 CProgramData::~CProgramData() {
@@ -28,14 +28,33 @@ CProgramData::~CProgramData() {
 }
 
 CProgramData::Status CProgramData::Open() {
-    if (!EnsurePrivateDirectory(m_dataDirectory))
+    const bool readOnly = m_access == Access::ReadOnly;
+    const QString storeFile = QDir(m_dataDirectory).filePath(QLatin1String(kStoreFileName));
+    if (readOnly) {
+        // Opening a missing or empty car file would make one; with nothing in it there is no car
+        // to read. A car file whose data is still all in its log is not empty.
+        if (QFileInfo(storeFile).size() == 0 && QFileInfo(storeFile + QStringLiteral("-wal")).size() == 0)
+            return Status::NoCars;
+    } else if (!EnsurePrivateDirectory(m_dataDirectory)) {
         return Status::NoDataFolder;
+    }
     // Nothing of the data is touched before the lock is held, not even the settings.
-    if (!m_lock.TryLock())
+    switch (m_lock.Lock()) {
+    case CDataLock::Result::Locked:
+        break;
+    case CDataLock::Result::InUse:
         return Status::InUse;
-    QDir().mkpath(QFileInfo(m_settingsFile).absolutePath());
+    case CDataLock::Result::Unavailable:
+        // Nobody else holds it; reading goes on without, changing does not.
+        if (!readOnly)
+            return Status::LockFailed;
+        break;
+    }
+    if (!readOnly)
+        QDir().mkpath(QFileInfo(m_settingsFile).absolutePath());
     SetSettingsFilePath(m_settingsFile);
-    m_records = std::make_unique<CRecordStore>(QDir(m_dataDirectory).filePath(QLatin1String(kStoreFileName)));
+    m_records = std::make_unique<CRecordStore>(
+        storeFile, readOnly ? CRecordStore::Mode::ReadOnly : CRecordStore::Mode::ReadWrite);
     if (!m_records->IsOpen())
         return Status::StoreFailed;
     m_store = std::make_unique<CCarStore>(*m_records);

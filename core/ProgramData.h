@@ -16,16 +16,25 @@ class CRecordStore;
 
 class CProgramData final {
 public:
+    enum class Access {
+        ReadWrite,
+        // Nothing is written: not the folder, not the settings' folder, not the car file. Works
+        // on a read-only folder and on a full disk; a lock that cannot be taken at all does not
+        // stop it (a running copy holding the lock does).
+        ReadOnly,
+    };
     enum class Status {
         Open,
+        NoCars,       // ReadOnly only: there is no car file yet, or it is empty
         NoDataFolder, // the data folder is missing and cannot be made
         InUse,        // another running copy holds the folder's lock
+        LockFailed,   // the lock cannot be taken at all (LockError tells why)
         StoreFailed,  // the car file cannot be opened (StoreError tells why)
     };
 
     // An empty dataDirectory means the user's own: XDG_DATA_HOME/Pendralux/Gravelynth, with the
     // settings in XDG_CONFIG_HOME. Any other folder keeps the settings file beside the cars.
-    explicit CProgramData(const QString& dataDirectory = QString());
+    explicit CProgramData(const QString& dataDirectory = QString(), Access access = Access::ReadWrite);
     ~CProgramData();
     CProgramData(const CProgramData&) = delete;
     CProgramData& operator=(const CProgramData&) = delete;
@@ -36,6 +45,7 @@ public:
 
     const QString& DataDirectory() const { return m_dataDirectory; }
     QString StoreError() const;
+    QString LockError() const { return m_lock.ErrorString(); }
 
     CRecordStore& Records() { return *m_records; }
     CCarStore& Store() { return *m_store; }
@@ -43,6 +53,7 @@ public:
 
 private:
     QString m_dataDirectory;
+    Access m_access;
     QString m_settingsFile;
     CDataLock m_lock;
     std::unique_ptr<CRecordStore> m_records;

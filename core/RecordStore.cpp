@@ -148,8 +148,9 @@ void CRecordStore::Impl::ReloadCaches() {
     }
 }
 
-CRecordStore::CRecordStore(const QString& filePath) : d(std::make_unique<Impl>()), m_path(filePath) {
-    d->Open(filePath);
+CRecordStore::CRecordStore(const QString& filePath, Mode mode)
+    : d(std::make_unique<Impl>()), m_path(filePath) {
+    d->Open(filePath, mode == Mode::ReadOnly);
 }
 
 CRecordStore::~CRecordStore() = default;
@@ -585,4 +586,8 @@ uint32_t CDatabaseHandle::RecordCount() const {
     CStoreQuery q(*m_store->d, "SELECT count(*) FROM records WHERE db = ?");
     q.Bind(1, m_dbId);
     return q.Next() ? uint32_t(q.Int(0)) : 0;
+}
+
+bool CDatabaseHandle::LoadAll() {
+    return m_store->d->EnsureLoaded(*m_cache);
 }

@@ -98,6 +98,9 @@ public:
     CeOid WriteRecord(CeOid recordId, const CePropertyList& props);
     bool DeleteRecord(CeOid recordId);
     uint32_t RecordCount() const;
+    // Reads every record of the database into memory now; false, with the store's LastError,
+    // when some cannot be read (a damaged page, a read error). Afterwards reads cannot fail.
+    [[nodiscard]] bool LoadAll();
 
 private:
     friend class CRecordStore;
@@ -132,13 +135,20 @@ private:
 
 class CRecordStore final {
 public:
-    // The file is created when missing; its folder must exist.
-    explicit CRecordStore(const QString& filePath);
+    enum class Mode {
+        ReadWrite, // the file is created when missing; a file that cannot be written is refused
+        ReadOnly,  // nothing is created or changed, also on a read-only folder or a full disk
+    };
+
+    // The folder must exist. A file that is neither empty nor a store of this program is
+    // refused before a byte of it changes.
+    explicit CRecordStore(const QString& filePath, Mode mode = Mode::ReadWrite);
     ~CRecordStore();
     CRecordStore(const CRecordStore&) = delete;
     CRecordStore& operator=(const CRecordStore&) = delete;
 
-    // False when the file could not be opened or created; every operation then fails.
+    // False when the file could not be opened or created; every operation then fails and
+    // LastError says why.
     bool IsOpen() const;
     QString LastError() const;
     QString FilePath() const { return m_path; }

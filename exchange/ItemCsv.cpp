@@ -125,7 +125,12 @@ bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, bool re
             file.Close();
         }
     }
-    store.SaveHeader();
+    // Items that cannot be stored leave the header as the file holds it.
+    if (!store.SaveHeader()) {
+        prompt.Ask(CText::tr("The data cannot be stored.\n%1").arg(store.LastError()), CPrompt::Buttons::Ok,
+                   CPrompt::Icon::Error);
+        return false;
+    }
     return result;
 }
 

@@ -4,10 +4,10 @@
 #include "core/Prompt.h"
 #include "core/StringTable.h"
 #include "exchange/CsvFile.h"
+#include "exchange/FailedImport.h"
 #include "exchange/FieldFile.h"
 #include "exchange/FileAccess.h"
 #include "exchange/FilePath.h"
-#include "exchange/ImportedCarName.h"
 #include "exchange/LogEntryCsv.h"
 
 #include <QCoreApplication>
@@ -16,11 +16,6 @@ namespace {
 
 void ShowError(CPrompt& prompt, const QString& text) {
     prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
-}
-
-// A save or the final commit failed (a full disk, an I/O error): the store's own reason.
-void ShowStoreFailure(CPrompt& prompt, CCarStore& store) {
-    ShowError(prompt, CText::tr("The data could not be stored: %1.").arg(store.RecordStore().LastError()));
 }
 
 void SetError(QString* error, const QString& text) {
@@ -66,28 +61,15 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
     CStoreTransaction transaction(store.RecordStore());
     // Nothing of the file is kept, and a car made for it goes with it.
     const auto abandon = [&](const QString& message) {
-        transaction.Rollback();
-        if (answer == CPrompt::Answer::Yes)
-            store.OpenCar(previous);
-        ShowError(prompt, message);
-        return false;
-    };
-    const auto storeFailure = [&] {
-        return abandon(CText::tr("The data could not be stored: %1.").arg(store.RecordStore().LastError()));
+        return AbandonImport(store, transaction, previous, prompt, message);
     };
     if (answer == CPrompt::Answer::Yes) {
-        const QString base = CarNameFromFilePath(path);
-        QString name = base;
-        bool added = store.AddCar(name);
-        for (int i = 1; !added && i <= 9; ++i) {
-            name = NumberedCarName(base, i);
-            added = store.AddCar(name);
-        }
-        if (!added) {
-            transaction.Commit();
-            return false;
-        }
-        store.OpenCar(name);
+        const QString name =
+            store.FreeCarName(CarNameFromFilePath(path), CCarStore::CarNameClash::NumberUpToNine);
+        if (name.isEmpty())
+            return false; // the file's name and its nine numbered forms are taken
+        if (!store.AddCar(name) || !store.OpenExistingCar(name))
+            return FailImport(store, transaction, previous, prompt);
     }
 
     CLogEntry entry;
@@ -108,7 +90,7 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
             }
         } else if (!store.FindDuplicate(entry)) {
             if (!store.SaveEntry(entry))
-                return storeFailure();
+                return FailImport(store, transaction, previous, prompt);
             ++stored;
         }
     }
@@ -127,13 +109,9 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
                 CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     }
     if (result && !store.SaveHeader())
-        return storeFailure();
-    if (!transaction.Commit()) {
-        ShowStoreFailure(prompt, store);
-        if (answer == CPrompt::Answer::Yes)
-            store.OpenCar(previous);
-        return false;
-    }
+        return FailImport(store, transaction, previous, prompt);
+    if (!transaction.Commit())
+        return FailImport(store, transaction, previous, prompt);
     if (!result)
         prompt.Ask(CText::tr("The import was cancelled at line %1; the %n entries read before it were stored.",
                              nullptr, int(stored))

@@ -6,8 +6,8 @@
 #include "core/Options.h"
 #include "core/Prompt.h"
 #include "core/StringTable.h"
+#include "exchange/FailedImport.h"
 #include "exchange/FileAccess.h"
-#include "exchange/ImportedCarName.h"
 #include "exchange/PalmDatabase.h"
 
 #include <memory>
@@ -25,11 +25,6 @@ void ShowInvalidFormat(CPrompt& prompt) {
 
 void ShowError(CPrompt& prompt, const QString& text) {
     prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
-}
-
-// A save or the final commit failed (a full disk, an I/O error): the store's own reason.
-void ShowStoreFailure(CPrompt& prompt, CCarStore& store) {
-    ShowError(prompt, CText::tr("The data could not be stored: %1.").arg(store.RecordStore().LastError()));
 }
 
 void SetError(QString* error, const QString& text) {
@@ -186,38 +181,29 @@ bool ImportPalmCar(CCarStore& store, const QString& path, CPrompt& prompt, COpti
 
     const QString previous = store.CurrentCarName();
     CStoreTransaction transaction(store.RecordStore());
-    if (store.IsCarOpen() && !store.HasEntries())
-        store.DeleteCurrentCar();
+    // The empty car that is replaced comes back with a rollback.
+    if (store.IsCarOpen() && !store.HasEntries() && !store.DeleteCurrentCar())
+        return FailImport(store, transaction, previous, prompt);
     // Car names stay unique: opening by name would otherwise find the older car.
     const QString base = header.CarName().isEmpty() ? LoadStringRes(Str::MyCar) : header.CarName();
-    const QString name = UnusedCarName(store, base);
-    store.CreateCar(name);
-    if (!store.IsCarOpen()) {
-        // No database could be made for the car (every name taken): the empty car that was
-        // removed above comes back with the rollback, and opens again.
-        transaction.Rollback();
-        store.OpenCar(previous);
-        return false;
-    }
+    const QString name = store.FreeCarName(base, CCarStore::CarNameClash::Number);
+    if (name.isEmpty() || !store.CreateCar(name))
+        return FailImport(store, transaction, previous, prompt);
     store.Header().CopyFrom(header);
     store.Header().SetCarName(name);
-    bool saved = store.SaveHeader();
+    if (!store.SaveHeader())
+        return FailImport(store, transaction, previous, prompt);
 
     size_t cost = 0;
     size_t entry = 0;
-    for (size_t i = 0; saved && i < records.isCost.size(); ++i) {
-        if (records.isCost[i])
-            store.AddRecurringCost(std::move(records.costs[cost++]));
-        else
-            saved = store.SaveEntry(records.entries[entry++]);
+    for (bool isCost : records.isCost) {
+        const bool saved = isCost ? store.AddRecurringCost(std::move(records.costs[cost++]))
+                                  : store.SaveEntry(records.entries[entry++]);
+        if (!saved)
+            return FailImport(store, transaction, previous, prompt);
     }
-    if (!saved || !store.SaveHeader() || !transaction.Commit()) {
-        // Half a car is no import: the empty car removed above comes back.
-        transaction.Rollback();
-        ShowStoreFailure(prompt, store);
-        store.OpenCar(previous);
-        return false;
-    }
+    if (!store.SaveHeader() || !transaction.Commit())
+        return FailImport(store, transaction, previous, prompt);
     if (options)
         options->curcar = name;
     return true;

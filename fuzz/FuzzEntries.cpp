@@ -96,7 +96,9 @@ void FuzzItemCsvImport(const uint8_t* data, size_t size) {
         entry.SetDate(CDate::FromYmd(2006, 3, 1));
         entry.SetOdometer(123456);
         entry.SetCategory(QStringLiteral("Fuel"));
-        store.SaveEntry(entry);
+        // Whatever the file held, the store must still take a plain entry: a refusal is a finding.
+        if (!store.SaveEntry(entry))
+            qFatal("an entry was refused after an item import: %s", qPrintable(store.LastError()));
         ComputeEverything(store);
         ExportRecurringCosts(store, work.PathOf(QStringLiteral("costs.csv")));
         ExportReminders(store, work.PathOf(QStringLiteral("reminders.csv")));

@@ -51,6 +51,8 @@ CCarStore& CFuzzWorkspace::FreshStore() {
     DropStore();
     m_records = std::make_unique<CRecordStore>(PathOf(QStringLiteral("fuzz.sqlite3")));
     m_store = std::make_unique<CCarStore>(*m_records);
-    m_store->OpenCar(QStringLiteral("My Car"));
+    // Every input starts from a car; without one the run would test nothing.
+    if (!m_store->OpenCar(QStringLiteral("My Car")))
+        qFatal("the fuzz workspace cannot make its car: %s", qPrintable(m_store->LastError()));
     return *m_store;
 }

@@ -176,8 +176,9 @@ void CItemListDlg::OnCommand(int command) {
 }
 
 void CItemListDlg::ShowNotSaved() {
-    CMessagePrompt::Show(this, CText::tr("The change could not be saved in the car's data."), CPrompt::Buttons::Ok,
-                         CPrompt::Icon::Error);
+    CMessagePrompt::Show(this,
+                         CText::tr("The change could not be saved in the car's data.\n%1").arg(m_store.LastError()),
+                         CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
 void CItemListDlg::OnAdd() {

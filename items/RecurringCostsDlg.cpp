@@ -30,9 +30,7 @@ CItemListDlg::Outcome CRecurringCostsDlg::AddItem() {
     CRecurringCostDlg edit(this, Store(), *item);
     if (edit.exec() != kOk)
         return Outcome::Cancelled;
-    const int count = ItemCount();
-    Store().AddRecurringCost(std::move(item));
-    return ItemCount() == count + 1 ? Outcome::Stored : Outcome::NotStored;
+    return Store().AddRecurringCost(std::move(item)) ? Outcome::Stored : Outcome::NotStored;
 }
 
 CItemListDlg::Outcome CRecurringCostsDlg::EditItem(int position) {
@@ -50,9 +48,7 @@ QString CRecurringCostsDlg::RemoveQuestion(int position) const {
 }
 
 bool CRecurringCostsDlg::RemoveItem(int position) {
-    const int count = ItemCount();
-    Store().RemoveRecurringCost(position);
-    return ItemCount() == count - 1;
+    return Store().RemoveRecurringCost(position);
 }
 
 bool CRecurringCostsDlg::ImportItems(const QString& path) {

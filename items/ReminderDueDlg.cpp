@@ -134,14 +134,13 @@ void CReminderDueDlg::accept() {
         m_reminder.Reschedule(m_today, m_odometer);
         stored = m_store.SaveHeader();
     } else if (const int position = ReminderPosition(); position >= 0) {
-        const int count = m_store.ReminderCount();
-        m_store.RemoveReminder(position);
-        stored = m_store.ReminderCount() == count - 1;
+        stored = m_store.RemoveReminder(position);
     }
     if (!stored) {
         // The reminder stays due: the check moves on and shows it again next time.
-        CMessagePrompt::Show(this, CText::tr("The change could not be saved in the car's data."),
-                             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        CMessagePrompt::Show(
+            this, CText::tr("The change could not be saved in the car's data.\n%1").arg(m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         done(kRemindAgain);
         return;
     }

@@ -30,9 +30,7 @@ CItemListDlg::Outcome CRemindersDlg::AddItem() {
     CReminderDlg edit(this, Store(), *item);
     if (edit.exec() != kOk)
         return Outcome::Cancelled;
-    const int count = ItemCount();
-    Store().AddReminder(std::move(item));
-    return ItemCount() == count + 1 ? Outcome::Stored : Outcome::NotStored;
+    return Store().AddReminder(std::move(item)) ? Outcome::Stored : Outcome::NotStored;
 }
 
 CItemListDlg::Outcome CRemindersDlg::EditItem(int position) {
@@ -50,9 +48,7 @@ QString CRemindersDlg::RemoveQuestion(int position) const {
 }
 
 bool CRemindersDlg::RemoveItem(int position) {
-    const int count = ItemCount();
-    Store().RemoveReminder(position);
-    return ItemCount() == count - 1;
+    return Store().RemoveReminder(position);
 }
 
 bool CRemindersDlg::ImportItems(const QString& path) {

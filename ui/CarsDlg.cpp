@@ -48,7 +48,10 @@ void CCarsDlg::OnRename() {
     if (row < 0 || name.isEmpty())
         return;
     const QString oldName = NameAt(row);
-    m_store.OpenCar(oldName);
+    if (!m_store.OpenExistingCar(oldName)) {
+        Tell(CText::tr("The car %1 cannot be opened.\n%2").arg(oldName, m_store.LastError()), true);
+        return;
+    }
     if (!m_store.RenameCar(name)) {
         Tell(CText::tr("A car named %1 exists already.").arg(name));
         return;
@@ -68,7 +71,10 @@ void CCarsDlg::OnRemove() {
     if (CMessagePrompt::Show(this, question, CPrompt::Buttons::OkCancel, CPrompt::Icon::Warning) !=
         CPrompt::Answer::Ok)
         return;
-    m_store.OpenCar(name);
+    if (!m_store.OpenExistingCar(name)) {
+        Tell(CText::tr("The car %1 cannot be opened.\n%2").arg(name, m_store.LastError()), true);
+        return;
+    }
     if (!m_store.DeleteCurrentCar()) {
         Tell(CText::tr("The car %1 could not be removed.\n%2").arg(name, m_store.RecordStore().LastError()), true);
         return;
@@ -84,7 +90,11 @@ void CCarsDlg::accept() {
         m_options.curcar = NameAt(row);
     else if (FindName(m_options.curcar) < 0)
         m_options.curcar = NameAt(0); // "" for an empty list: opening then makes the first car
-    m_store.OpenCar(m_options.curcar);
+    // A car that cannot be opened keeps the dialog open, so the user can choose another.
+    if (!m_store.OpenCar(m_options.curcar)) {
+        Tell(CText::tr("The car %1 cannot be opened.\n%2").arg(m_options.curcar, m_store.LastError()), true);
+        return;
+    }
     // An empty list made a new car; curcar names it from now on.
     m_options.curcar = m_store.CurrentCarName();
     done(kOk);

@@ -55,7 +55,7 @@ void CCategoriesDlg::OnRename() {
     }
     if (!m_store.RenameCategory(oldName, name)) {
         Tell(CText::tr("The category %1 could not be renamed; no record was changed.\n%2")
-                 .arg(oldName, m_store.RecordStore().LastError()),
+                 .arg(oldName, m_store.LastError()),
              true);
         return;
     }
@@ -78,7 +78,7 @@ void CCategoriesDlg::OnRemove() {
         return;
     if (!m_store.RemoveCategory(name)) {
         Tell(CText::tr("The category %1 could not be removed; no record was changed.\n%2")
-                 .arg(name, m_store.RecordStore().LastError()),
+                 .arg(name, m_store.LastError()),
              true);
         return;
     }

@@ -616,8 +616,8 @@ void CInputDlg::Remove() {
                              CPrompt::Icon::Warning) != CPrompt::Answer::Ok)
         return;
     if (!m_store.DeleteEntry(m_recordId)) {
-        CMessagePrompt::Show(this, CText::tr("The entry could not be removed."), CPrompt::Buttons::Ok,
-                             CPrompt::Icon::Error);
+        CMessagePrompt::Show(this, CText::tr("The entry could not be removed.\n%1").arg(m_store.LastError()),
+                             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }
     done(kRemoved);
@@ -672,8 +672,9 @@ void CInputDlg::Store() {
 
     if (!m_store.SaveEntry(entry)) {
         // The typed values stay in the dialog, so OK can be tried again once the cause is gone.
-        CMessagePrompt::Show(this, CText::tr("The entry could not be saved; nothing was changed."),
-                             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        CMessagePrompt::Show(
+            this, CText::tr("The entry could not be saved; nothing was changed.\n%1").arg(m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }
     m_entry = entry;

@@ -311,7 +311,8 @@ void CLogListDlg::Paste() {
         return;
     }
     if (!m_store.SaveEntry(entry)) {
-        ShowError(this, CText::tr("The pasted entry could not be saved in the car's data."));
+        ShowError(this,
+                  CText::tr("The pasted entry could not be saved in the car's data.\n%1").arg(m_store.LastError()));
         return;
     }
     RebuildCategories();
@@ -330,7 +331,8 @@ void CLogListDlg::Remove() {
 
 bool CLogListDlg::DeleteRow(int row) {
     if (!m_store.DeleteEntry(m_rows.RecordIdAt(row))) {
-        ShowError(this, CText::tr("The entry could not be removed from the car's data."));
+        ShowError(this,
+                  CText::tr("The entry could not be removed from the car's data.\n%1").arg(m_store.LastError()));
         return false;
     }
     // The other rows keep their cells until the next fill, as the list shows them now.

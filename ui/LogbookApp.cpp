@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "ui/Clipboard.h"
 #include "ui/MainDlg.h"
+#include "ui/MessagePrompt.h"
 #include "ui/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,11 @@ void CLogbookApp::InitResources() {
 
 CMainDlg& CLogbookApp::Start() {
     m_clipboardFormat = CClipboard::RegisterFormat(QLatin1String(CClipboard::kPrivateFormatName));
-    m_store.OpenCar(m_options.curcar);
+    // The main dialog copes with no open car (it shows no data); the user hears why.
+    if (!m_store.OpenCar(m_options.curcar))
+        CMessagePrompt::Show(
+            nullptr, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     m_mainDlg = std::make_unique<CMainDlg>(m_store, m_options);
     CWindowPlacement::Restore(*m_mainDlg, CMainDlg::kStandardSize);
     return *m_mainDlg;
@@ -82,7 +87,15 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
             CText::tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(data.DataDirectory()));
         break;
     case CProgramData::Status::InUse:
+        // Only a running copy is "already running"; anything else has a reason of its own.
         problem = CText::tr("Gravelynth is already running.");
+        break;
+    case CProgramData::Status::LockFailed:
+        problem = CText::tr("The data folder %1 cannot be locked:\n%2")
+                      .arg(QDir::toNativeSeparators(data.DataDirectory()), data.LockError());
+        break;
+    case CProgramData::Status::NoCars: // only when reading, which the program never does alone
+        problem = CText::tr("There is no car data in %1.").arg(QDir::toNativeSeparators(data.DataDirectory()));
         break;
     case CProgramData::Status::StoreFailed:
         problem = CText::tr("The car data cannot be opened:\n%1").arg(data.StoreError());
@@ -99,7 +112,12 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
         app.Run();
         // The store closes the car, writing its category placeholders, before the
         // application object goes.
-        data.Store().CloseCar();
+        if (!data.Store().CloseCar()) {
+            const QString text = CText::tr("The categories of the car cannot be kept:\n%1").arg(data.Store().LastError());
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+            return 1;
+        }
     }
     return 0;
 }

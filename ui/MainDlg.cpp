@@ -306,7 +306,10 @@ void CMainDlg::CategorySelected() {
 }
 
 void CMainDlg::CarSelected() {
-    m_store.OpenCar(m_options.curcar);
+    if (!m_store.OpenCar(m_options.curcar))
+        CMessagePrompt::Show(
+            this, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     RebuildCategories();
     SpanToAllEntries();
     Refresh();
@@ -317,7 +320,10 @@ void CMainDlg::EditCars() {
     cars.exec();
     // Also after Cancel: the dialog may have renamed or removed the open car, and the
     // window goes on with the car named by curcar.
-    m_store.OpenCar(m_options.curcar);
+    if (!m_store.OpenCar(m_options.curcar))
+        CMessagePrompt::Show(
+            this, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     RebuildCars();
     RebuildCategories();
     SpanToAllEntries();

@@ -172,6 +172,11 @@ bool CSettingsDlg::AskAndScale(const QString& oldUnit, const QString& newUnit, b
     return scaled;
 }
 
+void CSettingsDlg::TellNotSaved() {
+    CMessagePrompt::Show(this, CText::tr("The settings of the car could not be saved.\n%1").arg(m_store.LastError()),
+                         CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
 void CSettingsDlg::accept() {
     // A failed rescale keeps the dialog open with everything the user chose, and stores no
     // unit that the entries are not in.
@@ -179,7 +184,12 @@ void CSettingsDlg::accept() {
     if (currency.compare(m_store.Currency(), Qt::CaseInsensitive) != 0 && m_store.HasCostEntries() &&
         !AskAndScale(m_store.Currency(), currency, false, ScaleField::Costs))
         return;
-    m_store.SetCurrency(currency);
+    // Written only when it changed: an unchanged text must not stop a rescale of the units on a
+    // disk that cannot take the header.
+    if (currency != m_store.Currency() && !m_store.SetCurrency(currency)) {
+        TellNotSaved();
+        return;
+    }
 
     bool oldKm = false, oldLitres = false;
     m_store.GetUnits(&oldKm, &oldLitres, nullptr);
@@ -192,15 +202,11 @@ void CSettingsDlg::accept() {
         !AskAndScale(VolumeText(oldLitres), VolumeText(litres), true, ScaleField::Fuel))
         return;
 
-    m_store.SetUnits(&km, &litres, &consumption);
     const auto [displayKm, displayLitres] = IndexToUnits(m_displayUnits->currentIndex());
-    m_store.SetDisplayUnits(&displayKm, &displayLitres);
-    // The setters write the header as they go; writing it once more tells whether they could.
-    if (!m_store.SaveHeader()) {
-        CMessagePrompt::Show(
-            this,
-            CText::tr("The settings of the car could not be saved.\n%1").arg(m_store.RecordStore().LastError()),
-            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+    // Each setter writes the header and answers whether it could; the dialog stays open.
+    if (!m_store.SetUnits(&km, &litres, &consumption) ||
+        !m_store.SetDisplayUnits(&displayKm, &displayLitres)) {
+        TellNotSaved();
         return;
     }
 

@@ -51,6 +51,8 @@ public slots:
     void accept() override;
 
 private:
+    // The car store refused a setting: the user hears its reason.
+    void TellNotSaved();
     void UnitsChanged(int index);
     void FillCalculateList(bool km, bool litres);
     // One scale question and, on "Scale", the rescale; false when the rescale failed (the

@@ -5,6 +5,8 @@
 #include "core/internal/ItemTextUpgrade.h"
 #include "core/internal/PropertyCodec.h"
 
+#include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -33,21 +35,84 @@ bool UpgradeStep(CStoreConnection& d, int from) {
 
 } // namespace
 
-bool CStoreConnection::Open(const QString& filePath) {
+bool CStoreConnection::Open(const QString& filePath, bool readOnly) {
+    if (readOnly)
+        return OpenReadOnly(filePath);
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         NoteError();
-        sqlite3_close(db);
-        db = nullptr;
+        Close();
+        return false;
+    }
+    // SQLite falls back to reading a file it may not write, and would then leave its log files
+    // behind with the file's own read-only mode; every save would fail. Said before a read.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        Close();
+        lastError = QStringLiteral("the file %1 is read-only").arg(filePath);
         return false;
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
-    if (OpenSchema())
+    if (IsOurs() && OpenSchema())
         return true;
+    const QString error = lastError;
     Close();
+    lastError = error;
     return false;
+}
+
+bool CStoreConnection::OpenReadOnly(const QString& filePath) {
+    if (!QFileInfo::exists(filePath)) {
+        lastError = QStringLiteral("the file %1 does not exist").arg(filePath);
+        return false;
+    }
+    auto open = [&](const QByteArray& name, int flags) {
+        Close();
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | flags, nullptr) != SQLITE_OK) {
+            NoteError();
+            Close();
+            return false;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        return IsOurs();
+    };
+    if (open(filePath.toUtf8(), 0))
+        return true;
+    const QString error = lastError;
+    // Reading the log needs its index file, which a read-only folder or a full disk cannot
+    // hold. Without a log nothing is lost by reading the file as it stands.
+    const QFileInfo log(filePath + QStringLiteral("-wal"));
+    if (!log.exists() || log.size() == 0) {
+        const QByteArray uri = QUrl::fromLocalFile(filePath).toEncoded() + QByteArrayLiteral("?immutable=1");
+        if (open(uri, SQLITE_OPEN_URI))
+            return true;
+    }
+    Close();
+    lastError = error;
+    return false;
+}
+
+bool CStoreConnection::IsOurs() {
+    // Only reads until the file is known: a foreign file must not change by a byte.
+    bool ours = false;
+    {
+        CStoreQuery objects(*this, "SELECT count(*), coalesce(sum(type = 'table' AND name = 'meta'), 0)"
+                                   " FROM sqlite_master");
+        if (!objects.Next())
+            return false;
+        if (objects.Int(0) == 0)
+            return true; // empty: ours to fill
+        ours = objects.Int(1) == 1;
+    }
+    if (ours) {
+        CStoreQuery version(*this, "SELECT count(*) FROM meta WHERE key = 'schema_version'");
+        ours = version.Next() && version.Int(0) == 1;
+    }
+    if (!ours)
+        lastError = QStringLiteral("the file holds other data than Gravelynth's cars");
+    return ours;
 }
 
 void CStoreConnection::Close() {

@@ -42,8 +42,9 @@ public:
     bool txLost = false; // SQLite rolled the open transaction back by itself (disk full, I/O error)
 
     // Opens or creates the file and brings its schema up to date; false (closed, lastError set)
-    // when it cannot be opened or is not a store file this program can use.
-    bool Open(const QString& filePath);
+    // when it cannot be opened or is not a store file this program can use. Read-only: nothing
+    // is created, switched or upgraded.
+    bool Open(const QString& filePath, bool readOnly);
     void Close();
 
     void NoteError();
@@ -66,6 +67,9 @@ public:
     virtual void ReloadCaches() = 0;
 
 private:
+    bool OpenReadOnly(const QString& filePath);
+    // Whether the file is empty or holds this program's tables; refuses it (lastError) otherwise.
+    bool IsOurs();
     bool OpenSchema();
 
     std::unordered_map<const char*, sqlite3_stmt*> m_statements;

@@ -54,7 +54,7 @@ TEST_F(LogViewTest, HeadingsFollowTheCarsUnitsAndCurrency) {
         {false, false, {"EUR", "Fuel (gal)", "mi/gal", "gal/100mi", "EUR", "mi"}},
     };
     for (const auto& c : cases) {
-        car.store.SetUnits(&c.km, &c.litres, nullptr);
+        ASSERT_TRUE(car.store.SetUnits(&c.km, &c.litres, nullptr));
         for (int type = 0; type < CLogView::kViewTypeCount; ++type) {
             const CLogView view = Filled(type);
             EXPECT_EQ(view.Heading(0), "Date");
@@ -150,7 +150,7 @@ TEST_F(LogViewTest, ConsumptionMatchesTheWalkBackAtEveryEntry) {
     car.Add(CDate::Invalid(), 20000, 30000);
     car.Add(CDate::Invalid(), 40000, 10000, 0, TestCar::kPartial);
     car.Add(CDate::Invalid(), 60000, 30000);
-    car.store.KeepCategories();
+    ASSERT_TRUE(car.store.KeepCategories());
     for (const QString& category : {QString(), QStringLiteral("Service"), QStringLiteral("fuel")}) {
         const QStringList consumption = Column(CLogView::Consumption, 2, category);
         const QStringList economy = Column(CLogView::Economy, 2, category);

@@ -110,7 +110,7 @@ TEST(UnitScaling, ApplyToTheStore) {
     reminder->SetType(CReminder::kByMileage);
     reminder->SetDueOdometer(150000);
     reminder->SetRepeatMileage(50000);
-    car.store.AddReminder(std::move(reminder));
+    EXPECT_TRUE(car.store.AddReminder(std::move(reminder)));
 
     // Miles to kilometres with the proposed factor; then litres to imperial gallons.
     ASSERT_TRUE(

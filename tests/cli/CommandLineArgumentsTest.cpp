@@ -32,6 +32,8 @@ TEST(CommandLineArgumentsTest, UsageErrors) {
         {{"export-reminders", "r.pdb"}, "r.pdb: the file name must end in .csv"},
         {{"--today", "2006-02-30", "cars"}, "--today needs a date as YYYY-MM-DD"},
         {{"--car"}, "--car needs a value"},
+        {{"--data-dir", "", "cars"}, "--data-dir needs a folder"},
+        {{"--data-dir=", "cars"}, "--data-dir needs a folder"},
         {{"--help", "--fast"}, "unknown option --fast"},
     };
     for (const auto& c : cases)

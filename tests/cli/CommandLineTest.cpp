@@ -29,8 +29,8 @@ protected:
     QString File(const QString& name) const { return m_dir.filePath(name); }
 
     // lang sets every locale category; messages, when given, the language of the texts alone.
-    Result Run(QStringList args, const QString& lang = QStringLiteral("en_US.UTF-8"),
-               bool withDataDir = true, const QString& messages = QString()) {
+    Result Run(QStringList args, const QString& lang = QStringLiteral("en_US.UTF-8"), bool withDataDir = true,
+               const QString& outputFile = QString(), const QString& messages = QString()) {
         if (withDataDir)
             args.prepend(DataDir()), args.prepend(QStringLiteral("--data-dir"));
         QProcess process;
@@ -45,6 +45,8 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("xdg-data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg-config")));
         process.setProcessEnvironment(env);
+        if (!outputFile.isEmpty())
+            process.setStandardOutputFile(outputFile);
         process.start(QStringLiteral(GRAVELYNTH_CLI), args);
         EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
         Result r;
@@ -93,10 +95,20 @@ TEST_F(CommandLineTest, AUsageErrorPrintsTheUsageAndTouchesNoData) {
 }
 
 TEST_F(CommandLineTest, AnEmptyDataDirectoryGetsMyCar) {
-    const Result r = Run({QStringLiteral("cars")});
+    // Commands that only read create nothing, not even the folder.
+    Result r = Run({QStringLiteral("cars")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("My Car\n"));
+    EXPECT_EQ(r.out, QString());
+    r = Run({QStringLiteral("log")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("there is no car yet"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(DataDir()));
+
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\n"));
     EXPECT_TRUE(QFile::exists(DataDir() + QStringLiteral("/gravelynth.sqlite3")));
     const QFile::Permissions permissions = QFile::permissions(DataDir());
     EXPECT_TRUE(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -259,7 +271,7 @@ TEST_F(CommandLineTest, MessagesInTheUsersLanguage) {
         {"C", "", "gravelynth-cli: unknown span weekly\n", "usage: "},
     };
     for (const auto& c : cases) {
-        const Result r = Run(badSpan, QString::fromLatin1(c.lang), true, QString::fromLatin1(c.messages));
+        const Result r = Run(badSpan, QString::fromLatin1(c.lang), true, QString(), QString::fromLatin1(c.messages));
         EXPECT_EQ(r.code, 2) << c.lang << " " << c.messages;
         EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.first))) << c.lang << " " << c.messages << ": "
                                                                     << r.err.toStdString();
@@ -289,7 +301,7 @@ protected:
         ASSERT_EQ(German({QStringLiteral("import"), File(QStringLiteral("log.csv"))}).code, 0);
     }
     Result German(const QStringList& args) {
-        return Run(args, QStringLiteral("de_DE.UTF-8"), true, QStringLiteral("en_US.UTF-8"));
+        return Run(args, QStringLiteral("de_DE.UTF-8"), true, QString(), QStringLiteral("en_US.UTF-8"));
     }
 };
 
@@ -404,7 +416,9 @@ TEST_F(CommandLineFiguresTest, Charts) {
 }
 
 TEST_F(CommandLineTest, RefusesToRunWhileTheProgramHoldsTheData) {
-    ASSERT_EQ(Run({QStringLiteral("cars")}).code, 0);
+    // A file of the title line alone makes the data folder and an empty car.
+    Write(QStringLiteral("Title.csv"), kGolf.left(kGolf.indexOf("\r\n") + 2));
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Title.csv"))}).code, 0);
     Write(QStringLiteral("Golf.csv"), kGolf);
     {
         CDataLock lock(DataDir());
@@ -420,6 +434,8 @@ TEST_F(CommandLineTest, RefusesToRunWhileTheProgramHoldsTheData) {
 }
 
 TEST_F(CommandLineTest, ExportFailures) {
+    Write(QStringLiteral("Title.csv"), kGolf.left(kGolf.indexOf("\r\n") + 2));
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Title.csv"))}).code, 0);
     Result r = Run({QStringLiteral("export"), File(QStringLiteral("no/folder/x.csv"))});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("Could not write the file"))) << r.err.toStdString();
@@ -431,6 +447,62 @@ TEST_F(CommandLineTest, ExportFailures) {
         << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith(QStringLiteral(".\n"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
+}
+
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
+    for (const QStringList& args :
+         {QStringList{"cars"}, QStringList{"log"}, QStringList{"summary"}, QStringList{"--help"}}) {
+        const Result r = Run(args, QStringLiteral("en_US.UTF-8"), true, QStringLiteral("/dev/full"));
+        EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("cannot write the output"))) << r.err.toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, ReadingCommandsNeverCreateTheCurrentCar) {
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
+    {
+        QSettings settings(DataDir() + QStringLiteral("/Gravelynth.conf"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Options/curcar"), QStringLiteral("Ghost"));
+    }
+    for (const QStringList& args : {QStringList{"log"}, QStringList{"summary"}, QStringList{"reminders"},
+                                    QStringList{"export", File(QStringLiteral("ghost.csv"))}}) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("Ghost"))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("ghost.csv"))));
+    const Result cars = Run({QStringLiteral("cars")});
+    EXPECT_EQ(cars.code, 0);
+    EXPECT_EQ(cars.out, QStringLiteral("My Car\n")) << "no Ghost was made";
+}
+
+TEST_F(CommandLineTest, TheLockNamesItsRealCauseAndAStaleOneIsTakenOver) {
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
+    const QString lockFile = DataDir() + QStringLiteral("/gravelynth.lock");
+    {
+        // What a power cut leaves: an empty lock file that nobody holds.
+        QFile empty(lockFile);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")), QStringLiteral("--into"),
+                    QStringLiteral("current")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+
+    QFile::remove(lockFile);
+    ASSERT_TRUE(QDir().mkdir(lockFile));
+    r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")), QStringLiteral("--into"),
+             QStringLiteral("current")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("is a folder"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("running Gravelynth"))) << r.err.toStdString();
+    // Reading needs no lock that nobody else holds.
+    r = Run({QStringLiteral("log")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count('\n'), 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/CarStore.h"
 #include "core/SettingsStore.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 
 inline CDate D(int y, int m, int d) {
@@ -19,10 +20,10 @@ public:
 
     TestCar() {
         SetSettingsFilePath(dir.SettingsFile());
-        store.OpenCar(QStringLiteral("Test"));
+        EXPECT_TRUE(store.OpenCar(QStringLiteral("Test")));
         const bool km = true, litres = true, consumption = true;
-        store.SetUnits(&km, &litres, &consumption);
-        store.SetCurrency(QStringLiteral("EUR"));
+        EXPECT_TRUE(store.SetUnits(&km, &litres, &consumption));
+        EXPECT_TRUE(store.SetCurrency(QStringLiteral("EUR")));
     }
 
     // Odometer in tenths, fuel in thousandths, cost in hundredths.
@@ -35,7 +36,7 @@ public:
             e.SetMissingRefuel();
         else if (mark == kCredit)
             e.SetCredit(true);
-        store.SaveEntry(e);
+        EXPECT_TRUE(store.SaveEntry(e));
         return e.RecordId();
     }
 
@@ -47,12 +48,12 @@ public:
         cost->SetInterval(interval);
         cost->SetAmount(amount);
         cost->SetCategory(category);
-        store.AddRecurringCost(std::move(cost));
+        EXPECT_TRUE(store.AddRecurringCost(std::move(cost)));
     }
 
     void SetEconomy(bool economy) {
         const bool consumption = !economy;
-        store.SetUnits(nullptr, nullptr, &consumption);
+        EXPECT_TRUE(store.SetUnits(nullptr, nullptr, &consumption));
     }
 
     TempDataDir dir;

@@ -1,5 +1,5 @@
-#include "common/MakeEntry.h"
 #include "core/CarStore.h"
+#include "common/MakeEntry.h"
 #include "common/ScopedLocale.h"
 #include "common/TempDataDir.h"
 
@@ -50,7 +50,7 @@ protected:
 } // namespace
 
 TEST_F(CarStoreTest, FirstStartCreatesMyCarWithDefaultCategories) {
-    store->OpenCar("");
+    EXPECT_TRUE(store->OpenCar(""));
     ASSERT_TRUE(store->IsCarOpen());
     EXPECT_EQ(store->CurrentCarName(), "My Car");
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance"}));
@@ -68,7 +68,7 @@ TEST_F(CarStoreTest, FirstStartStoresTheLanguagesUnits) {
         TempDataDir fresh;
         CRecordStore freshRecords(fresh.StoreFile());
         CCarStore freshStore(freshRecords);
-        freshStore.OpenCar("");
+        ASSERT_TRUE(freshStore.OpenCar("")) << c.locale;
         EXPECT_EQ(freshStore.CurrentCarName(), "My Car") << c.locale;
         // The stored header carries the language's units.
         auto db = freshRecords.OpenDatabase(freshStore.DatabaseId(), {}, true);
@@ -83,17 +83,17 @@ TEST_F(CarStoreTest, FirstStartStoresTheLanguagesUnits) {
 }
 
 TEST_F(CarStoreTest, OpensByNameIgnoringCaseAndCreatesUnknownNames) {
-    store->OpenCar("Golf");
-    store->OpenCar("Polo");
-    store->OpenCar("gOLF");
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    EXPECT_TRUE(store->OpenCar("Polo"));
+    EXPECT_TRUE(store->OpenCar("gOLF"));
     EXPECT_EQ(store->CurrentCarName(), "Golf");
-    store->OpenCar("Removed Car");
+    EXPECT_TRUE(store->OpenCar("Removed Car"));
     EXPECT_EQ(store->CurrentCarName(), "Removed Car");
     EXPECT_EQ(CarNames().size(), 3);
 }
 
 TEST_F(CarStoreTest, AddAndRenameRefuseNamesDifferingOnlyInCase) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_TRUE(store->AddCar("Polo"));
     EXPECT_EQ(store->CurrentCarName(), "Golf") << "the open car stays open";
     EXPECT_FALSE(store->AddCar("POLO"));
@@ -104,16 +104,16 @@ TEST_F(CarStoreTest, AddAndRenameRefuseNamesDifferingOnlyInCase) {
     CeDatabaseInfo info;
     ASSERT_TRUE(records->DatabaseInfo(renamed, &info));
     EXPECT_EQ(info.name, "PendraluxGravelynthGolf") << "the database keeps its name";
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(store->CurrentCarName(), "Golf") << "the old name is free again: a new car";
-    store->OpenCar("passat");
+    EXPECT_TRUE(store->OpenCar("passat"));
     EXPECT_EQ(store->CurrentCarName(), "Passat");
 }
 
 TEST_F(CarStoreTest, DatabaseNamesShareTheirFirstTenCharacters) {
-    store->OpenCar("Volkswagen Golf");
+    EXPECT_TRUE(store->OpenCar("Volkswagen Golf"));
     EXPECT_EQ(store->MakeDatabaseName("Volkswagen Polo"), "PendraluxGravelynthVolkswagen1");
-    store->AddCar("Volkswagen Polo");
+    EXPECT_TRUE(store->AddCar("Volkswagen Polo"));
     EXPECT_EQ(store->MakeDatabaseName("Volkswagen Passat"), "PendraluxGravelynthVolkswagen2");
     CeDatabaseInfo info;
     ASSERT_TRUE(records->DatabaseInfo(store->DatabaseId(), &info));
@@ -122,7 +122,7 @@ TEST_F(CarStoreTest, DatabaseNamesShareTheirFirstTenCharacters) {
 }
 
 TEST_F(CarStoreTest, EntriesComeByDateThenOdometerAndFilterByCategory) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     Add(D(2006, 3, 2), 300);
     Add(D(2006, 3, 1), 200, 0, 500, "Maintenance");
     Add(D(2006, 3, 1), 100);
@@ -136,7 +136,7 @@ TEST_F(CarStoreTest, EntriesComeByDateThenOdometerAndFilterByCategory) {
 }
 
 TEST_F(CarStoreTest, PreviousEntryStopsAtTheFirstEntry) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     const CLogEntry first = Add(D(2006, 3, 1), 100);
     const CLogEntry second = Add(D(2006, 3, 2), 200);
     CLogEntry e;
@@ -144,15 +144,15 @@ TEST_F(CarStoreTest, PreviousEntryStopsAtTheFirstEntry) {
     EXPECT_EQ(e.RecordId(), first.RecordId());
     EXPECT_FALSE(store->PreviousEntry(first.RecordId(), e));
     store->AddCategory("Tolls");
-    store->CloseCar(); // writes the placeholder right after the header
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->CloseCar()); // writes the placeholder right after the header
+    EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_FALSE(store->PreviousEntry(first.RecordId(), e));
     ASSERT_TRUE(store->ReadEntry(second.RecordId(), e));
     EXPECT_EQ(e.Odometer(), 200u);
 }
 
 TEST_F(CarStoreTest, LookupsDoNotDisturbAWalk) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     for (uint32_t i = 1; i <= 5; ++i)
         Add(D(2006, 3, int(i)), i * 100);
     CLogEntry e, other;
@@ -167,7 +167,7 @@ TEST_F(CarStoreTest, LookupsDoNotDisturbAWalk) {
 }
 
 TEST_F(CarStoreTest, LastEntryUpToAndEntryAfter) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     CLogEntry e;
     EXPECT_FALSE(store->LastEntryUpTo(D(2006, 1, 1), e));
     Add(D(2006, 3, 1), 100);
@@ -200,7 +200,7 @@ TEST_F(CarStoreTest, LastEntryUpToAndEntryAfter) {
 }
 
 TEST_F(CarStoreTest, FindDuplicateComparesEveryFieldButFlags) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     // The log's odometer goes backwards: a walk stopping at the first larger odometer would
     // never reach the last entry.
     Add(D(2006, 3, 1), 5000);
@@ -234,11 +234,11 @@ TEST_F(CarStoreTest, FindDuplicateComparesEveryFieldButFlags) {
 }
 
 TEST_F(CarStoreTest, CategoriesSurviveThroughPlaceholders) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     Add(D(2006, 3, 1), 100, 0, 0, "Tyres");
     EXPECT_TRUE(store->AddCategory("Tolls"));
     Reopen();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     // The defaults the empty car started with stay too.
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance", "Tolls", "Tyres"}));
     EXPECT_EQ(Odometers(), std::vector<uint32_t>{100}) << "placeholders are no entries";
@@ -247,7 +247,7 @@ TEST_F(CarStoreTest, CategoriesSurviveThroughPlaceholders) {
     EXPECT_TRUE(store->RemoveCategory("Tolls"));
     EXPECT_FALSE(store->RemoveCategory("Tolls"));
     Reopen();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance"}));
     CLogEntry e;
     ASSERT_TRUE(store->FirstEntry(e));
@@ -255,26 +255,26 @@ TEST_F(CarStoreTest, CategoriesSurviveThroughPlaceholders) {
 }
 
 TEST_F(CarStoreTest, RenameCategoryInEntriesTouchesPlaceholdersToo) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     Add(D(2006, 3, 1), 100, 0, 0, "Tyres");
     store->AddCategory("Tolls");
-    store->CloseCar();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->CloseCar());
+    EXPECT_TRUE(store->OpenCar("Golf"));
     // As the categories dialog renames: records first, then the list.
-    store->RenameCategoryInEntries("TYRES", "Wheels");
-    store->RenameCategoryInEntries("tolls", "Road");
+    EXPECT_TRUE(store->RenameCategoryInEntries("TYRES", "Wheels"));
+    EXPECT_TRUE(store->RenameCategoryInEntries("tolls", "Road"));
     EXPECT_TRUE(store->Categories().Contains("Tyres")) << "the list is the caller's business";
     for (const auto& [from, to] : {std::pair<QString, QString>{"Tyres", "Wheels"}, {"Tolls", "Road"}}) {
-        store->RemoveCategory(from);
+        EXPECT_TRUE(store->RemoveCategory(from));
         store->AddCategory(to);
     }
-    store->CloseCar();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->CloseCar());
+    EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance", "Road", "Wheels"}));
 }
 
 TEST_F(CarStoreTest, ScalingVisitsEachEntryOnceWhenTheOrderChanges) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     // Same day: scaling the odometers moves records past each other.
     Add(D(2006, 3, 1), 100);
     Add(D(2006, 3, 1), 200);
@@ -291,33 +291,33 @@ TEST_F(CarStoreTest, ScalingVisitsEachEntryOnceWhenTheOrderChanges) {
 }
 
 TEST_F(CarStoreTest, ItemsAndSettingsAreSavedAtOnce) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     auto cost = std::make_unique<CRecurringCost>();
     cost->SetCategory("Insurance");
-    store->AddRecurringCost(std::move(cost));
-    store->AddReminder(std::make_unique<CReminder>());
+    EXPECT_TRUE(store->AddRecurringCost(std::move(cost)));
+    EXPECT_TRUE(store->AddReminder(std::make_unique<CReminder>()));
     const bool no = false;
-    store->SetUnits(&no, nullptr, nullptr);
-    store->SetCurrency("EUR");
+    EXPECT_TRUE(store->SetUnits(&no, nullptr, nullptr));
+    EXPECT_TRUE(store->SetCurrency("EUR"));
     EXPECT_TRUE(store->Categories().Contains("Insurance"));
     Reopen();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(store->RecurringCostCount(), 1);
     EXPECT_EQ(store->ReminderCount(), 1);
     EXPECT_EQ(store->Currency(), "EUR");
     EXPECT_EQ(store->DistanceUnitText(), "mi");
-    store->RemoveRecurringCost(0);
-    store->RemoveReminder(0);
+    EXPECT_TRUE(store->RemoveRecurringCost(0));
+    EXPECT_TRUE(store->RemoveReminder(0));
     Reopen();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(store->RecurringCostCount(), 0);
     EXPECT_EQ(store->ReminderCount(), 0);
 }
 
 TEST_F(CarStoreTest, DeleteCurrentCarRemovesItsDatabase) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     Add(D(2006, 3, 1), 100);
-    store->AddCar("Polo");
+    EXPECT_TRUE(store->AddCar("Polo"));
     EXPECT_TRUE(store->DeleteCurrentCar());
     EXPECT_FALSE(store->IsCarOpen());
     EXPECT_EQ(CarNames(), QStringList{"Polo"});
@@ -333,7 +333,7 @@ TEST_F(CarStoreTest, LegacyCategoryDatabaseIsDeletedAtStart) {
     }
     store = std::make_unique<CCarStore>(*records);
     EXPECT_FALSE(records->OpenDatabase(QString(CCarStore::kLegacyCategoryDatabase), {}, false));
-    store->OpenCar("");
+    EXPECT_TRUE(store->OpenCar(""));
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance"})) << "nothing taken over";
 }
 
@@ -346,14 +346,14 @@ TEST_F(CarStoreTest, ForeignSortOrderIsReplacedOnOpen) {
         header.SetCarName("Old");
         ASSERT_TRUE(header.WriteRecord(*db));
     }
-    store->OpenCar("old");
+    EXPECT_TRUE(store->OpenCar("old"));
     EXPECT_EQ(store->CurrentCarName(), "Old");
     EXPECT_EQ(store->DatabaseId(), id);
 }
 
 TEST_F(CarStoreTest, DueRemindersAreShownAndTheSamePositionExaminedAgain) {
     SetTodayOverride(D(2006, 5, 3));
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     Add(D(2006, 5, 1), 450000);
     Add(D(2006, 5, 4), 460000); // after today: not the odometer of the check
     auto dueByDate = std::make_unique<CReminder>();
@@ -365,25 +365,25 @@ TEST_F(CarStoreTest, DueRemindersAreShownAndTheSamePositionExaminedAgain) {
     dueByOdometer->SetType(CReminder::kByMileage);
     dueByOdometer->SetDueOdometer(450000);
     dueByOdometer->SetTitle("C");
-    store->AddReminder(std::move(dueByDate));
-    store->AddReminder(std::move(notYet));
-    store->AddReminder(std::move(dueByOdometer));
+    EXPECT_TRUE(store->AddReminder(std::move(dueByDate)));
+    EXPECT_TRUE(store->AddReminder(std::move(notYet)));
+    EXPECT_TRUE(store->AddReminder(std::move(dueByOdometer)));
 
     QStringList shown;
     // Confirming removes the reminder, as the due dialog's OK does.
     EXPECT_TRUE(store->CheckDueReminders([&](int i) {
         shown << store->ReminderAt(i)->Title();
-        store->RemoveReminder(i);
+        EXPECT_TRUE(store->RemoveReminder(i));
         return 1;
     }));
     EXPECT_EQ(shown, (QStringList{"A", "C"}));
     EXPECT_EQ(store->ReminderCount(), 1);
     EXPECT_FALSE(store->CheckDueReminders([](int) { return 2; }));
 
-    store->AddCar("Polo");
-    store->OpenCar("Polo");
-    store->AddReminder(std::make_unique<CReminder>());
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->AddCar("Polo"));
+    EXPECT_TRUE(store->OpenCar("Polo"));
+    EXPECT_TRUE(store->AddReminder(std::make_unique<CReminder>()));
+    EXPECT_TRUE(store->OpenCar("Golf"));
     int calls = 0;
     EXPECT_TRUE(store->CheckDueRemindersAllCars([&](int) { return ++calls, 2; }));
     EXPECT_EQ(calls, 1);
@@ -393,7 +393,7 @@ TEST_F(CarStoreTest, DueRemindersAreShownAndTheSamePositionExaminedAgain) {
 
 TEST_F(CarStoreTest, MileageRemindersOfACarWithoutEntriesSeeTheOdometerZero) {
     SetTodayOverride(D(2006, 5, 3));
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     // An entry dated after today leaves the car without an odometer for the check as well.
     struct Case {
         bool entryTomorrow;
@@ -402,17 +402,97 @@ TEST_F(CarStoreTest, MileageRemindersOfACarWithoutEntriesSeeTheOdometerZero) {
     };
     const Case cases[] = {{false, 0, true}, {false, 1, false}, {true, 0, true}, {true, 1, false}};
     for (const Case& c : cases) {
-        while (store->ReminderCount() > 0)
-            store->RemoveReminder(0);
+        while (store->ReminderCount() > 0) {
+            ASSERT_TRUE(store->RemoveReminder(0));
+        }
         if (c.entryTomorrow && !store->HasEntries())
             Add(D(2006, 5, 4), 450000);
         auto reminder = std::make_unique<CReminder>();
         reminder->SetType(CReminder::kByMileage);
         reminder->SetDueOdometer(c.dueOdometer);
-        store->AddReminder(std::move(reminder));
+        EXPECT_TRUE(store->AddReminder(std::move(reminder)));
         int shown = 0;
         EXPECT_EQ(store->CheckDueReminders([&](int) { return ++shown, 2; }), c.due) << c.dueOdometer;
         EXPECT_EQ(shown, c.due ? 1 : 0) << c.dueOdometer;
     }
     SetTodayOverride(CDate::Invalid());
+}
+
+TEST_F(CarStoreTest, CarsNamedLikeTheLegacyCategoryDatabaseSurviveARestart) {
+    // A car made by an older version may carry the legacy name itself; only its type tells.
+    const CeOid older =
+        records->CreateDatabase(CCarStore::kLegacyCategoryDatabase, CCarStore::kCarDatabaseType,
+                                {CLogEntry::kPropDate, CLogEntry::kPropOdometer});
+    ASSERT_NE(older, 0u);
+    {
+        auto db = records->OpenDatabase(older, {}, true);
+        CCarHeader header;
+        header.SetCarName("CategoryDB Old");
+        ASSERT_TRUE(header.WriteRecord(*db));
+    }
+    for (const QString name : {"CategoryDB", "categorydb tour", "CATEGORYDBX"}) {
+        ASSERT_TRUE(store->OpenCar(name)) << name.toStdString();
+        EXPECT_NE(
+            store->MakeDatabaseName(name).compare(CCarStore::kLegacyCategoryDatabase, Qt::CaseInsensitive), 0)
+            << name.toStdString();
+        Add(D(2006, 3, 1), 100);
+    }
+    Reopen();
+    EXPECT_EQ(CarNames(), (QStringList{"CategoryDB Old", "CategoryDB", "categorydb tour", "CATEGORYDBX"}));
+    for (const QString name : {"categorydb tour", "CATEGORYDBX"}) {
+        ASSERT_TRUE(store->OpenExistingCar(name)) << name.toStdString();
+        EXPECT_EQ(Odometers(), std::vector<uint32_t>{100}) << name.toStdString();
+    }
+}
+
+TEST_F(CarStoreTest, TheHundredAndFirstLookAlikeIsRefusedAndNothingIsCreated) {
+    // Ten characters of a car name reach its database name, which takes numbers up to 99.
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(store->CreateCar(QStringLiteral("Lookalike %1").arg(i))) << i;
+    ASSERT_TRUE(store->OpenExistingCar("Lookalike 5"));
+    Add(D(2006, 3, 1), 100);
+
+    EXPECT_FALSE(store->AddCar("Lookalike 100"));
+    EXPECT_FALSE(store->LastError().isEmpty());
+    EXPECT_EQ(store->CurrentCarName(), "Lookalike 5") << "the open car stays open";
+    EXPECT_EQ(Odometers(), std::vector<uint32_t>{100});
+
+    EXPECT_FALSE(store->OpenCar("Lookalike 100"));
+    EXPECT_FALSE(store->IsCarOpen());
+    CLogEntry lost = MakeEntry(D(2006, 3, 2), 200, 0, 0, "Fuel");
+    EXPECT_FALSE(store->SaveEntry(lost)) << "with no car open a save is refused, not lost";
+    EXPECT_FALSE(store->CreateCar("Lookalike 101"));
+    EXPECT_EQ(CarNames().size(), 100);
+}
+
+TEST_F(CarStoreTest, OpenExistingCarNeverCreatesOne) {
+    EXPECT_FALSE(store->OpenExistingCar(""));
+    EXPECT_FALSE(store->OpenExistingCar("Golf"));
+    EXPECT_TRUE(CarNames().isEmpty());
+    ASSERT_TRUE(store->OpenCar("Golf"));
+    EXPECT_FALSE(store->OpenExistingCar("Polo"));
+    EXPECT_TRUE(store->OpenExistingCar(""));
+    EXPECT_EQ(store->CurrentCarName(), "Golf");
+}
+
+TEST_F(CarStoreTest, FreeCarNameFollowsItsPolicy) {
+    using Clash = CCarStore::CarNameClash;
+    for (const QString name : {"Golf", "golf 1", "Polo", "Polo 1", "Polo 2", "Polo 3", "Polo 4", "Polo 5",
+                               "Polo 6", "Polo 7", "Polo 8", "POLO 9"})
+        ASSERT_TRUE(store->CreateCar(name));
+    struct Case {
+        QString wanted;
+        Clash clash;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Passat", Clash::Refuse, "Passat"},       {"GOLF", Clash::Refuse, ""},
+        {"Golf", Clash::NumberUpToNine, "Golf 2"}, {"Golf", Clash::Number, "Golf 2"},
+        {"Polo", Clash::NumberUpToNine, ""},       {"polo", Clash::Number, "polo 10"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(store->FreeCarName(c.wanted, c.clash), c.expected)
+            << c.wanted.toStdString() << " " << int(c.clash);
+    EXPECT_TRUE(store->IsCarNameTaken("GOLF 1"));
+    EXPECT_FALSE(store->IsCarNameTaken("Golf 2"));
 }

@@ -29,18 +29,18 @@ TEST(ItemTexts, KeepEveryCharacterInTheStore) {
     {
         CRecordStore records(dir.StoreFile());
         CCarStore store(records);
-        store.OpenCar(QStringLiteral("Car"));
+        ASSERT_TRUE(store.OpenCar(QStringLiteral("Car")));
         for (const QString& t : titles) {
-            store.AddReminder(Reminder(t, t + QStringLiteral(" category")));
+            ASSERT_TRUE(store.AddReminder(Reminder(t, t + QStringLiteral(" category"))));
             auto cost = std::make_unique<CRecurringCost>();
             cost->SetTitle(t);
             cost->SetCategory(t);
-            store.AddRecurringCost(std::move(cost));
+            ASSERT_TRUE(store.AddRecurringCost(std::move(cost)));
         }
     }
     CRecordStore records(dir.StoreFile());
     CCarStore store(records);
-    store.OpenCar(QStringLiteral("Car"));
+    ASSERT_TRUE(store.OpenCar(QStringLiteral("Car")));
     ASSERT_EQ(store.ReminderCount(), 3);
     ASSERT_EQ(store.RecurringCostCount(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -78,9 +78,9 @@ TEST(ItemTexts, AnOlderStoreIsConvertedOnce) {
     {
         CRecordStore records(dir.StoreFile());
         CCarStore store(records);
-        store.OpenCar(QStringLiteral("Car"));
-        store.AddReminder(Reminder(QStringLiteral("placeholder"), QString()));
-        store.CloseCar();
+        ASSERT_TRUE(store.OpenCar(QStringLiteral("Car")));
+        ASSERT_TRUE(store.AddReminder(Reminder(QStringLiteral("placeholder"), QString())));
+        ASSERT_TRUE(store.CloseCar());
         auto db = records.OpenDatabase(QStringLiteral("PendraluxGravelynthCar"), {}, false);
         ASSERT_TRUE(db);
         ASSERT_TRUE(db->SeekBeginning(0));
@@ -94,7 +94,7 @@ TEST(ItemTexts, AnOlderStoreIsConvertedOnce) {
         CRecordStore records(dir.StoreFile());
         ASSERT_TRUE(records.IsOpen()) << records.LastError().toStdString();
         CCarStore store(records);
-        store.OpenCar(QStringLiteral("Car"));
+        ASSERT_TRUE(store.OpenCar(QStringLiteral("Car")));
         ASSERT_EQ(store.ReminderCount(), 1) << open;
         EXPECT_EQ(store.ReminderAt(0)->Category(), QStringLiteral("Öl")) << open;
         EXPECT_EQ(store.ReminderAt(0)->Title(), QStringLiteral("Café")) << open;

@@ -3,6 +3,7 @@
 // kill in the middle of writing.
 
 #include "core/RecordStore.h"
+#include "common/FaultyDisk.h"
 #include "common/TempDataDir.h"
 
 #include <QFile>
@@ -876,6 +877,138 @@ TEST(RecordStoreFile, UnusableFileLeavesAStoreThatFailsCleanly) {
         store.RollbackTransaction();
     }
     EXPECT_EQ(RawQuery(newer.fileName(), "SELECT value FROM meta"), "99") << "a newer file is left alone";
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(RecordStoreFile, AForeignFileIsRefusedBeforeAByteChanges) {
+    TempDataDir dir;
+    const QString path = dir.StoreFile();
+    const struct {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        {"another program's tables", "CREATE TABLE cars(name TEXT); INSERT INTO cars VALUES('Golf')"},
+        {"a table named meta of its own", "CREATE TABLE meta(key TEXT, value INTEGER)"},
+        {"only an index's table", "CREATE TABLE t(x); CREATE INDEX i ON t(x)"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.what;
+        sqlite3_close(db);
+        const QByteArray before = FileBytes(path);
+        {
+            CRecordStore store(path);
+            EXPECT_FALSE(store.IsOpen()) << c.what;
+            EXPECT_TRUE(store.LastError().contains("other data")) << store.LastError().toStdString();
+        }
+        EXPECT_EQ(FileBytes(path), before) << c.what << ": not even switched to a write-ahead log";
+        EXPECT_FALSE(QFile::exists(path + "-wal")) << c.what;
+    }
+    // An empty file is a new store.
+    QFile::remove(path);
+    QFile empty(path);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    CRecordStore store(path);
+    EXPECT_TRUE(store.IsOpen()) << store.LastError().toStdString();
+}
+
+TEST(RecordStoreFile, AFileThatCannotBeWrittenIsRefusedAndLeavesNoLogBehind) {
+    TempDataDir dir;
+    {
+        CRecordStore store(dir.StoreFile());
+        ASSERT_NE(store.CreateDatabase("Car", 1, kCarOrder), 0u);
+    }
+    FaultyDisk disk;
+    disk.DenyWrites(true);
+    {
+        CRecordStore store(dir.StoreFile());
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_TRUE(store.LastError().contains("read-only")) << store.LastError().toStdString();
+        EXPECT_EQ(store.CreateDatabase("Other", 1, kCarOrder), 0u);
+    }
+    EXPECT_FALSE(QFile::exists(dir.StoreFile() + "-wal"));
+    EXPECT_FALSE(QFile::exists(dir.StoreFile() + "-shm"));
+    {
+        // What only reads works all the same.
+        CRecordStore store(dir.StoreFile(), CRecordStore::Mode::ReadOnly);
+        ASSERT_TRUE(store.IsOpen()) << store.LastError().toStdString();
+        EXPECT_TRUE(store.OpenDatabase("Car", {}, false));
+        EXPECT_EQ(store.CreateDatabase("Other", 1, kCarOrder), 0u);
+    }
+    disk.Disarm();
+    CRecordStore store(dir.StoreFile());
+    EXPECT_TRUE(store.IsOpen()) << "nothing left behind breaks a later run: "
+                                << store.LastError().toStdString();
+}
+
+TEST(RecordStoreFile, ReadOnlyOpeningChangesNothing) {
+    TempDataDir dir;
+    {
+        CRecordStore missing(dir.StoreFile(), CRecordStore::Mode::ReadOnly);
+        EXPECT_FALSE(missing.IsOpen());
+    }
+    EXPECT_FALSE(QFile::exists(dir.StoreFile())) << "nothing created";
+    {
+        CRecordStore store(dir.StoreFile());
+        ASSERT_NE(store.CreateDatabase("Car", 1, kCarOrder), 0u);
+    }
+    const QByteArray before = FileBytes(dir.StoreFile());
+    {
+        CRecordStore store(dir.StoreFile(), CRecordStore::Mode::ReadOnly);
+        ASSERT_TRUE(store.IsOpen()) << store.LastError().toStdString();
+        auto db = store.OpenDatabase("Car", {}, false);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->WriteRecord(0, Entry(20060301, 100)), 0u);
+        EXPECT_FALSE(store.DeleteDatabase(db->DatabaseId()));
+    }
+    EXPECT_EQ(FileBytes(dir.StoreFile()), before);
+}
+
+TEST(RecordStoreFile, ADatabaseIsReadWholeOrRefused) {
+    TempDataDir dir;
+    CeOid id = 0;
+    {
+        CRecordStore store(dir.StoreFile());
+        id = store.CreateDatabase("Car", 1, kCarOrder);
+        auto db = store.OpenDatabase(id, {}, false);
+        CStoreTransaction transaction(store);
+        // Enough records, with long notes, for several pages.
+        for (uint32_t i = 0; i < 400; ++i) {
+            CePropertyList props = Entry(20060101 + i, i);
+            props.push_back(CeProperty::Text(3, QString(200, QChar(u'a' + i % 26))));
+            ASSERT_NE(db->WriteRecord(0, props), 0u);
+        }
+        ASSERT_TRUE(transaction.Commit());
+    }
+    FaultyDisk disk;
+    int reads = 0;
+    {
+        CRecordStore store(dir.StoreFile());
+        auto db = store.OpenDatabase(id, {}, false);
+        disk.ResetCounts();
+        ASSERT_TRUE(db->LoadAll());
+        reads = disk.Reads();
+    }
+    ASSERT_GT(reads, 2);
+    for (int at = 1; at <= reads; ++at) {
+        CRecordStore store(dir.StoreFile());
+        auto db = store.OpenDatabase(id, {}, false);
+        disk.FailReadAt(at);
+        const bool loaded = db->LoadAll();
+        disk.Disarm();
+        if (!loaded) {
+            EXPECT_FALSE(store.LastError().isEmpty()) << at;
+            continue;
+        }
+        EXPECT_EQ(db->RecordCount(), 400u) << "read " << at << " of " << reads;
+    }
 }
 
 } // namespace

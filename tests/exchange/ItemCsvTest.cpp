@@ -14,7 +14,7 @@ class ItemCsvTest : public StoreFixture {
 protected:
     void SetUp() override {
         SetTodayOverride(D(2010, 5, 5));
-        store->OpenCar(QStringLiteral("Golf"));
+        EXPECT_TRUE(store->OpenCar(QStringLiteral("Golf")));
     }
     void TearDown() override { SetTodayOverride(CDate::Invalid()); }
 
@@ -34,10 +34,11 @@ protected:
 };
 
 TEST_F(ItemCsvTest, RecurringCostFile) {
-    store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("Insurance \"full\""),
-                                 QStringLiteral("Maintenance")));
-    store->AddRecurringCost(
-        Cost(D(2006, 2, 1), D(2006, 12, 1), 1, 123456, QStringLiteral("Garage"), QString()));
+    ASSERT_TRUE(
+        store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990,
+                                     QStringLiteral("Insurance \"full\""), QStringLiteral("Maintenance"))));
+    ASSERT_TRUE(store->AddRecurringCost(
+        Cost(D(2006, 2, 1), D(2006, 12, 1), 1, 123456, QStringLiteral("Garage"), QString())));
     ASSERT_TRUE(ExportRecurringCosts(*store, Path(QStringLiteral("costs.csv"))));
     EXPECT_EQ(
         ReadFile(QStringLiteral("costs.csv")),
@@ -64,12 +65,13 @@ TEST_F(ItemCsvTest, RecurringCostFile) {
 }
 
 TEST_F(ItemCsvTest, ReminderFile) {
-    store->AddReminder(Reminder(CReminder::kByMileage, D(2006, 1, 1), 456789, 0, 150000,
-                                QStringLiteral("Oil"), QStringLiteral("Maintenance")));
-    store->AddReminder(Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 365, 0, QStringLiteral("Inspection")));
-    store->AddReminder(
-        Reminder(CReminder::kByDateOrMileage, D(2006, 7, 1), 100000, 30, 5000, QStringLiteral("Tyres")));
-    store->AddReminder(Reminder(7, D(2006, 8, 1), 0, 0, 0, QStringLiteral("Unknown kind")));
+    ASSERT_TRUE(store->AddReminder(Reminder(CReminder::kByMileage, D(2006, 1, 1), 456789, 0, 150000,
+                                            QStringLiteral("Oil"), QStringLiteral("Maintenance"))));
+    EXPECT_TRUE(store->AddReminder(
+        Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 365, 0, QStringLiteral("Inspection"))));
+    ASSERT_TRUE(store->AddReminder(
+        Reminder(CReminder::kByDateOrMileage, D(2006, 7, 1), 100000, 30, 5000, QStringLiteral("Tyres"))));
+    EXPECT_TRUE(store->AddReminder(Reminder(7, D(2006, 8, 1), 0, 0, 0, QStringLiteral("Unknown kind"))));
     ASSERT_TRUE(ExportReminders(*store, Path(QStringLiteral("rem.csv"))));
     EXPECT_EQ(ReadFile(QStringLiteral("rem.csv")),
               QByteArray("\"Reminder Type (D=Day, M=Mileage)\",\"Date\",\"Mileage\",\"Repeat "
@@ -221,8 +223,9 @@ TEST_F(ItemCsvTest, ImportSkipsTheTitleLineAndStopsAtTheFirstEmptyDate) {
         {"empty file", "", {}, ""},
     };
     for (const auto& c : cases) {
-        while (store->RecurringCostCount() > 0)
-            store->RemoveRecurringCost(0);
+        while (store->RecurringCostCount() > 0) {
+            ASSERT_TRUE(store->RemoveRecurringCost(0));
+        }
         WriteFile(QStringLiteral("c.csv"), c.bytes);
         ScriptedPrompt prompt;
         EXPECT_TRUE(ImportRecurringCosts(*store, Path(QStringLiteral("c.csv")), prompt)) << c.what;
@@ -276,7 +279,8 @@ TEST_F(ItemCsvTest, AnEmptyLineEndsAReminderImport) {
 }
 
 TEST_F(ItemCsvTest, ImportKeepsExistingItemsAndLeavesCategoriesAlone) {
-    store->AddReminder(Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 0, 0, QStringLiteral("Existing")));
+    EXPECT_TRUE(
+        store->AddReminder(Reminder(CReminder::kByDate, D(2006, 6, 1), 0, 0, 0, QStringLiteral("Existing"))));
     WriteFile(QStringLiteral("r.csv"), "Type\r\nD,6/1/2006,0,0,0,Existing,NewCategory\r\n");
     ScriptedPrompt prompt;
     ASSERT_TRUE(ImportReminders(*store, Path(QStringLiteral("r.csv")), prompt));
@@ -287,7 +291,8 @@ TEST_F(ItemCsvTest, ImportKeepsExistingItemsAndLeavesCategoriesAlone) {
 }
 
 TEST_F(ItemCsvTest, FileErrors) {
-    store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("x"), QString()));
+    EXPECT_TRUE(
+        store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("x"), QString())));
     ScriptedPrompt prompt;
     EXPECT_FALSE(ImportRecurringCosts(*store, Path(QStringLiteral("missing.csv")), prompt));
     EXPECT_FALSE(ImportReminders(*store, Path(QStringLiteral("missing.csv")), prompt));

@@ -20,7 +20,7 @@ const QString kNewCarQuestion =
 
 class LogCsvExchangeTest : public StoreFixture {
 protected:
-    void SetUp() override { store->OpenCar(QStringLiteral("My Car")); }
+    void SetUp() override { ASSERT_TRUE(store->OpenCar(QStringLiteral("My Car"))); }
 
     void AddSample() {
         Add(D(2006, 3, 1), 123456, 45670, 5990, QStringLiteral("Fuel"));
@@ -53,8 +53,8 @@ TEST_F(LogCsvExchangeTest, ExportWritesTheTitleLineAndOneLinePerEntry) {
 TEST_F(LogCsvExchangeTest, TitleLineFollowsUnitsAndCurrency) {
     {
         ScopedLocale german(QStringLiteral("de_DE"));
-        store->CreateCar(QStringLiteral("Golf"));
-        store->SetCurrency(QStringLiteral("EUR"));
+        EXPECT_TRUE(store->CreateCar(QStringLiteral("Golf")));
+        EXPECT_TRUE(store->SetCurrency(QStringLiteral("EUR")));
         ASSERT_TRUE(ExportLogCsv(*store, Path(QStringLiteral("de.csv"))));
     }
     EXPECT_EQ(ReadFile(QStringLiteral("de.csv")),
@@ -79,16 +79,16 @@ TEST_F(LogCsvExchangeTest, ReimportIntoTheSameCarAddsNothing) {
 TEST_F(LogCsvExchangeTest, RoundTripUnderLocalesWithOtherSeparators) {
     for (const char* name : {"fr_FR", "de_CH", "ru_RU", "hi_IN", "de_DE", "en_US"}) {
         ScopedLocale locale(QString::fromLatin1(name));
-        store->OpenCar(QString::fromLatin1(name));
+        EXPECT_TRUE(store->OpenCar(QString::fromLatin1(name)));
         Add(D(2006, 3, 1), 123456789, 1234567, 12345678, QStringLiteral("Fuel"));
         const auto before = Entries();
         ASSERT_TRUE(ExportLogCsv(*store, Path(QStringLiteral("round.csv")))) << name;
-        store->CreateCar(QStringLiteral("back"));
+        EXPECT_TRUE(store->CreateCar(QStringLiteral("back")));
         ScriptedPrompt prompt;
         EXPECT_TRUE(Import(QStringLiteral("round.csv"), prompt)) << name;
         EXPECT_TRUE(prompt.asked.empty()) << name;
         EXPECT_EQ(Entries(), before) << name << ": " << ReadFile(QStringLiteral("round.csv")).toStdString();
-        store->DeleteCurrentCar();
+        EXPECT_TRUE(store->DeleteCurrentCar());
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(LogCsvExchangeTest, YesCreatesACarNamedAfterTheFile) {
     EXPECT_EQ(Entries(), before);
     EXPECT_EQ(CarNames(), (QStringList{"My Car", "Golf", "Golf 1"}));
 
-    store->OpenCar(QStringLiteral("My Car"));
+    EXPECT_TRUE(store->OpenCar(QStringLiteral("My Car")));
     EXPECT_EQ(Entries(), before) << "the car the file came from is untouched";
 }
 
@@ -142,6 +142,27 @@ TEST_F(LogCsvExchangeTest, NoFreeNameImportsNothing) {
     EXPECT_EQ(prompt.asked.size(), 1u) << "no message after the question";
     EXPECT_EQ(CarNames(), cars);
     EXPECT_EQ(store->CurrentCarName(), QStringLiteral("My Car"));
+}
+
+TEST_F(LogCsvExchangeTest, ANewCarWithoutADatabaseNameImportsNothingAndSaysWhy) {
+    AddSample();
+    const auto before = Entries();
+    ASSERT_TRUE(ExportLogCsv(*store, Path(QStringLiteral("Lookalike 101.csv"))));
+    // Ten characters of a car name reach its database name, numbered up to 99: all taken.
+    const QString base = QStringLiteral("PendraluxGravelynthLookalike ");
+    for (int i = 0; i < 100; ++i)
+        ASSERT_NE(records->CreateDatabase(i == 0 ? base : base + QString::number(i), 7, {}), 0u) << i;
+    const QStringList cars = CarNames();
+
+    ScriptedPrompt prompt({Answer::Yes});
+    EXPECT_FALSE(Import(QStringLiteral("Lookalike 101.csv"), prompt));
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_TRUE(
+        prompt.asked[1].text.startsWith(QStringLiteral("The data cannot be stored. Nothing was imported.")))
+        << prompt.asked[1].text.toStdString();
+    EXPECT_EQ(CarNames(), cars);
+    EXPECT_EQ(store->CurrentCarName(), QStringLiteral("My Car"));
+    EXPECT_EQ(Entries(), before);
 }
 
 TEST_F(LogCsvExchangeTest, CancelAtTheQuestionChangesNothing) {
@@ -219,7 +240,7 @@ TEST_F(LogCsvExchangeTest, NumbersThatDoNotFitTheirFieldMakeTheLineInvalid) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(store->DeleteCurrentCar());
-        store->OpenCar(QStringLiteral("My Car"));
+        ASSERT_TRUE(store->OpenCar(QStringLiteral("My Car")));
         WriteFile(QStringLiteral("n.csv"), QByteArray("Date\r\n") + c.line + "\r\n");
         ScriptedPrompt prompt;
         EXPECT_TRUE(Import(QStringLiteral("n.csv"), prompt)) << c.line;
@@ -399,7 +420,7 @@ TEST_F(LogCsvExchangeTest, DamagedFilesNeverCrashAndCancelStopsThem) {
         {"a date of nonsense", "Date\r\n99/99/9999,1\r\n", 1, 0},
     };
     for (const auto& c : cases) {
-        store->OpenCar(QStringLiteral("My Car"));
+        EXPECT_TRUE(store->OpenCar(QStringLiteral("My Car")));
         const auto before = Entries();
         WriteFile(QStringLiteral("damaged.csv"), c.bytes);
         ScriptedPrompt prompt({Answer::No}, Answer::Cancel);

@@ -17,7 +17,7 @@ const QString kInvalid = QStringLiteral("Could not import file. The file format 
 
 class PalmCarExchangeTest : public StoreFixture {
 protected:
-    void SetUp() override { store->OpenCar(QStringLiteral("Golf: Diesel")); }
+    void SetUp() override { ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf: Diesel"))); }
 
     // Two reminders, one recurring cost, three entries.
     void FillCar() {
@@ -26,14 +26,15 @@ protected:
         byDate->SetDueDate(D(2006, 6, 1));
         byDate->SetRepeatDays(365);
         byDate->SetTitle(QStringLiteral("Inspection"));
-        store->AddReminder(std::move(byDate));
+        EXPECT_TRUE(store->AddReminder(std::move(byDate)));
         auto byMileage = std::make_unique<CReminder>();
         byMileage->SetType(CReminder::kByMileage);
         byMileage->SetDueOdometer(456780);
         byMileage->SetTitle(QStringLiteral("Oil"));
-        store->AddReminder(std::move(byMileage));
-        store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("Insurance"),
-                                     QStringLiteral("Maintenance")));
+        EXPECT_TRUE(store->AddReminder(std::move(byMileage)));
+        EXPECT_TRUE(
+            store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("Insurance"),
+                                         QStringLiteral("Maintenance"))));
         Add(D(2006, 3, 1), 123456, 45670, 5990, QStringLiteral("Fuel"));
         Add(D(2006, 3, 2), 123500, 45678, 2000, QStringLiteral("Fuel"), QStringLiteral("two\r\nlines"),
             CLogEntry::kPartial);
@@ -50,12 +51,12 @@ protected:
         const QString current = store->CurrentCarName();
         lines << QStringLiteral("current ") + current;
         for (const QString& name : CarNames()) {
-            store->OpenCar(name);
+            EXPECT_TRUE(store->OpenCar(name));
             lines << name + QStringLiteral(" entries ") + QString::number(Entries().size()) +
                          QStringLiteral(" costs ") + QString::number(store->RecurringCostCount()) +
                          QStringLiteral(" reminders ") + QString::number(store->ReminderCount());
         }
-        store->OpenCar(current);
+        EXPECT_TRUE(store->OpenCar(current));
         return lines;
     }
 
@@ -111,7 +112,7 @@ TEST_F(PalmCarExchangeTest, ImportIntoAnEmptyCarReplacesIt) {
     ASSERT_TRUE(ExportPalmCar(*store, Path(QStringLiteral("golf.pdb"))));
     const auto entries = Entries();
     ASSERT_TRUE(store->DeleteCurrentCar());
-    store->OpenCar(QStringLiteral("Empty"));
+    EXPECT_TRUE(store->OpenCar(QStringLiteral("Empty")));
     ASSERT_EQ(CarNames(), QStringList{"Empty"});
 
     ScriptedPrompt prompt;
@@ -153,7 +154,7 @@ TEST_F(PalmCarExchangeTest, ImportBesideACarWithEntriesKeepsItAndNamesStayUnique
     EXPECT_EQ(store->CurrentCarName(), QStringLiteral("Golf: Diesel 1"));
     EXPECT_EQ(options.curcar, QStringLiteral("Golf: Diesel 1"));
     EXPECT_EQ(Entries(), entries);
-    store->OpenCar(QStringLiteral("Golf: Diesel"));
+    EXPECT_TRUE(store->OpenCar(QStringLiteral("Golf: Diesel")));
     EXPECT_EQ(Entries(), entries);
 }
 
@@ -192,7 +193,8 @@ TEST_F(PalmCarExchangeTest, DamagedFilesAreRefusedAndChangeNothing) {
     CPalmDatabase parsed;
     ASSERT_EQ(parsed.ReadBytes(good), 0);
     const auto records = Records(parsed);
-    store->OpenCar(QStringLiteral("Empty")); // an empty current car would be replaced by a good file
+    EXPECT_TRUE(
+        store->OpenCar(QStringLiteral("Empty"))); // an empty current car would be replaced by a good file
 
     auto withRecord = [&](int index, const QByteArray& data) {
         auto copy = records;
@@ -259,14 +261,14 @@ TEST_F(PalmCarExchangeTest, ValuesThePalmFileCannotHoldAreRefused) {
          "The entry of 5/1/2006 at 40.0 does not fit a Palm file: its amount of fuel is too large."},
         {"a recurring cost ending in 2040",
          [this] {
-             store->AddRecurringCost(
-                 Cost(D(2006, 1, 1), D(2040, 1, 1), 1, 100, QStringLiteral("Tax"), QStringLiteral("Fees")));
+             EXPECT_TRUE(store->AddRecurringCost(
+                 Cost(D(2006, 1, 1), D(2040, 1, 1), 1, 100, QStringLiteral("Tax"), QStringLiteral("Fees"))));
          },
          "The recurring cost \"Tax\" does not fit a Palm file: its date is outside the years 1904 to 2031."},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(store->DeleteCurrentCar());
-        store->OpenCar(QStringLiteral("Golf"));
+        ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
         FillCar();
         c.spoil();
         WriteFile(QStringLiteral("old.pdb"), "an older backup");
@@ -277,7 +279,7 @@ TEST_F(PalmCarExchangeTest, ValuesThePalmFileCannotHoldAreRefused) {
     }
     // Fuel with bit 31 packs as hundredths when it is a multiple of 10: that fits.
     ASSERT_TRUE(store->DeleteCurrentCar());
-    store->OpenCar(QStringLiteral("Golf"));
+    ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
     Add(D(2006, 5, 1), 400, 4294967290u, 0, QStringLiteral("Fuel"));
     QString error;
     EXPECT_TRUE(ExportFile(*store, Path(QStringLiteral("fits.pdb")), &error)) << error.toStdString();
@@ -332,8 +334,8 @@ TEST_F(PalmCarExchangeTest, ACarThatCannotBeCreatedLeavesTheEmptyCarInPlace) {
     const QString base = QStringLiteral("PendraluxGravelynthGolf: Dies");
     for (int i = 0; i < 100; ++i)
         ASSERT_NE(records->CreateDatabase(i == 0 ? base : base + QString::number(i), 7, {}), 0u) << i;
-    store->OpenCar(QStringLiteral("Empty"));
-    store->AddReminder(std::make_unique<CReminder>());
+    EXPECT_TRUE(store->OpenCar(QStringLiteral("Empty")));
+    EXPECT_TRUE(store->AddReminder(std::make_unique<CReminder>()));
 
     ScriptedPrompt prompt;
     EXPECT_FALSE(Import("golf.pdb", prompt));

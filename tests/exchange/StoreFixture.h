@@ -82,7 +82,7 @@ protected:
         store.reset();
         records = std::make_unique<CRecordStore>(dir.StoreFile());
         store = std::make_unique<CCarStore>(*records);
-        store->OpenCar(current);
+        EXPECT_TRUE(store->OpenCar(current));
     }
 
     void WriteFile(const QString& name, const QByteArray& bytes) {

@@ -42,8 +42,7 @@ void CarDataFixture::AddCars(const QStringList& carNames) {
     ASSERT_TRUE(records.IsOpen());
     CCarStore cars(records);
     for (const QString& name : carNames) {
-        cars.CreateCar(name);
-        ASSERT_TRUE(cars.IsCarOpen());
+        ASSERT_TRUE(cars.CreateCar(name));
         for (int day = 1; day <= 2; ++day) {
             CLogEntry e;
             e.SetDate(CDate::FromYmd(2024, 3, day));

@@ -68,10 +68,10 @@ protected:
     // Kilometres, litres, consumption, "EUR"; refuels every month of 2023 and 2024, some
     // maintenance and tolls between them.
     void AddFixedCar() {
-        store->OpenCar("Fixed");
+        EXPECT_TRUE(store->OpenCar("Fixed"));
         const bool yes = true;
-        store->SetUnits(&yes, &yes, &yes);
-        store->SetCurrency("EUR");
+        EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
+        EXPECT_TRUE(store->SetCurrency("EUR"));
         uint32_t odometer = 200000;
         Add(D(2023, 1, 5), odometer, 40000, 7000);
         for (int month = 1; month < 24; ++month) {
@@ -176,7 +176,7 @@ TEST_F(ChartCanvasTest, NoDataBelowTwoPoints) {
         Tap(QPoint(120, 160));
         EXPECT_FALSE(canvas->IsReadoutShown()) << what;
     };
-    store->OpenCar("Empty");
+    EXPECT_TRUE(store->OpenCar("Empty"));
     for (int type = 0; type < CChartData::kTypeCount; ++type) {
         Show(type);
         expectNoData("no entries, type " + std::to_string(type));
@@ -209,9 +209,9 @@ TEST_F(ChartCanvasTest, PieOfZerosShowsTheLegendButNoDisc) {
 }
 
 TEST_F(ChartCanvasTest, TapOnALineChartNamesTheNearestPoint) {
-    store->OpenCar("Economy");
+    EXPECT_TRUE(store->OpenCar("Economy"));
     const bool yes = true, no = false;
-    store->SetUnits(&yes, &yes, &no);
+    EXPECT_TRUE(store->SetUnits(&yes, &yes, &no));
     canvas->SetCarStore(store.get());
     CChartData& data = canvas->Data();
     data.SetChartType(CChartData::kFuelEconomy);
@@ -266,8 +266,8 @@ TEST_F(ChartCanvasTest, TapOnALineChartNamesTheNearestPoint) {
 }
 
 TEST_F(ChartCanvasTest, TapOnAPieNamesTheSliceByColour) {
-    store->OpenCar("Pie");
-    store->SetCurrency("EUR");
+    EXPECT_TRUE(store->OpenCar("Pie"));
+    EXPECT_TRUE(store->SetCurrency("EUR"));
     canvas->SetCarStore(store.get());
     CChartData& data = canvas->Data();
     data.SetChartType(CChartData::kCostPerCategory);

@@ -20,7 +20,7 @@ protected:
     COptions options;
 
     void AddEntries() {
-        store->OpenCar("Golf");
+        EXPECT_TRUE(store->OpenCar("Golf"));
         Add(D(2024, 1, 10), 100000, 40000, 7000);
         Add(D(2024, 2, 10), 105000, 40000, 7100);
         Add(D(2024, 3, 10), 111000, 45000, 7200, "Maintenance");
@@ -28,7 +28,7 @@ protected:
     }
     std::unique_ptr<CChartsDlg> Open() {
         if (!store->IsCarOpen())
-            store->OpenCar(QString());
+            EXPECT_TRUE(store->OpenCar(QString()));
         auto dialog = std::make_unique<CChartsDlg>(*store, options);
         dialog->resize(240, 320);
         dialog->show();

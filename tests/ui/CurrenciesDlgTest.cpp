@@ -23,8 +23,8 @@ protected:
 
     void SetUp() override {
         StoreFixture::SetUp();
-        store->OpenCar("Golf");
-        store->SetCurrency("EUR");
+        EXPECT_TRUE(store->OpenCar("Golf"));
+        EXPECT_TRUE(store->SetCurrency("EUR"));
     }
     CCurrencyTable& Table() { return *options.CurrencyTable(); }
     void Define(std::vector<CCurrencyRow> rows) { Table().Rebuild(rows); }

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         SetTodayOverride(D(2024, 5, 10));
-        store->OpenCar(QString());
+        EXPECT_TRUE(store->OpenCar(QString()));
     }
 
     std::unique_ptr<CInputDlg> Open(const std::function<void(CInputDlg&)>& before = nullptr) {
@@ -516,7 +516,8 @@ TEST_F(InputDlgTest, FailedSaveKeepsTheDialogOpenWithItsValues) {
     MessageBoxCloser closer;
     Click(*d, CInputDlg::kOk);
     ASSERT_EQ(closer.texts.size(), 1);
-    EXPECT_EQ(closer.texts[0], "The entry could not be saved; nothing was changed.");
+    EXPECT_TRUE(closer.texts[0].startsWith("The entry could not be saved; nothing was changed.\n"))
+        << closer.texts[0].toStdString();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Cost(*d), "00004990");
     EXPECT_NE(options.inputcat, "Brand new");

@@ -56,7 +56,7 @@ protected:
 } // namespace
 
 TEST_F(InputScreenshots, InputDialog) {
-    store->OpenCar(QString());
+    EXPECT_TRUE(store->OpenCar(QString()));
     Input(
         "input-first-entry", [](CInputDlg&) {}, [](CInputDlg& d) { Type(d, 1002, "0452310"); });
     Add(D(2024, 12, 1), 452310, 41000, 7339);

@@ -32,8 +32,8 @@ protected:
         StoreFixture::SetUp();
         QDir().mkpath(folder);
         SetTodayOverride(D(2024, 12, 20));
-        store->OpenCar("Family Estate");
-        store->SetCurrency("EUR");
+        EXPECT_TRUE(store->OpenCar("Family Estate"));
+        EXPECT_TRUE(store->SetCurrency("EUR"));
         Add(D(2024, 12, 18), 1310034);
     }
     void Save(QWidget& window, const QString& name) {
@@ -49,7 +49,7 @@ protected:
         item->SetInterval(interval);
         item->SetAmount(amount);
         item->SetCategory("Maintenance");
-        store->AddRecurringCost(std::move(item));
+        EXPECT_TRUE(store->AddRecurringCost(std::move(item)));
     }
 };
 
@@ -103,7 +103,7 @@ TEST_F(ItemScreenshots, Reminders) {
         item->SetDueOdometer(r.odometer);
         item->SetRepeatDays(r.days);
         item->SetRepeatMileage(r.mileage);
-        store->AddReminder(std::move(item));
+        EXPECT_TRUE(store->AddReminder(std::move(item)));
     }
     CRemindersDlg list(nullptr, *store);
     list.resize(420, 480);

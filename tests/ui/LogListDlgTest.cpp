@@ -51,10 +51,10 @@ protected:
 
     void SetUp() override {
         StoreFixture::SetUp();
-        store->OpenCar(QStringLiteral("Golf"));
+        EXPECT_TRUE(store->OpenCar(QStringLiteral("Golf")));
         const bool yes = true;
-        store->SetUnits(&yes, &yes, &yes);
-        store->SetCurrency(QStringLiteral("EUR"));
+        EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
+        EXPECT_TRUE(store->SetCurrency(QStringLiteral("EUR")));
         QGuiApplication::clipboard()->clear();
     }
 

@@ -9,6 +9,7 @@
 #include "ui/LogbookApp.h"
 #include "ui/MainDlg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
@@ -84,9 +85,9 @@ TEST_F(LogbookAppTest, EmptyDataDirectoryStartsWithMyCarAndNoData) {
 }
 
 TEST_F(LogbookAppTest, OpensTheStoredCurrentCarOrCreatesIt) {
-    store->OpenCar("Golf");
-    store->AddCar("Polo");
-    store->CloseCar();
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    EXPECT_TRUE(store->AddCar("Polo"));
+    EXPECT_TRUE(store->CloseCar());
     WriteSettingString("Options", "curcar", "Polo");
     {
         CLogbookApp app(*store, LoadedOptions());
@@ -121,6 +122,23 @@ TEST(ProgramMain, SecondInstanceIsRefusedWithoutTouchingTheData) {
     EXPECT_EQ(prompt.lastIcon, CPrompt::Icon::Error);
     EXPECT_FALSE(QFile::exists(home.DataDir() + "/gravelynth.sqlite3"));
     EXPECT_FALSE(QFile::exists(home.SettingsFile()));
+}
+
+TEST(ProgramMain, ALockThatCannotBeTakenIsNotCalledARunningCopy) {
+    XdgHome home;
+    ASSERT_TRUE(EnsurePrivateDirectory(home.DataDir()));
+    ASSERT_TRUE(QDir().mkdir(home.DataDir() + "/gravelynth.lock"));
+
+    ScriptedPrompt prompt;
+    testing::internal::CaptureStderr();
+    const int status = CLogbookApp::ProgramMain(prompt);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(prompt.texts.size(), 1);
+    EXPECT_TRUE(prompt.texts[0].contains("cannot be locked")) << prompt.texts[0].toStdString();
+    EXPECT_TRUE(prompt.texts[0].contains("is a folder")) << prompt.texts[0].toStdString();
+    EXPECT_EQ(err.find("already running"), std::string::npos) << err;
+    EXPECT_FALSE(QFile::exists(home.DataDir() + "/gravelynth.sqlite3"));
 }
 
 TEST(ProgramMain, WholeRunKeepsDataAndSettingsInTheXdgFolders) {

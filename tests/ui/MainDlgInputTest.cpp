@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         SetTodayOverride(D(2024, 6, 15));
-        store->OpenCar(QString());
+        EXPECT_TRUE(store->OpenCar(QString()));
     }
     std::unique_ptr<CMainDlg> Open(std::vector<int>* dueShown = nullptr) {
         auto dialog = std::make_unique<CMainDlg>(*store, options);
@@ -54,7 +54,7 @@ protected:
         reminder->SetType(CReminder::kByDate);
         reminder->SetDueDate(D(2024, 6, 1));
         reminder->SetTitle("Oil change");
-        store->AddReminder(std::move(reminder));
+        EXPECT_TRUE(store->AddReminder(std::move(reminder)));
     }
 };
 

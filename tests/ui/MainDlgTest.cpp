@@ -38,7 +38,7 @@ protected:
     COptions options;
 
     std::unique_ptr<CMainDlg> Open(const QString& car = QString()) {
-        store->OpenCar(car);
+        EXPECT_TRUE(store->OpenCar(car));
         auto dialog = std::make_unique<CMainDlg>(*store, options);
         dialog->SetDueReminderShower([](int) { return 2; });
         return dialog;
@@ -46,10 +46,10 @@ protected:
     // Start entry at 10000.0 km, full refuels of 40 l at 10500.0 km and 45 l at 11100.0 km.
     // A car in kilometres and litres showing consumption.
     void AddWorkedExample() {
-        store->OpenCar(QString());
+        EXPECT_TRUE(store->OpenCar(QString()));
         const bool yes = true;
-        store->SetUnits(&yes, &yes, &yes);
-        store->SetDisplayUnits(&yes, &yes);
+        EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
+        EXPECT_TRUE(store->SetDisplayUnits(&yes, &yes));
         Add(D(2024, 1, 10), 100000);
         Add(D(2024, 2, 10), 105000, 40000, 6000);
         Add(D(2024, 3, 10), 111000, 45000, 7000);
@@ -199,7 +199,7 @@ TEST_F(MainDlgTest, EverySizeChangeLaysOutTheControls) {
 
 TEST_F(MainDlgTest, CommandBarAndMenus) {
     Add(D(2024, 1, 10), 100000);
-    store->AddCar("Second");
+    EXPECT_TRUE(store->AddCar("Second"));
     auto dialog = Open();
     auto* bar = dialog->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
@@ -334,10 +334,10 @@ TEST_F(MainDlgTest, RemovedCategoryFallsBackToAllCategories) {
 }
 
 TEST_F(MainDlgTest, SwitchingCars) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     Add(D(2024, 1, 10), 100000);
     Add(D(2024, 2, 10), 105000, 40000, 6000, "Fuel");
-    store->AddCar("Polo");
+    EXPECT_TRUE(store->AddCar("Polo"));
     auto dialog = Open("Golf");
     SetTodayOverride(D(2024, 6, 15));
     TriggerCommand(dialog.get(), CMainDlg::kThisYear);
@@ -394,13 +394,13 @@ TEST_F(MainDlgTest, OptionsAreSavedWhenMinimised) {
 
 TEST_F(MainDlgTest, DueRemindersOfAllCarsAreShownOnceTheWindowIsUp) {
     SetTodayOverride(D(2024, 6, 15));
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     auto reminder = std::make_unique<CReminder>();
     reminder->SetType(CReminder::kByDate);
     reminder->SetDueDate(D(2024, 6, 1));
     reminder->SetTitle("Oil change");
-    store->AddReminder(std::move(reminder));
-    store->AddCar("Polo");
+    EXPECT_TRUE(store->AddReminder(std::move(reminder)));
+    EXPECT_TRUE(store->AddCar("Polo"));
 
     auto dialog = Open("Polo");
     std::vector<std::pair<QString, QString>> shown;
@@ -433,14 +433,14 @@ TEST_F(MainDlgTest, AboutOpensModally) {
 
 TEST_F(MainDlgTest, ADueReminderShowsTheReminderDueDialog) {
     SetTodayOverride(D(2024, 6, 15));
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     auto reminder = std::make_unique<CReminder>();
     reminder->SetType(CReminder::kByDate);
     reminder->SetDueDate(D(2024, 6, 1));
     reminder->SetTitle("Oil change");
-    store->AddReminder(std::move(reminder));
+    EXPECT_TRUE(store->AddReminder(std::move(reminder)));
 
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     CMainDlg dialog(*store, options);
     QStringList texts;
     QTimer closer;
@@ -459,7 +459,7 @@ TEST_F(MainDlgTest, ADueReminderShowsTheReminderDueDialog) {
 
 TEST_F(MainDlgTest, ExportAndImportGoThroughTheFileDialogs) {
     AddWorkedExample();
-    store->AddCar("Empty");
+    EXPECT_TRUE(store->AddCar("Empty"));
     auto dialog = Open();
     QTemporaryDir files;
     const QString path = files.filePath("Trip.csv");
@@ -523,8 +523,8 @@ TEST_F(MainDlgTest, SettingsOkRefreshesTheSummary) {
 }
 
 TEST_F(MainDlgTest, EditCarsOpensTheCarNamedByCurcarAfterOkOrCancel) {
-    store->OpenCar("Golf");
-    store->OpenCar("Polo");
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    EXPECT_TRUE(store->OpenCar("Polo"));
     auto dialog = Open("Polo");
     dialog->show();
     ASSERT_EQ(options.curcar, "Polo");

@@ -45,7 +45,7 @@ protected:
     }
     // Category of every entry of the car, in log order, read back after a reopen.
     QStringList EntryCategories(const QString& car) {
-        store->OpenCar(car);
+        EXPECT_TRUE(store->OpenCar(car));
         QStringList categories;
         CLogEntry e;
         for (bool more = store->FirstEntry(e); more; more = store->NextEntry(e))
@@ -54,7 +54,7 @@ protected:
     }
     void MakeCars(const QStringList& names) {
         for (const QString& name : names)
-            store->OpenCar(name);
+            EXPECT_TRUE(store->OpenCar(name));
     }
 };
 
@@ -81,7 +81,7 @@ TEST_F(NameListDlgTest, LayoutRectangles) {
 }
 
 TEST_F(NameListDlgTest, EverySizeChangeLaysOutTheControls) {
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     CCarsDlg dialog(*store, options);
     dialog.show();
     for (const QSize size : {QSize(360, 420), QSize(240, 320), QSize(600, 300)}) {
@@ -234,7 +234,7 @@ TEST_F(NameListDlgTest, OkChoosesTheCurrentCar) {
         SetUp();
         MakeCars({"Astra", "Golf", "Polo"});
         options.curcar = "golf";
-        store->OpenCar("Golf");
+        EXPECT_TRUE(store->OpenCar("Golf"));
         CCarsDlg dialog(*store, options);
         dialog.show();
         MessageBoxCloser closer;
@@ -269,7 +269,7 @@ TEST_F(NameListDlgTest, OkChoosesTheCurrentCar) {
 }
 
 TEST_F(NameListDlgTest, RenamingACategoryInLetterCaseKeepsEveryEntry) {
-    store->OpenCar("Test");
+    EXPECT_TRUE(store->OpenCar("Test"));
     ASSERT_TRUE(store->RemoveCategory("Fuel")); // the default, so that "fuel" is listed as typed
     Add(D(2024, 1, 10), 100000, 40000, 6000, "fuel");
     Add(D(2024, 2, 10), 105000, 0, 2500, "Maintenance");
@@ -290,7 +290,7 @@ TEST_F(NameListDlgTest, RenamingACategoryInLetterCaseKeepsEveryEntry) {
 }
 
 TEST_F(NameListDlgTest, RenamingAnUnusedCategoryOutlivesTheCar) {
-    store->OpenCar("Test");
+    EXPECT_TRUE(store->OpenCar("Test"));
     Add(D(2024, 1, 10), 100000, 40000, 6000, "Fuel");
     store->AddCategory("Tolls");
     {
@@ -300,12 +300,12 @@ TEST_F(NameListDlgTest, RenamingAnUnusedCategoryOutlivesTheCar) {
         Type(dialog, "Road Tolls");
         QTest::mouseClick(Button(dialog, CNameListDlg::kRename), Qt::LeftButton);
     }
-    store->OpenCar("Test");
+    EXPECT_TRUE(store->OpenCar("Test"));
     EXPECT_EQ(store->Categories().Names(), (QStringList{"Fuel", "Maintenance", "Road Tolls"}));
 }
 
 TEST_F(NameListDlgTest, RefusedCategoryNamesChangeNothing) {
-    store->OpenCar("Test");
+    EXPECT_TRUE(store->OpenCar("Test"));
     Add(D(2024, 1, 10), 100000, 40000, 6000, "Fuel");
     Add(D(2024, 2, 10), 105000, 0, 2500, "Maintenance");
     const struct {
@@ -341,7 +341,7 @@ TEST_F(NameListDlgTest, RefusedCategoryNamesChangeNothing) {
 }
 
 TEST_F(NameListDlgTest, AddAndRemoveCategories) {
-    store->OpenCar("Test");
+    EXPECT_TRUE(store->OpenCar("Test"));
     Add(D(2024, 1, 10), 100000, 40000, 6000, "Fuel");
     Add(D(2024, 2, 10), 105000, 0, 2500, "Maintenance");
     CCategoriesDlg dialog(*store);
@@ -376,7 +376,7 @@ TEST_F(NameListDlgTest, AddAndRemoveCategories) {
 }
 
 TEST_F(NameListDlgTest, ARenameThatCannotBeWrittenRenamesNothing) {
-    store->OpenCar("Test");
+    EXPECT_TRUE(store->OpenCar("Test"));
     for (int i = 0; i < 10; ++i)
         Add(D(2024, 1, 10).AddDays(i), 100000 + i * 5000, 40000, 6000, "Fuel");
     CCategoriesDlg dialog(*store);

@@ -31,8 +31,8 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         SetTodayOverride(D(2024, 5, 10));
-        store->OpenCar("Golf");
-        store->SetCurrency("EUR");
+        EXPECT_TRUE(store->OpenCar("Golf"));
+        EXPECT_TRUE(store->SetCurrency("EUR"));
     }
     void AddCost(const QString& title, uint32_t amount, int interval = 12,
                  const QString& category = "Maintenance") {
@@ -43,7 +43,7 @@ protected:
         item->SetInterval(interval);
         item->SetAmount(amount);
         item->SetCategory(category);
-        store->AddRecurringCost(std::move(item));
+        EXPECT_TRUE(store->AddRecurringCost(std::move(item)));
     }
     static QListWidget* List(const CRecurringCostsDlg& d) {
         return ControlOf<QListWidget>(&d, CRecurringCostsDlg::kList);
@@ -196,8 +196,8 @@ TEST_F(RecurringCostsDlgTest, AddStoresTheTypedItem) {
     EXPECT_TRUE(store->Categories().Contains("Garage"));
 
     // What was stored is what the car reads back after a new start.
-    store->CloseCar();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->CloseCar());
+    EXPECT_TRUE(store->OpenCar("Golf"));
     ASSERT_EQ(store->RecurringCostCount(), int(std::size(cases)));
     EXPECT_EQ(store->RecurringCostAt(0)->Amount(), 1250u);
     EXPECT_EQ(store->RecurringCostAt(2)->Amount(), 123450u);
@@ -281,8 +281,8 @@ TEST_F(RecurringCostsDlgTest, EditMovesTheRowAndKeepsItSelected) {
     EXPECT_EQ(FieldText(dialog), "Vignette 1/1/2024-12/31/2024:450");
     EXPECT_EQ(List(dialog)->item(1)->data(Qt::UserRole).toInt(), 0);
 
-    store->CloseCar();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->CloseCar());
+    EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(store->RecurringCostAt(0)->Title(), "Vignette");
     EXPECT_EQ(store->RecurringCostAt(0)->Interval(), 1);
 }

@@ -30,9 +30,9 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         SetTodayOverride(D(2024, 12, 22));
-        store->OpenCar("Golf");
+        EXPECT_TRUE(store->OpenCar("Golf"));
         const bool km = true;
-        store->SetUnits(&km, nullptr, nullptr);
+        EXPECT_TRUE(store->SetUnits(&km, nullptr, nullptr));
     }
     CReminder* AddReminder(const QString& title, int32_t type, CDate due, uint32_t odometer = 0,
                            int32_t repeatDays = 0, uint32_t repeatMileage = 0) {
@@ -44,7 +44,7 @@ protected:
         item->SetRepeatDays(repeatDays);
         item->SetRepeatMileage(repeatMileage);
         CReminder* raw = item.get();
-        store->AddReminder(std::move(item));
+        EXPECT_TRUE(store->AddReminder(std::move(item)));
         return raw;
     }
     // The store's due check with the dialog, each showing answered by the next tap.
@@ -64,8 +64,8 @@ protected:
         return shown;
     }
     void ReopenCar() {
-        store->CloseCar();
-        store->OpenCar("Golf");
+        EXPECT_TRUE(store->CloseCar());
+        EXPECT_TRUE(store->OpenCar("Golf"));
     }
 };
 
@@ -177,10 +177,10 @@ TEST_F(ReminderDueDlgTest, AllRemindersClosesTheDialogOnlyWhenTheShownOneWasRemo
 
 TEST_F(ReminderDueDlgTest, MainWindowShowsItAtStartForEveryCar) {
     AddReminder("Tyres", CReminder::kByDate, D(2024, 12, 1));
-    store->AddCar("Van");
-    store->OpenCar("Van");
+    EXPECT_TRUE(store->AddCar("Van"));
+    EXPECT_TRUE(store->OpenCar("Van"));
     AddReminder("Van service", CReminder::kByDate, D(2024, 11, 1));
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->OpenCar("Golf"));
     QStringList cars;
     ModalDriver<CReminderDueDlg> driver([&](CReminderDueDlg& due) {
         cars << ControlOf<QLabel>(&due, CReminderDueDlg::kCarName)->text();

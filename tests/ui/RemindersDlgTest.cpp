@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         SetTodayOverride(D(2024, 5, 10));
-        store->OpenCar("Golf");
+        EXPECT_TRUE(store->OpenCar("Golf"));
     }
     CReminder* AddReminder(const QString& title, int32_t type, CDate due, uint32_t odometer = 0) {
         auto item = std::make_unique<CReminder>();
@@ -38,7 +38,7 @@ protected:
         item->SetDueDate(due);
         item->SetDueOdometer(odometer);
         CReminder* raw = item.get();
-        store->AddReminder(std::move(item));
+        EXPECT_TRUE(store->AddReminder(std::move(item)));
         return raw;
     }
     static QStringList Rows(const CRemindersDlg& d) {
@@ -105,8 +105,8 @@ TEST_F(RemindersDlgTest, EditingMovesTheRowToTheEndUntilTheListIsOpenedAgain) {
         EXPECT_EQ(dialog.SelectedRow(), 2);
         EXPECT_TRUE(ControlOf(&dialog, CItemListDlg::kEdit)->isVisible());
     }
-    store->CloseCar();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->CloseCar());
+    EXPECT_TRUE(store->OpenCar("Golf"));
     CRemindersDlg again(nullptr, *store);
     EXPECT_EQ(Rows(again),
               (QStringList{"10/1/2024 Winter tyres", "11/1/2024 Service", "12/1/2024 Inspection"}));
@@ -126,8 +126,8 @@ TEST_F(RemindersDlgTest, ANewReminderTakesTheOdometerOfTheLastEntry) {
     ASSERT_EQ(driver.runs, 1);
     EXPECT_EQ(Rows(dialog), QStringList{"45,678 Oil"});
 
-    store->CloseCar();
-    store->OpenCar("Golf");
+    EXPECT_TRUE(store->CloseCar());
+    EXPECT_TRUE(store->OpenCar("Golf"));
     ASSERT_EQ(store->ReminderCount(), 1);
     EXPECT_EQ(store->ReminderAt(0)->Type(), CReminder::kByMileage);
     EXPECT_EQ(store->ReminderAt(0)->DueOdometer(), 456780u);

@@ -29,11 +29,11 @@ protected:
     // A year of a family car in km and litres: fortnightly refuels, one partial and one after a
     // missed refuel, two services at the odometer of their day, and a refund for one of them.
     void AddYear() {
-        store->OpenCar("Family Estate");
+        ASSERT_TRUE(store->OpenCar("Family Estate"));
         const bool yes = true;
-        store->SetUnits(&yes, &yes, &yes);
-        store->SetDisplayUnits(&yes, &yes);
-        store->SetCurrency("EUR");
+        ASSERT_TRUE(store->SetUnits(&yes, &yes, &yes));
+        ASSERT_TRUE(store->SetDisplayUnits(&yes, &yes));
+        ASSERT_TRUE(store->SetCurrency("EUR"));
         uint32_t odometer = 452310; // 45,231.0 km
         Add(D(2024, 1, 3), odometer);
         for (int week = 1; week < 50; week += 2) {

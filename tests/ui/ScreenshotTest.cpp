@@ -41,10 +41,10 @@ protected:
         ASSERT_TRUE(window.grab().save(folder + "/" + name + ".png"));
     }
     void AddYear() {
-        store->OpenCar("Family Estate");
+        EXPECT_TRUE(store->OpenCar("Family Estate"));
         const bool yes = true;
-        store->SetUnits(&yes, &yes, &yes);
-        store->SetDisplayUnits(&yes, &yes);
+        EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
+        EXPECT_TRUE(store->SetDisplayUnits(&yes, &yes));
         uint32_t odometer = 452310; // 45,231.0 km
         Add(D(2024, 1, 3), odometer);
         for (int week = 1; week < 50; week += 2) {
@@ -61,14 +61,14 @@ protected:
 
 TEST_F(Screenshots, MainWindow) {
     {
-        store->OpenCar(QString());
+        EXPECT_TRUE(store->OpenCar(QString()));
         CMainDlg dialog(*store, options);
         dialog.SetDueReminderShower([](int) { return 2; });
         Shoot(dialog, QSize(480, 640), "main-empty-480x640");
         Shoot(dialog, QSize(800, 600), "main-empty-800x600");
     }
     AddYear();
-    store->AddCar("Weekend Roadster");
+    EXPECT_TRUE(store->AddCar("Weekend Roadster"));
     CMainDlg dialog(*store, options);
     dialog.SetDueReminderShower([](int) { return 2; });
     Shoot(dialog, QSize(480, 640), "main-year-480x640");
@@ -117,7 +117,7 @@ TEST_F(Screenshots, About) {
 TEST_F(Screenshots, SettingsAndScaleQuestion) {
     for (const QString& locale : {QString("en_US"), QString("de_DE")}) {
         ScopedLocale scoped(locale);
-        store->OpenCar("Family Estate " + locale);
+        EXPECT_TRUE(store->OpenCar("Family Estate " + locale));
         CSettingsDlg settings(*store, options);
         settings.show();
         QApplication::processEvents();
@@ -138,8 +138,8 @@ TEST_F(Screenshots, SettingsAndScaleQuestion) {
 TEST_F(Screenshots, CarsAndCategories) {
     AddYear();
     for (const char* name : {"Weekend Roadster", "Company Van", "Grandma's Hatchback"})
-        store->AddCar(name);
-    store->OpenCar("Family Estate");
+        EXPECT_TRUE(store->AddCar(name));
+    EXPECT_TRUE(store->OpenCar("Family Estate"));
     store->AddCategory("Tolls");
     store->AddCategory("Insurance");
     {
@@ -164,10 +164,10 @@ TEST_F(Screenshots, CarsAndCategories) {
 
 // Every chart type of a car with two years of entries, at zoom 1 and 3, and read-out boxes.
 TEST_F(Screenshots, Charts) {
-    store->OpenCar("Family Estate");
+    EXPECT_TRUE(store->OpenCar("Family Estate"));
     const bool yes = true;
-    store->SetUnits(&yes, &yes, &yes);
-    store->SetCurrency("EUR");
+    EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
+    EXPECT_TRUE(store->SetCurrency("EUR"));
     uint32_t odometer = 452310;
     Add(D(2023, 1, 3), odometer, 42000, 7400);
     for (int week = 1; week < 104; week += 2) {

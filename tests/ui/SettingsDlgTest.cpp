@@ -35,11 +35,11 @@ protected:
 
     // A car in the given units showing consumption, with currency "EUR".
     void MakeCar(bool km, bool litres, const QString& name = "Test") {
-        store->OpenCar(name);
+        EXPECT_TRUE(store->OpenCar(name));
         const bool consumption = true;
-        store->SetUnits(&km, &litres, &consumption);
-        store->SetDisplayUnits(&km, &litres);
-        store->SetCurrency("EUR");
+        EXPECT_TRUE(store->SetUnits(&km, &litres, &consumption));
+        EXPECT_TRUE(store->SetDisplayUnits(&km, &litres));
+        EXPECT_TRUE(store->SetCurrency("EUR"));
     }
     std::unique_ptr<CSettingsDlg> Open() {
         auto dialog = std::make_unique<CSettingsDlg>(*store, options);
@@ -65,7 +65,7 @@ protected:
     }
     // The entries of the car, read back through a fresh open of it.
     std::vector<CLogEntry> Entries(const QString& car = "Test") {
-        store->OpenCar(car);
+        EXPECT_TRUE(store->OpenCar(car));
         std::vector<CLogEntry> entries;
         CLogEntry e;
         for (bool more = store->FirstEntry(e); more; more = store->NextEntry(e))
@@ -79,7 +79,7 @@ protected:
 TEST_F(SettingsDlgTest, StartShowsTheCarAndTheOptions) {
     MakeCar(true, true);
     const bool displayKm = false, displayLitres = false;
-    store->SetDisplayUnits(&displayKm, &displayLitres);
+    EXPECT_TRUE(store->SetDisplayUnits(&displayKm, &displayLitres));
     options.presetinput = 1;
     options.usebigbuttonform = 1;
     auto dialog = Open();
@@ -175,7 +175,7 @@ TEST_F(SettingsDlgTest, OkAsksOncePerChangedUnitThatHasValues) {
             EXPECT_TRUE(asked[i].scaleEnabled);
         }
         // Stored in the car, whatever the answers were.
-        store->OpenCar(c.name);
+        EXPECT_TRUE(store->OpenCar(c.name));
         bool km = false, litres = false, consumption = false;
         store->GetUnits(&km, &litres, &consumption);
         EXPECT_EQ(CSettingsDlg::UnitsToIndex(km, litres), c.to);
@@ -302,7 +302,7 @@ TEST_F(SettingsDlgTest, CancelAfterChangingEverythingStoresNothing) {
     EXPECT_EQ(dialog->result(), CPlainDialog::kCancel);
     EXPECT_TRUE(asked.empty());
 
-    store->OpenCar("Test");
+    EXPECT_TRUE(store->OpenCar("Test"));
     EXPECT_EQ(store->Currency(), "EUR");
     bool km = true, litres = true, consumption = false;
     store->GetUnits(&km, &litres, &consumption);

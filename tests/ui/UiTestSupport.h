@@ -100,8 +100,9 @@ protected:
     // Into the open car; the first car found (or "My Car") when none is open.
     void Add(CDate date, uint32_t odometer, uint32_t fuel = 0, uint32_t cost = 0,
              const QString& category = "Fuel") {
-        if (!store->IsCarOpen())
-            store->OpenCar(QString());
+        if (!store->IsCarOpen()) {
+            ASSERT_TRUE(store->OpenCar(QString()));
+        }
         CLogEntry e = MakeEntry(date, odometer, fuel, cost, category);
         ASSERT_TRUE(store->SaveEntry(e));
     }

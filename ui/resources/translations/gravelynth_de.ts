@@ -92,10 +92,6 @@
         <translation>es gibt kein Fahrzeug namens %1</translation>
     </message>
     <message>
-        <source>cannot open the car</source>
-        <translation>das Fahrzeug kann nicht geöffnet werden</translation>
-    </message>
-    <message>
         <source>%1: cannot write the file</source>
         <translation>%1: die Datei kann nicht geschrieben werden</translation>
     </message>
@@ -417,10 +413,6 @@ Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
         <translation>Zeile %1 hat kein Datum: Der Import endete dort, die Zeilen danach wurden nicht gelesen.</translation>
     </message>
     <message>
-        <source>The data could not be stored: %1.</source>
-        <translation>Die Daten konnten nicht gespeichert werden: %1.</translation>
-    </message>
-    <message>
         <source>Do you want to create a new car for the data?
 (&quot;No&quot; will import for current car)</source>
         <translation>Möchten Sie für die Daten ein neues Fahrzeug anlegen?
@@ -488,10 +480,6 @@ Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
-    </message>
-    <message>
-        <source>The change could not be saved in the car&apos;s data.</source>
-        <translation>Die Änderung konnte nicht in den Fahrzeugdaten gespeichert werden.</translation>
     </message>
     <message>
         <source>Error writing file</source>
@@ -704,16 +692,8 @@ Das sollte bei einer vollen Betankung sein.</translation>
         <translation>Dieser Eintrag hat Werte mit mehr Stellen, als die Eingabe zeigt. OK speichert nur die angezeigten Stellen; Abbrechen lässt den Eintrag unverändert.</translation>
     </message>
     <message>
-        <source>The entry could not be removed.</source>
-        <translation>Der Eintrag konnte nicht gelöscht werden.</translation>
-    </message>
-    <message>
         <source>The cost is too large to be kept in %1.</source>
         <translation>Die Kosten sind zu hoch, um in %1 gespeichert zu werden.</translation>
-    </message>
-    <message>
-        <source>The entry could not be saved; nothing was changed.</source>
-        <translation>Der Eintrag konnte nicht gespeichert werden; nichts wurde geändert.</translation>
     </message>
     <message>
         <source>The data folder %1 cannot be created.</source>
@@ -740,14 +720,6 @@ Das sollte bei einer vollen Betankung sein.</translation>
     <message>
         <source>The clipboard holds no entry that can be pasted. Nothing was added.</source>
         <translation>Die Zwischenablage enthält keinen Eintrag, der eingefügt werden kann. Nichts wurde hinzugefügt.</translation>
-    </message>
-    <message>
-        <source>The pasted entry could not be saved in the car&apos;s data.</source>
-        <translation>Der eingefügte Eintrag konnte nicht in den Fahrzeugdaten gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>The entry could not be removed from the car&apos;s data.</source>
-        <translation>Der Eintrag konnte nicht aus den Fahrzeugdaten gelöscht werden.</translation>
     </message>
     <message>
         <source>Select Car</source>
@@ -1002,6 +974,144 @@ Möchten Sie alle Einträge umrechnen?</translation>
     <message>
         <source>The options could not be saved; they apply until the program ends.</source>
         <translation>Die Optionen konnten nicht gespeichert werden; sie gelten bis zum Programmende.</translation>
+    </message>
+    <message>
+        <source>there is no car yet in %1</source>
+        <translation>in %1 gibt es noch kein Fahrzeug</translation>
+    </message>
+    <message>
+        <source>cannot lock the data: %1</source>
+        <translation>die Daten können nicht gesperrt werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot open the car %1: %2</source>
+        <translation>das Fahrzeug %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot open the current car: %1</source>
+        <translation>das aktuelle Fahrzeug kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot open the car: %1</source>
+        <translation>das Fahrzeug kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>the categories of the car cannot be kept: %1</source>
+        <translation>die Kategorien des Fahrzeugs können nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>a car cannot be read: %1</source>
+        <translation>ein Fahrzeug kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>--data-dir needs a folder</source>
+        <translation>--data-dir braucht einen Ordner</translation>
+    </message>
+    <message>
+        <source>A car cannot be read: %1</source>
+        <translation>Ein Fahrzeug kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The car %1 cannot be read: %2</source>
+        <translation>Das Fahrzeug %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>There is no car named %1.</source>
+        <translation>Es gibt kein Fahrzeug namens %1.</translation>
+    </message>
+    <message>
+        <source>No more cars can have names that begin like %1.</source>
+        <translation>Es können keine weiteren Fahrzeuge Namen haben, die wie %1 beginnen.</translation>
+    </message>
+    <message>
+        <source>No car is open.</source>
+        <translation>Kein Fahrzeug ist geöffnet.</translation>
+    </message>
+    <message>
+        <source>There is no category named %1.</source>
+        <translation>Es gibt keine Kategorie namens %1.</translation>
+    </message>
+    <message>
+        <source>the lock file %1 is a folder</source>
+        <translation>die Sperrdatei %1 ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>the lock file %1 cannot be written: %2</source>
+        <translation>die Sperrdatei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>The data cannot be stored. Nothing was imported.
+%1</source>
+        <translation>Die Daten können nicht gespeichert werden. Nichts wurde importiert.
+%1</translation>
+    </message>
+    <message>
+        <source>The data cannot be stored.
+%1</source>
+        <translation>Die Daten können nicht gespeichert werden.
+%1</translation>
+    </message>
+    <message>
+        <source>The change could not be saved in the car&apos;s data.
+%1</source>
+        <translation>Die Änderung konnte nicht in den Fahrzeugdaten gespeichert werden.
+%1</translation>
+    </message>
+    <message>
+        <source>The car %1 cannot be opened.
+%2</source>
+        <translation>Das Fahrzeug %1 kann nicht geöffnet werden.
+%2</translation>
+    </message>
+    <message>
+        <source>The entry could not be removed.
+%1</source>
+        <translation>Der Eintrag konnte nicht gelöscht werden.
+%1</translation>
+    </message>
+    <message>
+        <source>The entry could not be saved; nothing was changed.
+%1</source>
+        <translation>Der Eintrag konnte nicht gespeichert werden; nichts wurde geändert.
+%1</translation>
+    </message>
+    <message>
+        <source>The car %1 cannot be opened:
+%2</source>
+        <translation>Das Fahrzeug %1 kann nicht geöffnet werden:
+%2</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be locked:
+%2</source>
+        <translation>Der Datenordner %1 kann nicht gesperrt werden:
+%2</translation>
+    </message>
+    <message>
+        <source>There is no car data in %1.</source>
+        <translation>In %1 gibt es keine Fahrzeugdaten.</translation>
+    </message>
+    <message>
+        <source>The categories of the car cannot be kept:
+%1</source>
+        <translation>Die Kategorien des Fahrzeugs können nicht gespeichert werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The pasted entry could not be saved in the car&apos;s data.
+%1</source>
+        <translation>Der eingefügte Eintrag konnte nicht in den Fahrzeugdaten gespeichert werden.
+%1</translation>
+    </message>
+    <message>
+        <source>The entry could not be removed from the car&apos;s data.
+%1</source>
+        <translation>Der Eintrag konnte nicht aus den Fahrzeugdaten gelöscht werden.
+%1</translation>
     </message>
 </context>
 </TS>
