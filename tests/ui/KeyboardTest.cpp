@@ -81,7 +81,7 @@ protected:
 } // namespace
 
 TEST_F(KeyboardTest, MainWindowShortcutsOpenTheirDialogs) {
-    store->OpenCar(QString());
+    ASSERT_TRUE(store->OpenCar(QString()));
     AddEntries();
     const struct {
         QKeyCombination key;
@@ -107,7 +107,7 @@ TEST_F(KeyboardTest, MainWindowShortcutsOpenTheirDialogs) {
 }
 
 TEST_F(KeyboardTest, MainWindowCopiesTheSelectedValueAndQuits) {
-    store->OpenCar(QString());
+    ASSERT_TRUE(store->OpenCar(QString()));
     AddEntries();
     CMainDlg dialog(*store, options);
     dialog.SetDueReminderShower([](int) { return 2; });
@@ -126,7 +126,7 @@ TEST_F(KeyboardTest, MainWindowCopiesTheSelectedValueAndQuits) {
 }
 
 TEST_F(KeyboardTest, LogListKeysActOnTheSelectedRow) {
-    store->OpenCar(QString());
+    ASSERT_TRUE(store->OpenCar(QString()));
     AddEntries();
     CLogListDlg dialog(*store, options);
     int inputs = 0;
@@ -160,7 +160,7 @@ TEST_F(KeyboardTest, LogListKeysActOnTheSelectedRow) {
 }
 
 TEST_F(KeyboardTest, TabWalksTheMainWindowAndALabelOpensItsMenu) {
-    store->OpenCar(QString());
+    ASSERT_TRUE(store->OpenCar(QString()));
     AddEntries();
     CMainDlg dialog(*store, options);
     dialog.SetDueReminderShower([](int) { return 2; });
@@ -223,11 +223,11 @@ QStringList OutOfReadingOrder(QWidget& window) {
 } // namespace
 
 TEST_F(KeyboardTest, TabFollowsTheReadingOrderInEveryDialog) {
-    store->OpenCar(QString());
+    ASSERT_TRUE(store->OpenCar(QString()));
     AddEntries();
     CRecurringCost cost;
     CReminder reminder;
-    store->AddReminder(std::make_unique<CReminder>());
+    ASSERT_TRUE(store->AddReminder(std::make_unique<CReminder>()));
     const struct {
         const char* name;
         std::function<std::unique_ptr<QWidget>()> make;

@@ -200,7 +200,7 @@ TEST(Translation, LanguageOfTheMessagesLocale) {
 }
 
 TEST_F(GermanTranslation, MainWindowSpeaksGerman) {
-    store->OpenCar(QString());
+    ASSERT_TRUE(store->OpenCar(QString()));
     CMainDlg dialog(*store, options);
     dialog.SetDueReminderShower([](int) { return 2; });
     QStringList menus;
@@ -217,7 +217,7 @@ TEST_F(GermanTranslation, MainWindowSpeaksGerman) {
 }
 
 TEST_F(GermanTranslation, SettingsAndCarsDialogsSpeakGerman) {
-    store->OpenCar(QString());
+    ASSERT_TRUE(store->OpenCar(QString()));
     {
         CSettingsDlg settings(*store, options);
         EXPECT_EQ(ControlOf<QCheckBox>(&settings, CSettingsDlg::kPresetInput)->text(),
