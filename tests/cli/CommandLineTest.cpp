@@ -279,19 +279,9 @@ TEST_F(CommandLineTest, MessagesInTheUsersLanguage) {
     }
 }
 
-TEST_F(CommandLineTest, GermanSummaryTitles) {
-    Write(QStringLiteral("de.csv"), "Datum\r\n01.03.2006;10000,0;0;0;;;Fuel\r\n10.03.2006;10500,0;50,00;40;;;Fuel\r\n");
-    const QString german = QStringLiteral("de_DE.UTF-8");
-    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("de.csv"))}, german).code, 0);
-    const Result r = Run({QStringLiteral("summary")}, german);
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Akt. Verbrauch\t8,00 l/100km\nØ Verbrauch\t8,00 l/100km\n")))
-        << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("\nZeitraum\t01.03.2006 - 10.03.2006\n"))) << r.out.toStdString();
-}
-
 // A start entry at 10,000.0 km, full refuels of 40 l at 10,500.0 and 45 l at 11,100.0, and a
-// credit of another category; under de_DE, so the car shows consumption in l/100km. The texts
-// are asked for in English (LC_MESSAGES), as many a German user keeps them.
+// credit of another category; under de_DE, so the car shows consumption in l/100km and the
+// texts are German.
 class CommandLineFiguresTest : public CommandLineTest {
 protected:
     void SetUp() override {
@@ -301,26 +291,26 @@ protected:
         ASSERT_EQ(German({QStringLiteral("import"), File(QStringLiteral("log.csv"))}).code, 0);
     }
     Result German(const QStringList& args) {
-        return Run(args, QStringLiteral("de_DE.UTF-8"), true, QString(), QStringLiteral("en_US.UTF-8"));
+        return Run(args, QStringLiteral("de_DE.UTF-8"));
     }
 };
 
 TEST_F(CommandLineFiguresTest, Summary) {
     Result r = German({QStringLiteral("summary")});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, QStringLiteral("Cur Consumption\t7,50 l/100km\n"
-                                    "Avg Consumption\t7,73 l/100km\n"
-                                    "Total Cost\t€ 105\n"
-                                    "Monthly Cost\t€ 131\n"
-                                    "Cost per km\t€ 0,091\n"
-                                    "Total mileage\t1.150 km\n"
-                                    "Mileage per month\t1.438 km\n"
-                                    "Mileage per year\t17.490 km\n"
-                                    "Driving Range\t599 km\n"
-                                    "Last Refuel Date\t20.03.2006\n"
-                                    "Last Refuel Odometer\t11.100\n"
-                                    "Est Next Refuel\t11.699\n"
-                                    "Date Range\t01.03.2006 - 25.03.2006\n"));
+    EXPECT_EQ(r.out, QStringLiteral("Akt. Verbrauch\t7,50 l/100km\n"
+                                    "Ø Verbrauch\t7,73 l/100km\n"
+                                    "Gesamtkosten\t€ 105\n"
+                                    "Monatliche Kosten\t€ 131\n"
+                                    "Kosten pro km\t€ 0,091\n"
+                                    "Gesamtstrecke\t1.150 km\n"
+                                    "Strecke pro Monat\t1.438 km\n"
+                                    "Strecke pro Jahr\t17.490 km\n"
+                                    "Reichweite\t599 km\n"
+                                    "Letztes Tanken\t20.03.2006\n"
+                                    "Kilometerstand letztes Tanken\t11.100\n"
+                                    "Nächstes Tanken ca.\t11.699\n"
+                                    "Zeitraum\t01.03.2006 - 25.03.2006\n"));
 
     r = German({QStringLiteral("summary"), QStringLiteral("--category"), QStringLiteral("WASH"),
                 QStringLiteral("--from"), QStringLiteral("2006-03-21"), QStringLiteral("--to"),
@@ -328,26 +318,26 @@ TEST_F(CommandLineFiguresTest, Summary) {
     // The entry right after the first is read whatever its category: the distance of the
     // credit runs from 10,500.0, and no refuel of the span closes an interval.
     EXPECT_EQ(r.out, QStringLiteral(
-                         "Total mileage\t650 km\nMileage per month\t1.950 km\nMileage per year\t23.725 km\n"
-                         "Last Refuel Date\t01.03.2006\nLast Refuel Odometer\t10.000\n"
-                         "Date Range\t21.03.2006 - 31.03.2006\n"));
+                         "Gesamtstrecke\t650 km\nStrecke pro Monat\t1.950 km\nStrecke pro Jahr\t23.725 km\n"
+                         "Letztes Tanken\t01.03.2006\nKilometerstand letztes Tanken\t10.000\n"
+                         "Zeitraum\t21.03.2006 - 31.03.2006\n"));
 
     // In May, the last quarter is January to March; this year's span starts in January.
     const QString lastQuarter =
         German({QStringLiteral("--today"), QStringLiteral("2006-05-10"), QStringLiteral("summary"),
                 QStringLiteral("--span"), QStringLiteral("last-quarter")})
             .out;
-    EXPECT_TRUE(lastQuarter.endsWith(QLatin1String("Date Range\t01.01.2006 - 31.03.2006\n")))
+    EXPECT_TRUE(lastQuarter.endsWith(QStringLiteral("Zeitraum\t01.01.2006 - 31.03.2006\n")))
         << lastQuarter.toStdString();
     const QString thisQuarter = German({QStringLiteral("--today"), QStringLiteral("2006-05-10"),
                                         QStringLiteral("summary"), QStringLiteral("--span=this-quarter")})
                                     .out;
-    EXPECT_EQ(thisQuarter, QStringLiteral("No data\t\n"));
+    EXPECT_EQ(thisQuarter, QStringLiteral("Keine Daten\t\n"));
     const QString lastYear =
         German({QStringLiteral("--today"), QStringLiteral("2007-02-01"), QStringLiteral("summary"),
                 QStringLiteral("--span"), QStringLiteral("last-year")})
             .out;
-    EXPECT_TRUE(lastYear.endsWith(QLatin1String("Date Range\t01.01.2006 - 31.12.2006\n")))
+    EXPECT_TRUE(lastYear.endsWith(QStringLiteral("Zeitraum\t01.01.2006 - 31.12.2006\n")))
         << lastYear.toStdString();
 
     // An empty car shows no list, as the main dialog does.
@@ -361,7 +351,7 @@ TEST_F(CommandLineFiguresTest, Summary) {
     r = German({QStringLiteral("summary")});
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.contains(QLatin1String("No data. Please enter some items.")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Keine Daten. Bitte geben Sie einige Einträge ein.")));
 }
 
 TEST_F(CommandLineFiguresTest, LogColumns) {
