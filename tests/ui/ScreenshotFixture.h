@@ -1,5 +1,6 @@
 // The frame of the screenshot tests: they run only when GRAVELYNTH_SCREENSHOTS names a folder,
-// and write PNG files there for a person to look at.
+// and write PNG files there for a person to look at. Derived fixtures return from SetUp when
+// IsSkipped().
 #pragma once
 
 #include "UiTestSupport.h"
@@ -20,11 +21,14 @@ protected:
         QDir().mkpath(folder);
         SetTodayOverride(D(2024, 12, 20));
     }
-    void Shoot(QWidget& window, const QSize& size, const QString& name) {
-        window.resize(size);
+    void Save(QWidget& window, const QString& name) {
         window.show();
         QApplication::processEvents();
         ASSERT_TRUE(window.grab().save(folder + "/" + name + ".png"));
+    }
+    void Shoot(QWidget& window, const QSize& size, const QString& name) {
+        window.resize(size);
+        Save(window, name);
     }
     // A year of a family car in km and litres: fortnightly refuels, one partial and one after a
     // missed refuel, two services at the odometer of their day, and a refund for one of them.

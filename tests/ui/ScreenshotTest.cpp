@@ -1,11 +1,9 @@
-// Pictures of the main window for a person to look at: runs only when
-// GRAVELYNTH_SCREENSHOTS names a folder, and writes PNG files there.
-#include "UiTestSupport.h"
+// Pictures of the main window and the dialogs it opens.
+#include "ScreenshotFixture.h"
 
 #include "charts/ChartCanvas.h"
 #include "charts/ChartsDlg.h"
 #include "common/ScopedLocale.h"
-#include "core/Options.h"
 #include "core/StringTable.h"
 #include "ui/AboutDlg.h"
 #include "ui/CarsDlg.h"
@@ -15,49 +13,11 @@
 #include "ui/ScaleDlg.h"
 #include "ui/SettingsDlg.h"
 
-#include <QDir>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 
-namespace {
-
-class Screenshots : public StoreFixture {
-protected:
-    QString folder = qEnvironmentVariable("GRAVELYNTH_SCREENSHOTS");
-    COptions options;
-
-    void SetUp() override {
-        if (folder.isEmpty())
-            GTEST_SKIP() << "set GRAVELYNTH_SCREENSHOTS to a folder to get the pictures";
-        StoreFixture::SetUp();
-        QDir().mkpath(folder);
-        SetTodayOverride(D(2024, 12, 20));
-    }
-    void Shoot(QWidget& window, const QSize& size, const QString& name) {
-        window.resize(size);
-        window.show();
-        QApplication::processEvents();
-        ASSERT_TRUE(window.grab().save(folder + "/" + name + ".png"));
-    }
-    void AddYear() {
-        EXPECT_TRUE(store->OpenCar("Family Estate"));
-        const bool yes = true;
-        EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
-        EXPECT_TRUE(store->SetDisplayUnits(&yes, &yes));
-        uint32_t odometer = 452310; // 45,231.0 km
-        Add(D(2024, 1, 3), odometer);
-        for (int week = 1; week < 50; week += 2) {
-            odometer += 6100 + (week % 5) * 300;
-            const uint32_t fuel = 41000 + (week % 3) * 2500;
-            Add(D(2024, 1, 3).AddDays(week * 7), odometer, fuel, fuel * 179 / 1000);
-        }
-        Add(D(2024, 4, 12), odometer - 2000, 0, 28950, "Maintenance");
-        Add(D(2024, 10, 2), odometer - 1000, 0, 64000, "Maintenance");
-    }
-};
-
-} // namespace
+using Screenshots = ScreenshotFixture;
 
 TEST_F(Screenshots, MainWindow) {
     {
