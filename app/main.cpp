@@ -1,4 +1,5 @@
 // The program gravelynth: the window, the car data of the user and nothing else.
+#include "core/Translation.h"
 #include "ui/LogbookApp.h"
 #include "ui/MessagePrompt.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    CTranslation::Install(CTranslation::MessagesLocale());
     QGuiApplication::setDesktopFileName(QStringLiteral("gravelynth"));
     CLogbookApp::InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/gravelynth/gravelynth.svg")));

@@ -3,6 +3,7 @@
 #include "calc/FixedPoint.h"
 #include "charts/ChartData.h"
 #include "core/StringTable.h"
+#include "ui/ColourContrast.h"
 
 #include <QFontMetrics>
 #include <QLine>
@@ -134,7 +135,7 @@ void DrawLines(QPainter& painter, const CChartData& data, const ChartBox& plot, 
     const std::vector<int> trend = CChartGeometry::TrendHeights(heights);
     for (size_t i = 0; i < line.size(); ++i)
         line[i].setY(plot.bottom - trend[i]);
-    RasterPolyline(layer, line, CChartGeometry::kTrendColour, 2 * view.unit, view);
+    RasterPolyline(layer, line, view.colours.trend.rgb(), 2 * view.unit, view);
     painter.drawImage(QPoint(0, 0), layer);
 }
 
@@ -230,11 +231,14 @@ void DrawLegend(QPainter& painter, const CChartData& data, const ChartBox& r, co
 ChartColours ChartColours::FromPalette(const QPalette& palette) {
     ChartColours colours;
     colours.background = palette.color(QPalette::Active, QPalette::Base);
-    colours.text = palette.color(QPalette::Active, QPalette::Text);
+    colours.text = ReadableTextColour(palette.color(QPalette::Active, QPalette::Text), colours.background);
     colours.axis = palette.color(QPalette::Active, QPalette::Highlight);
     colours.face = palette.color(QPalette::Active, QPalette::Button);
+    colours.faceText = ReadableTextColour(palette.color(QPalette::Active, QPalette::ButtonText), colours.face);
     colours.shadow = palette.color(QPalette::Active, QPalette::Dark);
     colours.light = palette.color(QPalette::Active, QPalette::Light);
+    // A line needs less contrast than a text (3:1 for graphics); dark green on dark grey has not.
+    colours.trend = ReadableTextColour(QColor::fromRgb(CChartGeometry::kTrendColour), colours.background, 3.0);
     return colours;
 }
 
@@ -347,7 +351,7 @@ void CChartPainter::DrawReadout(QPainter& painter, const Readout& readout, const
     painter.fillRect(QRect(b.right - u, b.top, u, b.Height()), view.colours.shadow);
     const QFontMetrics metrics(view.font);
     painter.setFont(view.font);
-    painter.setPen(view.colours.text);
+    painter.setPen(view.colours.faceText);
     DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u, readout.line1);
     DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u + readout.height1, readout.line2);
 }

@@ -17,14 +17,17 @@ class CChartData;
 class QPainter;
 class QPalette;
 
-// The system colours the chart uses.
+// The system colours the chart uses. The texts are the theme's own unless they would be hard
+// to read on their ground; then black or white.
 struct ChartColours {
     QColor background; // window background
-    QColor text;       // window text
+    QColor text;       // window text, on the background
     QColor axis;       // active caption
-    QColor face;       // button face
+    QColor face;       // button face: the read-out box
+    QColor faceText;   // button text, on the read-out box
     QColor shadow;     // button shadow
     QColor light;      // 3-D light
+    QColor trend;      // the trend line: dark green, lightened on a dark background
 
     static ChartColours FromPalette(const QPalette& palette);
 };

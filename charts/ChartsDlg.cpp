@@ -71,7 +71,7 @@ CChartsDlg::ZoomButtons CChartsDlg::ZoomButtonsFor(int chartType, int zoom) {
 
 CChartsDlg::CChartsDlg(CCarStore& store, COptions& options, QWidget* parent)
     : CPlainDialog(kTemplate, parent), m_store(store), m_options(options) {
-    setWindowTitle(Tr("Charts"));
+    setWindowTitle(CText::tr("Charts"));
     resize(parent ? parent->window()->size() : QSize(480, 640));
 
     m_client = AddCommandBarAndClient(m_menuBar);
@@ -95,7 +95,7 @@ CChartsDlg::CChartsDlg(CCarStore& store, COptions& options, QWidget* parent)
 
     m_canvas = new CChartCanvas(m_client);
     SetControlNumber(m_canvas, kCanvas);
-    m_canvas->setWindowTitle(Tr("Chart"));
+    m_canvas->setWindowTitle(CText::tr("Chart"));
     m_canvas->setGeometry(10, 10, 100, 100);
     m_canvas->SetCarStore(&m_store);
     m_canvas->SetZoom(1);

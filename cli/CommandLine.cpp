@@ -16,6 +16,7 @@
 #include "core/Prompt.h"
 #include "core/SettingsStore.h"
 #include "core/SnapshotFolder.h"
+#include "core/StringTable.h"
 #include "exchange/CarExchange.h"
 #include "exchange/FilePath.h"
 #include "exchange/ForeignImport.h"
@@ -107,7 +108,7 @@ void CCommandLine::Message(const QString& text) {
 
 int CCommandLine::Usage(const QString& problem) {
     Message(problem);
-    const QByteArray usage = (QStringLiteral("usage: ") + CommandLineUsage()).toLocal8Bit();
+    const QByteArray usage = (CText::tr("usage: ") + CommandLineUsage()).toLocal8Bit();
     std::fwrite(usage.constData(), 1, size_t(usage.size()), m_err);
     return kUsageError;
 }
@@ -122,7 +123,7 @@ int CCommandLine::Run(const QStringList& arguments) {
     if (!args.usageError.isEmpty())
         return Usage(args.usageError);
     if (args.help) {
-        const QByteArray usage = (QStringLiteral("usage: ") + CommandLineUsage()).toLocal8Bit();
+        const QByteArray usage = (CText::tr("usage: ") + CommandLineUsage()).toLocal8Bit();
         std::fwrite(usage.constData(), 1, size_t(usage.size()), m_out);
         return kSuccess;
     }
@@ -142,16 +143,16 @@ int CCommandLine::Run(const QStringList& arguments) {
     case CProgramData::Status::NoCars:
         if (args.command == CliCommand::Cars)
             return kSuccess;
-        return Fail(QStringLiteral("there is no car yet in %1").arg(data.DataDirectory()));
+        return Fail(CText::tr("there is no car yet in %1").arg(data.DataDirectory()));
     case CProgramData::Status::NoDataFolder:
-        return Fail(QStringLiteral("cannot create the data folder %1").arg(data.DataDirectory()));
+        return Fail(CText::tr("cannot create the data folder %1").arg(data.DataDirectory()));
     case CProgramData::Status::InUse:
-        return Fail(QStringLiteral("the data in %1 is in use by a running Gravelynth; close it and try again")
+        return Fail(CText::tr("the data in %1 is in use by a running Gravelynth; close it and try again")
                         .arg(data.DataDirectory()));
     case CProgramData::Status::LockFailed:
-        return Fail(QStringLiteral("cannot lock the data: %1").arg(data.LockError()));
+        return Fail(CText::tr("cannot lock the data: %1").arg(data.LockError()));
     case CProgramData::Status::StoreFailed:
-        return Fail(QStringLiteral("cannot open the car data: %1").arg(data.StoreError()));
+        return Fail(CText::tr("cannot open the car data: %1").arg(data.StoreError()));
     }
     if (args.command == CliCommand::Restore)
         return Restore(args, data);
@@ -160,19 +161,19 @@ int CCommandLine::Run(const QStringList& arguments) {
     if (args.hasCar) {
         // Opening an unknown name would create a car: a mistyped name must not do that.
         if (!store.IsCarNameTaken(args.car))
-            return Fail(QStringLiteral("there is no car named %1").arg(args.car));
+            return Fail(CText::tr("there is no car named %1").arg(args.car));
         if (!store.OpenExistingCar(args.car))
-            return Fail(QStringLiteral("cannot open the car %1: %2").arg(args.car, store.LastError()));
+            return Fail(CText::tr("cannot open the car %1: %2").arg(args.car, store.LastError()));
     } else if (readOnly) {
         // The list of cars needs no car of its own.
         if (!store.OpenExistingCar(options.curcar) && args.command != CliCommand::Cars)
-            return Fail(QStringLiteral("cannot open the current car: %1").arg(store.LastError()));
+            return Fail(CText::tr("cannot open the current car: %1").arg(store.LastError()));
     } else if (!store.OpenCar(options.curcar)) { // as at program start: "My Car" when there is none
-        return Fail(QStringLiteral("cannot open the car: %1").arg(store.LastError()));
+        return Fail(CText::tr("cannot open the car: %1").arg(store.LastError()));
     }
     const int code = RunCommand(args, store, options);
     if (!readOnly && !store.CloseCar() && code == kSuccess)
-        return Fail(QStringLiteral("the categories of the car cannot be kept: %1").arg(store.LastError()));
+        return Fail(CText::tr("the categories of the car cannot be kept: %1").arg(store.LastError()));
     return code;
 }
 
@@ -225,7 +226,7 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
 int CCommandLine::Written(bool written, const QString& path, const QString& error) {
     if (written)
         return kSuccess;
-    return Fail(error.isEmpty() ? QStringLiteral("%1: cannot write the file").arg(path) : error);
+    return Fail(error.isEmpty() ? CText::tr("%1: cannot write the file").arg(path) : error);
 }
 
 int CCommandLine::Cars(CCarStore& store) {
@@ -233,7 +234,7 @@ int CCommandLine::Cars(CCarStore& store) {
     const bool complete = store.CarNames(names);
     for (const QString& name : names)
         PrintLine(name);
-    return complete ? kSuccess : Fail(QStringLiteral("a car cannot be read: %1").arg(store.LastError()));
+    return complete ? kSuccess : Fail(CText::tr("a car cannot be read: %1").arg(store.LastError()));
 }
 
 namespace {
@@ -294,9 +295,9 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
     });
     const bool imported = ImportFile(store, path, prompt, &options, args.into == QLatin1String("new"));
     if (prompt.needsInto)
-        return Usage(QStringLiteral("the car %1 has entries: say --into current or --into new").arg(before));
+        return Usage(CText::tr("the car %1 has entries: say --into current or --into new").arg(before));
     if (!imported)
-        return Fail(QStringLiteral("%1: the import did not complete").arg(path));
+        return Fail(CText::tr("%1: the import did not complete").arg(path));
     // The car imported into becomes the current car, as in the program after an import.
     if (store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding))
         WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"),
@@ -370,7 +371,7 @@ void SpanDates(const QString& span, CDate today, CCarStore& store, CDate& start,
 int CCommandLine::Summary(const CommandLineArguments& args, CCarStore& store) {
     if (!store.HasEntries()) {
         // The main dialog shows this text instead of the list.
-        Message(QCoreApplication::translate("Gravelynth", "No data. Please enter some items."));
+        Message(CText::tr("No data. Please enter some items."));
         return kSuccess;
     }
     CDate start;

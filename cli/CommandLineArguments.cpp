@@ -1,5 +1,6 @@
 #include "cli/CommandLineArguments.h"
 
+#include "core/StringTable.h"
 #include "exchange/FilePath.h"
 
 #include <QDate>
@@ -80,16 +81,16 @@ QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed
             arg.truncate(equals);
         }
         if (!valued.contains(arg))
-            return QStringLiteral("unknown option %1").arg(arg);
+            return CText::tr("unknown option %1").arg(arg);
         if (equals < 0) {
             if (i + 1 >= arguments.size())
-                return QStringLiteral("%1 needs a value").arg(arg);
+                return CText::tr("%1 needs a value").arg(arg);
             value = arguments[++i];
         }
         if (arg == QLatin1String("--data-dir")) {
             // An empty folder name would silently mean the real data.
             if (value.isEmpty())
-                return QStringLiteral("--data-dir needs a folder");
+                return CText::tr("--data-dir needs a folder");
             parsed.dataDir = value;
         } else if (arg == QLatin1String("--car")) {
             parsed.car = value;
@@ -120,17 +121,17 @@ QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed
 // Checks the command against its shape and the values against what they may be.
 QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands, const QStringList& given) {
     if (parsed.commandName.isEmpty())
-        return QStringLiteral("no command given");
+        return CText::tr("no command given");
     const CommandShape* shape = FindShape(parsed.commandName);
     if (!shape)
-        return QStringLiteral("unknown command %1").arg(parsed.commandName);
+        return CText::tr("unknown command %1").arg(parsed.commandName);
     parsed.command = shape->command;
     for (const QString& option : given)
         if (!shape->options.contains(option))
-            return QStringLiteral("%1 does not take %2").arg(parsed.commandName, option);
+            return CText::tr("%1 does not take %2").arg(parsed.commandName, option);
     if (operands.size() != shape->operands)
-        return shape->operands == 0 ? QStringLiteral("%1 takes no further argument").arg(parsed.commandName)
-                                    : QStringLiteral("%1 needs one argument").arg(parsed.commandName);
+        return shape->operands == 0 ? CText::tr("%1 takes no further argument").arg(parsed.commandName)
+                                    : CText::tr("%1 needs one argument").arg(parsed.commandName);
 
     // For import, --from names the program whose export the file is; elsewhere it is a date.
     if (parsed.command == CliCommand::Import) {
@@ -138,20 +139,20 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         parsed.from.clear();
     }
     if (!parsed.today.isEmpty() && !IsIsoDate(parsed.today))
-        return QStringLiteral("--today needs a date as YYYY-MM-DD");
+        return CText::tr("--today needs a date as YYYY-MM-DD");
     if (!parsed.span.isEmpty() && !kSpans.contains(parsed.span))
-        return QStringLiteral("unknown span %1").arg(parsed.span);
+        return CText::tr("unknown span %1").arg(parsed.span);
     if (!parsed.span.isEmpty() && (!parsed.from.isEmpty() || !parsed.to.isEmpty()))
-        return QStringLiteral("give either --span or --from and --to");
+        return CText::tr("give either --span or --from and --to");
     if (parsed.from.isEmpty() != parsed.to.isEmpty())
-        return QStringLiteral("--from and --to go together");
+        return CText::tr("--from and --to go together");
     if (!parsed.from.isEmpty() && (!IsIsoDate(parsed.from) || !IsIsoDate(parsed.to)))
-        return QStringLiteral("--from and --to need dates as YYYY-MM-DD");
+        return CText::tr("--from and --to need dates as YYYY-MM-DD");
     if (!parsed.column.isEmpty() && !LogColumnNames().contains(parsed.column))
-        return QStringLiteral("unknown column %1").arg(parsed.column);
+        return CText::tr("unknown column %1").arg(parsed.column);
     if (!parsed.into.isEmpty() && parsed.into != QLatin1String("current") &&
         parsed.into != QLatin1String("new"))
-        return QStringLiteral("--into takes current or new");
+        return CText::tr("--into takes current or new");
 
     if (!parsed.importFrom.isEmpty() && !ForeignFormatNames().contains(parsed.importFrom))
         return QStringLiteral("--from takes %1").arg(ForeignFormatNames().join(QLatin1Char('|')));
@@ -162,7 +163,7 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         bool ok = false;
         parsed.chartType = operands[0].toInt(&ok);
         if (!ok || parsed.chartType < 0 || parsed.chartType > 6)
-            return QStringLiteral("the chart type is a number from 0 to 6");
+            return CText::tr("the chart type is a number from 0 to 6");
         return QString();
     }
     const bool allData = parsed.command == CliCommand::Backup || parsed.command == CliCommand::Restore ||
@@ -183,12 +184,12 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         return QString();
     }
     if (carFile && !HasFileEnding(parsed.file, kCsvEnding) && !HasFileEnding(parsed.file, kPdbEnding))
-        return QStringLiteral("%1: the file name must end in .csv or .pdb").arg(parsed.file);
+        return CText::tr("%1: the file name must end in .csv or .pdb").arg(parsed.file);
     if (!carFile && !HasFileEnding(parsed.file, kCsvEnding))
-        return QStringLiteral("%1: the file name must end in .csv").arg(parsed.file);
+        return CText::tr("%1: the file name must end in .csv").arg(parsed.file);
     if (parsed.command == CliCommand::Import && parsed.into == QLatin1String("current") &&
         HasFileEnding(parsed.file, kPdbEnding))
-        return QStringLiteral("a Palm file always becomes a new car; --into current does not apply");
+        return CText::tr("a Palm file always becomes a new car; --into current does not apply");
     return QString();
 }
 
@@ -205,7 +206,7 @@ CommandLineArguments ParseCommandLine(const QStringList& arguments) {
 }
 
 QString CommandLineUsage() {
-    return QStringLiteral(
+    return CText::tr(
         "gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND\n"
         "  cars                                   the car names, one a line\n"
         "  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to "

@@ -1,5 +1,6 @@
 // gravelynth-cli: the command-line companion of the program (see CCommandLine).
 #include "cli/CommandLine.h"
+#include "core/Translation.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    CTranslation::Install(CTranslation::MessagesLocale());
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     CCommandLine commandLine(stdout, stderr);

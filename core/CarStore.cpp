@@ -75,14 +75,14 @@ CCarStore::OpenResult CCarStore::OpenMatchingCar(const QString& name) {
             return OpenResult::NotFound;
         // The car asked for may be the one that cannot be read: a new one of its name would
         // stand beside it.
-        Fail(Tr("A car cannot be read: %1").arg(m_store.LastError()));
+        Fail(CText::tr("A car cannot be read: %1").arg(m_store.LastError()));
         return OpenResult::Failed;
     }
     m_lookup = m_store.OpenDatabase(m_dbId, kCarSortOrder, false);
     // A car read in part would show, export and compute less than it holds: read it whole now
     // or refuse it.
     if (!m_lookup || !m_lookup->LoadAll()) {
-        Fail(Tr("The car %1 cannot be read: %2").arg(m_header.CarName(), m_store.LastError()));
+        Fail(CText::tr("The car %1 cannot be read: %2").arg(m_header.CarName(), m_store.LastError()));
         m_db.reset();
         m_dbId = 0;
         m_header.Reset();
@@ -97,7 +97,7 @@ bool CCarStore::OpenExistingCar(const QString& name) {
     case OpenResult::Opened:
         return true;
     case OpenResult::NotFound:
-        return Fail(Tr("There is no car named %1.").arg(name));
+        return Fail(CText::tr("There is no car named %1.").arg(name));
     case OpenResult::Failed:
         break;
     }
@@ -130,7 +130,7 @@ bool CCarStore::CreateCar(const QString& name) {
     const QString carName = name.isEmpty() ? LoadStringRes(Str::MyCar) : name;
     const QString dbName = MakeDatabaseName(carName);
     if (dbName.isEmpty())
-        return Fail(Tr("No more cars can have names that begin like %1.").arg(carName));
+        return Fail(CText::tr("No more cars can have names that begin like %1.").arg(carName));
     CStoreTransaction transaction(m_store);
     const CeOid id = m_store.CreateDatabase(dbName, kCarDatabaseType, kCarSortOrder);
     if (id == 0)
@@ -211,7 +211,7 @@ QString CCarStore::FreeCarName(const QString& name, CarNameClash clash) {
     const int last = clash == CarNameClash::Refuse ? 0 : clash == CarNameClash::NumberUpToNine ? 9 : INT_MAX;
     for (int i = 1; i <= last; ++i) {
         const QString candidate =
-            Tr("%s %d").replace(QLatin1String("%s"), name).replace(QLatin1String("%d"), QString::number(i));
+            CText::tr("%s %d").replace(QLatin1String("%s"), name).replace(QLatin1String("%d"), QString::number(i));
         if (!taken.contains(candidate, Qt::CaseInsensitive))
             return candidate;
     }
@@ -220,16 +220,16 @@ QString CCarStore::FreeCarName(const QString& name, CarNameClash clash) {
 
 bool CCarStore::RenameCar(const QString& newName) {
     if (newName.compare(CurrentCarName(), Qt::CaseInsensitive) != 0 && IsCarNameTaken(newName))
-        return Fail(Tr("A car named %1 exists already.").arg(newName));
+        return Fail(CText::tr("A car named %1 exists already.").arg(newName));
     if (!m_db)
-        return Fail(Tr("No car is open."));
+        return Fail(CText::tr("No car is open."));
     m_header.SetCarName(newName);
     return SaveHeader();
 }
 
 bool CCarStore::AddCar(const QString& name) {
     if (FreeCarName(name, CarNameClash::Refuse).isEmpty())
-        return Fail(Tr("A car named %1 exists already.").arg(name));
+        return Fail(CText::tr("A car named %1 exists already.").arg(name));
     const bool wasOpen = IsCarOpen();
     const QString current = CurrentCarName();
     const bool created = CreateCar(name);
@@ -243,7 +243,7 @@ bool CCarStore::AddCar(const QString& name) {
 
 bool CCarStore::DeleteCurrentCar() {
     if (!m_db)
-        return Fail(Tr("No car is open."));
+        return Fail(CText::tr("No car is open."));
     // Deleted first: when that fails the car stays open as it was.
     if (!m_store.DeleteDatabase(m_dbId))
         return Fail();
@@ -288,7 +288,7 @@ bool CCarStore::SetCurrency(const QString& currency) {
 
 bool CCarStore::SaveHeader() {
     if (!m_db)
-        return Fail(Tr("No car is open."));
+        return Fail(CText::tr("No car is open."));
     if (m_header.WriteRecord(*m_db))
         return true;
     Fail();
@@ -471,7 +471,7 @@ uint32_t CCarStore::EntryCount() {
 
 bool CCarStore::SaveEntry(CLogEntry& entry) {
     if (!m_db)
-        return Fail(Tr("No car is open."));
+        return Fail(CText::tr("No car is open."));
     const bool listed = AddCategory(entry.Category());
     const CeOid before = entry.RecordId();
     if (entry.WriteRecord(*m_db) && entry.RecordId() != 0)
@@ -485,7 +485,7 @@ bool CCarStore::SaveEntry(CLogEntry& entry) {
 
 bool CCarStore::DeleteEntry(CeOid recordId) {
     if (!m_db)
-        return Fail(Tr("No car is open."));
+        return Fail(CText::tr("No car is open."));
     return (recordId != 0 && m_db->DeleteRecord(recordId)) || Fail();
 }
 
@@ -524,7 +524,7 @@ std::vector<CeOid> CCarStore::EntryIds(const std::function<bool(const CLogEntry&
 
 bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
     if (!m_db)
-        return Fail(Tr("No car is open."));
+        return Fail(CText::tr("No car is open."));
     auto valueOf = [field](const CLogEntry& e) {
         return field == ScaleField::Costs       ? e.Cost()
                : field == ScaleField::Odometers ? e.Odometer()
@@ -558,10 +558,10 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
 
 bool CCarStore::RemoveCategory(const QString& name) {
     if (!m_db)
-        return Fail(Tr("No car is open."));
+        return Fail(CText::tr("No car is open."));
     // The name leaves the list only once the records are changed.
     if (!m_categories.Contains(name))
-        return Fail(Tr("There is no category named %1.").arg(name));
+        return Fail(CText::tr("There is no category named %1.").arg(name));
     const std::vector<CeOid> ids = EntryIds(
         [&](const CLogEntry& e) { return e.Category().compare(name, Qt::CaseInsensitive) == 0; }, true);
     CStoreTransaction transaction(m_store);
@@ -586,7 +586,7 @@ bool CCarStore::RemoveCategory(const QString& name) {
 
 bool CCarStore::RenameCategoryInEntries(const QString& oldName, const QString& newName) {
     if (!m_db)
-        return Fail(Tr("No car is open."));
+        return Fail(CText::tr("No car is open."));
     const std::vector<CeOid> ids = EntryIds(
         [&](const CLogEntry& e) { return e.Category().compare(oldName, Qt::CaseInsensitive) == 0; }, true);
     CStoreTransaction transaction(m_store);
@@ -627,7 +627,7 @@ void CCarStore::RebuildCategoryList() {
 
 bool CCarStore::KeepCategories() {
     if (!m_db || !m_lookup)
-        return Fail(Tr("No car is open."));
+        return Fail(CText::tr("No car is open."));
     CeDatabaseInfo info;
     if (!m_store.DatabaseInfo(m_dbId, &info))
         return true; // the car went with a rollback: nothing left to keep

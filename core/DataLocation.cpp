@@ -76,7 +76,7 @@ CDataLock::Result CDataLock::Lock() {
         return Result::Locked;
     const QFileInfo info(m_path);
     if (info.isDir()) {
-        m_error = Tr("the lock file %1 is a folder").arg(m_path);
+        m_error = CText::tr("the lock file %1 is a folder").arg(m_path);
         return Result::Unavailable;
     }
     if (m_lock->error() == QLockFile::LockFailedError) {
@@ -91,7 +91,7 @@ CDataLock::Result CDataLock::Lock() {
             return Result::InUse; // another start took it over first
     }
     const QString problem = WriteProblem(info.absolutePath());
-    m_error = Tr("the lock file %1 cannot be written: %2")
-                  .arg(m_path, problem.isEmpty() ? Tr("unknown error") : problem);
+    m_error = CText::tr("the lock file %1 cannot be written: %2")
+                  .arg(m_path, problem.isEmpty() ? CText::tr("unknown error") : problem);
     return Result::Unavailable;
 }

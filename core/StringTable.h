@@ -2,13 +2,21 @@
 // The program's texts by the numbers of its string resources. Every text goes through
 // QCoreApplication::translate (context "Gravelynth") so a translation file can replace it.
 
+#include <QCoreApplication>
 #include <QString>
+
+// A literal text of the program: CText::tr("Save"), or CText::tr("%n entries", nullptr, n)
+// where the text depends on a count. lupdate files these under the context "Gravelynth";
+// a plain CText::tr("...") would be translated at run time but never reach the catalogue.
+class CText final {
+    Q_DECLARE_TR_FUNCTIONS(Gravelynth)
+};
 
 // The text of string id, translated; "" for an unknown id.
 QString LoadStringRes(int id);
 
-// A literal text of the program, translated in the same context as the numbered ones. Mark the
-// literal itself with QT_TRANSLATE_NOOP("Gravelynth", ...) or pass it directly; lupdate finds both.
+// A text marked elsewhere with QT_TRANSLATE_NOOP("Gravelynth", ...) (a table of menu items,
+// say), translated in the same context as the numbered ones. Literals go through CText::tr.
 QString Tr(const char* text);
 
 // Numbers of the strings the model and the dialogs use.

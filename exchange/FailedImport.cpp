@@ -28,5 +28,5 @@ bool AbandonImport(CCarStore& store, CStoreTransaction& transaction, const QStri
 bool FailImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt) {
     const QString reason = store.LastError();
     return AbandonImport(store, transaction, previous, prompt,
-                         Tr("The data cannot be stored. Nothing was imported.\n%1").arg(reason));
+                         CText::tr("The data cannot be stored. Nothing was imported.\n%1").arg(reason));
 }

@@ -17,7 +17,7 @@ void SetReason(QString* reason, const QString& text) {
 }
 
 QString NotRegularReason() {
-    return Tr("it is no regular file (a device or a pipe)");
+    return CText::tr("it is no regular file (a device or a pipe)");
 }
 
 } // namespace
@@ -40,7 +40,7 @@ bool OpenInputFile(QFile& file, const QString& path, qint64 maxBytes, QString* r
     else if (!S_ISREG(info.st_mode))
         problem = NotRegularReason();
     else if (info.st_size > maxBytes)
-        problem = Tr("it is larger than any file of its kind can be");
+        problem = CText::tr("it is larger than any file of its kind can be");
     if (problem.isEmpty()) {
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
@@ -90,9 +90,9 @@ bool CommitOutputFile(QSaveFile& file, QString* reason) {
 }
 
 QString ReadFailureText(const QString& path, const QString& reason) {
-    return Tr("Could not read the file %1: %2.").arg(path, reason);
+    return CText::tr("Could not read the file %1: %2.").arg(path, reason);
 }
 
 QString WriteFailureText(const QString& path, const QString& reason) {
-    return Tr("Could not write the file %1: %2.").arg(path, reason);
+    return CText::tr("Could not write the file %1: %2.").arg(path, reason);
 }

@@ -48,16 +48,16 @@ constexpr int kReportedSkips = 20;
 QString SkipReason(int code, bool reminders) {
     switch (code) {
     case kItemCsvNoReminderMileage:
-        return Tr("the mileage is no number that fits");
+        return CText::tr("the mileage is no number that fits");
     case kItemCsvNoAmount:
-        return Tr("the cost is no number that fits");
+        return CText::tr("the cost is no number that fits");
     case kItemCsvBadDate:
-        return Tr("the date is not valid");
+        return CText::tr("the date is not valid");
     case kItemCsvLineTooLong:
-        return Tr("the line is too long");
+        return CText::tr("the line is too long");
     default:
-        return reminders ? Tr("the reminder type is not D, M or DM, or a number does not fit")
-                         : Tr("the interval is no whole number of months from 1");
+        return reminders ? CText::tr("the reminder type is not D, M or DM, or a number does not fit")
+                         : CText::tr("the interval is no whole number of months from 1");
     }
 }
 
@@ -66,13 +66,13 @@ QString SkipReason(int code, bool reminders) {
 QString ImportReport(const std::vector<std::pair<int, int>>& skipped, int endedAtLine, bool reminders) {
     QStringList lines;
     for (size_t i = 0; i < skipped.size() && i < size_t(kReportedSkips); ++i)
-        lines << Tr("Line %1 was skipped: %2.")
+        lines << CText::tr("Line %1 was skipped: %2.")
                      .arg(skipped[i].first)
                      .arg(SkipReason(skipped[i].second, reminders));
     if (skipped.size() > size_t(kReportedSkips))
-        lines << Tr("%1 more lines were skipped.").arg(skipped.size() - size_t(kReportedSkips));
+        lines << CText::tr("%n more lines were skipped.", nullptr, int(skipped.size() - size_t(kReportedSkips)));
     if (endedAtLine > 0)
-        lines << Tr("Line %1 has no date: the import ended there, and the lines after it were not read.")
+        lines << CText::tr("Line %1 has no date: the import ended there, and the lines after it were not read.")
                      .arg(endedAtLine);
     return lines.join(QLatin1Char('\n'));
 }
@@ -127,7 +127,7 @@ bool ImportItems(CCarStore& store, const QString& path, CPrompt& prompt, bool re
     }
     // Items that cannot be stored leave the header as the file holds it.
     if (!store.SaveHeader()) {
-        prompt.Ask(Tr("The data cannot be stored.\n%1").arg(store.LastError()), CPrompt::Buttons::Ok,
+        prompt.Ask(CText::tr("The data cannot be stored.\n%1").arg(store.LastError()), CPrompt::Buttons::Ok,
                    CPrompt::Icon::Error);
         return false;
     }

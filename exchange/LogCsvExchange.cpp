@@ -104,7 +104,7 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
             return abandon(ReadFailureText(path, file.ErrorText()));
         if (dataFollows)
             prompt.Ask(
-                Tr("Line %1 has no date: the import ended there, and the lines after it were not read.")
+                CText::tr("Line %1 has no date: the import ended there, and the lines after it were not read.")
                     .arg(endLine),
                 CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     }
@@ -113,9 +113,9 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
     if (!transaction.Commit())
         return FailImport(store, transaction, previous, prompt);
     if (!result)
-        prompt.Ask(Tr("The import was cancelled at line %1; the %2 entries read before it were stored.")
-                       .arg(file.LineNumber())
-                       .arg(stored),
+        prompt.Ask(CText::tr("The import was cancelled at line %1; the %n entries read before it were stored.",
+                             nullptr, int(stored))
+                       .arg(file.LineNumber()),
                    CPrompt::Buttons::Ok, CPrompt::Icon::Information);
     return result;
 }

@@ -42,14 +42,14 @@ bool FitsPalmDate(CDate date) {
 }
 
 QString PalmDateProblem() {
-    return Tr("its date is outside the years 1904 to 2031");
+    return CText::tr("its date is outside the years 1904 to 2031");
 }
 
 QString PalmMisfit(CCarStore& store) {
     for (int i = 0; i < store.ReminderCount(); ++i) {
         const CReminder* r = store.ReminderAt(i);
         if (r->IsDateBased() && !FitsPalmDate(r->DueDate()))
-            return Tr("The reminder \"%1\" does not fit a Palm file: %2.").arg(r->Title(), PalmDateProblem());
+            return CText::tr("The reminder \"%1\" does not fit a Palm file: %2.").arg(r->Title(), PalmDateProblem());
     }
     for (int i = 0; i < store.RecurringCostCount(); ++i) {
         const CRecurringCost* c = store.RecurringCostAt(i);
@@ -57,11 +57,11 @@ QString PalmMisfit(CCarStore& store) {
         if (!FitsPalmDate(c->StartDate()) || !FitsPalmDate(c->EndDate()))
             problem = PalmDateProblem();
         else if (c->Amount() > kPalmCostLimit)
-            problem = Tr("its amount is too large");
+            problem = CText::tr("its amount is too large");
         else if (c->Interval() < 0 || c->Interval() > 0xFFFF)
-            problem = Tr("its interval is too long");
+            problem = CText::tr("its interval is too long");
         if (!problem.isEmpty())
-            return Tr("The recurring cost \"%1\" does not fit a Palm file: %2.").arg(c->Title(), problem);
+            return CText::tr("The recurring cost \"%1\" does not fit a Palm file: %2.").arg(c->Title(), problem);
     }
     CLogEntry entry;
     for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry)) {
@@ -69,11 +69,11 @@ QString PalmMisfit(CCarStore& store) {
         if (!FitsPalmDate(entry.Date()))
             problem = PalmDateProblem();
         else if (entry.Cost() > kPalmCostLimit)
-            problem = Tr("its cost is too large");
+            problem = CText::tr("its cost is too large");
         else if (entry.Fuel() % 10 != 0 && entry.Fuel() > kPalmFuelLimit)
-            problem = Tr("its amount of fuel is too large");
+            problem = CText::tr("its amount of fuel is too large");
         if (!problem.isEmpty())
-            return Tr("The entry of %1 at %2 does not fit a Palm file: %3.")
+            return CText::tr("The entry of %1 at %2 does not fit a Palm file: %3.")
                 .arg(FormatDate(entry.Date()), FormatFixed(entry.Odometer(), 1, 1), problem);
     }
     return QString();

@@ -131,7 +131,7 @@ int CPalmDatabase::Write(const QString& path, QString* error) const {
         total += quint64(record.Length());
     if (m_records.size() > std::numeric_limits<uint16_t>::max() || total > quint64(kMaxFileBytes)) {
         if (error)
-            *error = Tr("the car has more entries than a Palm database can hold");
+            *error = CText::tr("the car has more entries than a Palm database can hold");
         return -1;
     }
 

@@ -55,11 +55,11 @@ CItemListDlg::CItemListDlg(const Numbers& numbers, bool sorted, CCarStore& store
     m_field = new QLineEdit(m_client);
     SetControlNumber(m_field, numbers.field);
     m_field->setReadOnly(true);
-    m_add = new QPushButton(Tr("Add..."), m_client);
+    m_add = new QPushButton(CText::tr("Add..."), m_client);
     SetControlNumber(m_add, kAdd);
-    m_edit = new QPushButton(Tr("Edit..."), m_client);
+    m_edit = new QPushButton(CText::tr("Edit..."), m_client);
     SetControlNumber(m_edit, kEdit);
-    m_remove = new QPushButton(Tr("Remove"), m_client);
+    m_remove = new QPushButton(CText::tr("Remove"), m_client);
     SetControlNumber(m_remove, kRemove);
     for (QPushButton* button : {m_add, m_edit, m_remove})
         button->setAutoDefault(false);
@@ -177,7 +177,7 @@ void CItemListDlg::OnCommand(int command) {
 
 void CItemListDlg::ShowNotSaved() {
     CMessagePrompt::Show(this,
-                         Tr("The change could not be saved in the car's data.\n%1").arg(m_store.LastError()),
+                         CText::tr("The change could not be saved in the car's data.\n%1").arg(m_store.LastError()),
                          CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
@@ -269,5 +269,5 @@ void CItemListDlg::OnExport() {
     }
     // The user must not believe a copy exists that was never written.
     if (!written)
-        CMessagePrompt::Show(this, Tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        CMessagePrompt::Show(this, CText::tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }

@@ -69,7 +69,7 @@ int32_t CRecurringCostDlg::IntervalOfIndex(int index) {
 
 CRecurringCostDlg::CRecurringCostDlg(QWidget* parent, CCarStore& store, CRecurringCost& item)
     : CPlainDialog(kTemplate, parent), m_item(item) {
-    setWindowTitle(Tr("Recurring Cost"));
+    setWindowTitle(CText::tr("Recurring Cost"));
     // Room for a title of some length; the handheld's dialog filled the screen's width.
     setMinimumWidth(320);
 
@@ -81,7 +81,7 @@ CRecurringCostDlg::CRecurringCostDlg(QWidget* parent, CCarStore& store, CRecurri
     SetControlNumber(m_to, kTo);
     m_interval = new QComboBox(this);
     SetControlNumber(m_interval, kInterval);
-    m_interval->addItems({Tr("Month"), Tr("Quarter"), Tr("Half Year"), Tr("Year")});
+    m_interval->addItems({CText::tr("Month"), CText::tr("Quarter"), CText::tr("Half Year"), CText::tr("Year")});
     m_cost = new QLineEdit(this);
     SetControlNumber(m_cost, kCost);
     m_cost->setAlignment(Qt::AlignRight);
@@ -93,10 +93,10 @@ CRecurringCostDlg::CRecurringCostDlg(QWidget* parent, CCarStore& store, CRecurri
     m_category->setInsertPolicy(QComboBox::NoInsert);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(CText::tr("OK"), QDialogButtonBox::AcceptRole);
     SetControlNumber(ok, kOk);
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(Tr("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(CText::tr("Cancel"), QDialogButtonBox::RejectRole);
     SetControlNumber(cancel, kCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CRecurringCostDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CRecurringCostDlg::reject);
@@ -142,7 +142,7 @@ void CRecurringCostDlg::accept() {
     uint32_t amount = 0;
     if (!AmountOfText(m_cost->text(), &amount)) {
         CMessagePrompt::Show(this,
-                             Tr("The cost is too large: at most %1.").arg(FormatFixed(UINT32_MAX, 2, 2)),
+                             CText::tr("The cost is too large: at most %1.").arg(FormatFixed(UINT32_MAX, 2, 2)),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         m_cost->setFocus();
         m_cost->selectAll();

@@ -12,7 +12,7 @@
 
 CRecurringCostsDlg::CRecurringCostsDlg(QWidget* parent, CCarStore& store)
     : CItemListDlg({kTemplate, kField, kList, CMenuTable::kRecurringFile}, true, store, parent) {
-    setWindowTitle(Tr("Recurring Costs"));
+    setWindowTitle(CText::tr("Recurring Costs"));
     FillList();
 }
 

@@ -60,13 +60,13 @@ int CReminderDlg::TypeIndex(int32_t type) {
 
 CReminderDlg::CReminderDlg(QWidget* parent, CCarStore& store, CReminder& reminder)
     : CPlainDialog(kTemplate, parent), m_reminder(reminder) {
-    setWindowTitle(Tr("Reminder"));
+    setWindowTitle(CText::tr("Reminder"));
 
     m_title = new QLineEdit(this);
     SetControlNumber(m_title, kTitle);
     m_type = new QComboBox(this);
     SetControlNumber(m_type, kType);
-    m_type->addItems({Tr("By Date"), Tr("By Mileage"), Tr("By Date or Mileage")});
+    m_type->addItems({CText::tr("By Date"), CText::tr("By Mileage"), CText::tr("By Date or Mileage")});
     m_dueDate = new CDatePicker(this);
     SetControlNumber(m_dueDate, kDueDate);
 
@@ -89,7 +89,7 @@ CReminderDlg::CReminderDlg(QWidget* parent, CCarStore& store, CReminder& reminde
     digitRow->addWidget(odometerUnit);
     digitRow->addStretch(1);
 
-    m_repeat = new QCheckBox(Tr("Repeat every"), this);
+    m_repeat = new QCheckBox(CText::tr("Repeat every"), this);
     SetControlNumber(m_repeat, kRepeat);
     m_days = RepeatField(this, kRepeatDays, kRepeatDaysSpin, kMaxDays, 1);
     m_mileage = RepeatField(this, kRepeatMileage, kRepeatMileageSpin, kMaxMileage, 100);
@@ -97,26 +97,26 @@ CReminderDlg::CReminderDlg(QWidget* parent, CCarStore& store, CReminder& reminde
     SetControlNumber(mileageUnit, kMileageUnit);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(CText::tr("OK"), QDialogButtonBox::AcceptRole);
     SetControlNumber(ok, kOk);
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(Tr("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(CText::tr("Cancel"), QDialogButtonBox::RejectRole);
     SetControlNumber(cancel, kCancel);
     cancel->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &CReminderDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CReminderDlg::reject);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(Tr("Title:"), this), 0, 0);
+    grid->addWidget(new QLabel(CText::tr("Title:"), this), 0, 0);
     grid->addWidget(m_title, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(Tr("Type:"), this), 1, 0);
+    grid->addWidget(new QLabel(CText::tr("Type:"), this), 1, 0);
     grid->addWidget(m_type, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(Tr("Due:"), this), 2, 0);
+    grid->addWidget(new QLabel(CText::tr("Due:"), this), 2, 0);
     grid->addWidget(m_dueDate, 2, 1, 1, 2);
     grid->addLayout(digitRow, 3, 1, 1, 2);
     grid->addWidget(m_repeat, 4, 0, 1, 3);
     grid->addWidget(m_days, 5, 1);
-    grid->addWidget(new QLabel(Tr("Days"), this), 5, 2);
+    grid->addWidget(new QLabel(CText::tr("Days"), this), 5, 2);
     grid->addWidget(m_mileage, 6, 1);
     grid->addWidget(mileageUnit, 6, 2);
     grid->setRowStretch(7, 1);

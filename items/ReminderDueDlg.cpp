@@ -5,11 +5,13 @@
 #include "core/StringTable.h"
 #include "items/Reminder.h"
 #include "items/RemindersDlg.h"
+#include "ui/ColourContrast.h"
 #include "ui/InputDlg.h"
 #include "ui/MessagePrompt.h"
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -22,7 +24,7 @@ QString CReminderDueDlg::TodayText(CDate today, uint32_t odometer, const QString
 
 CReminderDueDlg::CReminderDueDlg(CReminder& reminder, CCarStore& store, COptions& options)
     : CPlainDialog(kTemplate, nullptr), m_reminder(reminder), m_store(store), m_options(options) {
-    setWindowTitle(Tr("Reminder Due"));
+    setWindowTitle(CText::tr("Reminder Due"));
 
     m_today = TodayDate();
     CLogEntry last;
@@ -42,28 +44,28 @@ CReminderDueDlg::CReminderDueDlg(CReminder& reminder, CCarStore& store, COptions
     // The due text keeps the handheld's line ends; the field wants plain ones.
     due->setPlainText(QString(reminder.DueText()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
-    auto* confirm = new QPushButton(Tr("Confirm"), this);
+    auto* confirm = new QPushButton(CText::tr("Confirm"), this);
     SetControlNumber(confirm, kConfirm);
     confirm->setDefault(true);
-    auto* again = new QPushButton(Tr("Remind Again"), this);
+    auto* again = new QPushButton(CText::tr("Remind Again"), this);
     SetControlNumber(again, kRemindAgain);
     again->setAutoDefault(false);
-    auto* logEntry = new QPushButton(Tr("Log Entry..."), this);
+    auto* logEntry = new QPushButton(CText::tr("Log Entry..."), this);
     SetControlNumber(logEntry, kLogEntry);
     logEntry->setAutoDefault(false);
     connect(confirm, &QPushButton::clicked, this, &CReminderDueDlg::accept);
     connect(again, &QPushButton::clicked, this, &CReminderDueDlg::reject);
     connect(logEntry, &QPushButton::clicked, this, &CReminderDueDlg::OnLogEntry);
 
-    m_allReminders = new QLabel(Tr("All Reminders"), this);
+    m_allReminders = new QLabel(CText::tr("All Reminders"), this);
     SetControlNumber(m_allReminders, kAllReminders);
     QFont underlined = m_allReminders->font();
     underlined.setUnderline(true);
     m_allReminders->setFont(underlined);
-    QPalette blue = m_allReminders->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_allReminders->setPalette(blue);
+    m_allReminders->setPalette(LinkPalette(m_allReminders->palette()));
     m_allReminders->setCursor(Qt::PointingHandCursor);
+    // A link the keyboard reaches too: Tab stops on it, Space or Enter opens the list.
+    m_allReminders->setFocusPolicy(Qt::StrongFocus);
     m_allReminders->installEventFilter(this);
 
     auto* grid = new QGridLayout(this);
@@ -87,7 +89,26 @@ void CReminderDueDlg::showEvent(QShowEvent* event) {
     }
 }
 
+QPalette CReminderDueDlg::LinkPalette(QPalette palette) {
+    const QColor window = palette.color(QPalette::Window);
+    QColor link(0, 0, 255);
+    // Pure blue all but vanishes on a dark theme; its own link colour is meant for that ground.
+    if (ContrastRatio(link, window) < kMinimumTextContrast)
+        link = ReadableTextColour(palette.color(QPalette::Link), window);
+    palette.setColor(QPalette::WindowText, link);
+    return palette;
+}
+
 bool CReminderDueDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_allReminders && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_allReminders->setFrameShape(m_allReminders->hasFocus() ? QFrame::Box : QFrame::NoFrame);
+    if (watched == m_allReminders && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnAllReminders();
+            return true;
+        }
+    }
     if (watched == m_allReminders && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
@@ -118,7 +139,7 @@ void CReminderDueDlg::accept() {
     if (!stored) {
         // The reminder stays due: the check moves on and shows it again next time.
         CMessagePrompt::Show(
-            this, Tr("The change could not be saved in the car's data.\n%1").arg(m_store.LastError()),
+            this, CText::tr("The change could not be saved in the car's data.\n%1").arg(m_store.LastError()),
             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         done(kRemindAgain);
         return;

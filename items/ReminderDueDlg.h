@@ -10,6 +10,7 @@
 #include "calc/Date.h"
 #include "ui/PlainDialog.h"
 
+#include <QPalette>
 #include <cstdint>
 
 class CCarStore;
@@ -31,6 +32,10 @@ public:
 
     // The date, four blanks, the odometer in whole units, a blank and the unit.
     static QString TodayText(CDate today, uint32_t odometer, const QString& unit);
+
+    // The palette of the "All Reminders" link: blue text, or where blue would be hard to read
+    // on the window (a dark theme), the theme's link colour, kept readable.
+    static QPalette LinkPalette(QPalette palette);
 
     CReminderDueDlg(CReminder& reminder, CCarStore& store, COptions& options);
 

@@ -12,7 +12,7 @@
 
 CRemindersDlg::CRemindersDlg(QWidget* parent, CCarStore& store)
     : CItemListDlg({kTemplate, kField, kList, CMenuTable::kRemindersFile}, false, store, parent) {
-    setWindowTitle(Tr("Reminders"));
+    setWindowTitle(CText::tr("Reminders"));
     FillList();
 }
 

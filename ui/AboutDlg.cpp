@@ -29,7 +29,7 @@ QPixmap RenderPicture(const QString& path, int size, qreal ratio) {
 } // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
-    setWindowTitle(Tr("About Gravelyne"));
+    setWindowTitle(CText::tr("About Gravelyne"));
 
     auto* picture = new QLabel(this);
     picture->setPixmap(RenderPicture(QStringLiteral(":/gravelynth/about.svg"), 72, devicePixelRatioF()));
@@ -49,7 +49,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
     auto* date = new QLabel(m_dateText, this);
     SetControlNumber(date, kDateText);
 
-    auto* ok = new QPushButton(Tr("OK"), this);
+    auto* ok = new QPushButton(CText::tr("OK"), this);
     SetControlNumber(ok, kOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CAboutDlg::accept);

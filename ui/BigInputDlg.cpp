@@ -78,11 +78,11 @@ QString CBigInputDlg::DateSeparatorOf(const QString& format) {
 }
 
 CBigInputDlg::CBigInputDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
-    setWindowTitle(Tr("Big Input"));
+    setWindowTitle(CText::tr("Big Input"));
 
     m_fieldList = new QComboBox(this);
     SetControlNumber(m_fieldList, kFieldList);
-    m_fieldList->addItems({Tr("Date:"), Tr("Mileage:"), Tr("Fuel:"), Tr("Price:")});
+    m_fieldList->addItems({CText::tr("Date:"), CText::tr("Mileage:"), CText::tr("Fuel:"), CText::tr("Price:")});
     connect(m_fieldList, &QComboBox::activated, this, &CBigInputDlg::FieldChosen);
 
     m_text = new QLineEdit(this);
@@ -108,11 +108,11 @@ CBigInputDlg::CBigInputDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
         m_keys[digit] = makeKey(kFirstKey + digit, QString::number(digit));
     m_separator = makeKey(kSeparatorKey, QString());
 
-    m_ok = new QPushButton(Tr("OK"), this);
+    m_ok = new QPushButton(CText::tr("OK"), this);
     SetControlNumber(m_ok, kOk);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &CBigInputDlg::Next);
-    m_cancel = new QPushButton(Tr("Cancel"), this);
+    m_cancel = new QPushButton(CText::tr("Cancel"), this);
     SetControlNumber(m_cancel, kCancel);
     m_cancel->setFocusPolicy(Qt::NoFocus);
     connect(m_cancel, &QPushButton::clicked, this, &CBigInputDlg::reject);

@@ -10,12 +10,12 @@
 
 CCarsDlg::CCarsDlg(CCarStore& store, COptions& options, QWidget* parent)
     : CNameListDlg(kTemplate, kNameList, kNameEdit, parent), m_store(store), m_options(options) {
-    setWindowTitle(Tr("Edit Cars"));
+    setWindowTitle(CText::tr("Edit Cars"));
 
-    auto* ok = new QPushButton(Tr("OK"), ButtonRow());
+    auto* ok = new QPushButton(CText::tr("OK"), ButtonRow());
     SetControlNumber(ok, kOk);
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(Tr("Cancel"), ButtonRow());
+    auto* cancel = new QPushButton(CText::tr("Cancel"), ButtonRow());
     SetControlNumber(cancel, kCancel);
     cancel->setAutoDefault(false);
     ButtonRow()->layout()->addWidget(ok);
@@ -34,7 +34,7 @@ void CCarsDlg::OnAdd() {
     if (name.isEmpty())
         return;
     if (!m_store.AddCar(name)) {
-        Tell(Tr("A car named %1 exists already.").arg(name));
+        Tell(CText::tr("A car named %1 exists already.").arg(name));
         return;
     }
     InsertName(name);
@@ -49,11 +49,11 @@ void CCarsDlg::OnRename() {
         return;
     const QString oldName = NameAt(row);
     if (!m_store.OpenExistingCar(oldName)) {
-        Tell(Tr("The car %1 cannot be opened.\n%2").arg(oldName, m_store.LastError()), true);
+        Tell(CText::tr("The car %1 cannot be opened.\n%2").arg(oldName, m_store.LastError()), true);
         return;
     }
     if (!m_store.RenameCar(name)) {
-        Tell(Tr("A car named %1 exists already.").arg(name));
+        Tell(CText::tr("A car named %1 exists already.").arg(name));
         return;
     }
     RemoveRow(row);
@@ -72,11 +72,11 @@ void CCarsDlg::OnRemove() {
         CPrompt::Answer::Ok)
         return;
     if (!m_store.OpenExistingCar(name)) {
-        Tell(Tr("The car %1 cannot be opened.\n%2").arg(name, m_store.LastError()), true);
+        Tell(CText::tr("The car %1 cannot be opened.\n%2").arg(name, m_store.LastError()), true);
         return;
     }
     if (!m_store.DeleteCurrentCar()) {
-        Tell(Tr("The car %1 could not be removed.\n%2").arg(name, m_store.RecordStore().LastError()), true);
+        Tell(CText::tr("The car %1 could not be removed.\n%2").arg(name, m_store.RecordStore().LastError()), true);
         return;
     }
     RemoveRow(row);
@@ -92,7 +92,7 @@ void CCarsDlg::accept() {
         m_options.curcar = NameAt(0); // "" for an empty list: opening then makes the first car
     // A car that cannot be opened keeps the dialog open, so the user can choose another.
     if (!m_store.OpenCar(m_options.curcar)) {
-        Tell(Tr("The car %1 cannot be opened.\n%2").arg(m_options.curcar, m_store.LastError()), true);
+        Tell(CText::tr("The car %1 cannot be opened.\n%2").arg(m_options.curcar, m_store.LastError()), true);
         return;
     }
     // An empty list made a new car; curcar names it from now on.

@@ -9,10 +9,10 @@
 
 CCategoriesDlg::CCategoriesDlg(CCarStore& store, QWidget* parent)
     : CNameListDlg(kTemplate, kNameList, kNameEdit, parent), m_store(store) {
-    setWindowTitle(Tr("Edit Categories"));
+    setWindowTitle(CText::tr("Edit Categories"));
 
     // Every change is stored as it is made: there is nothing for a Cancel to undo.
-    auto* ok = new QPushButton(Tr("OK"), ButtonRow());
+    auto* ok = new QPushButton(CText::tr("OK"), ButtonRow());
     SetControlNumber(ok, kOk);
     ok->setAutoDefault(false);
     ButtonRow()->layout()->addWidget(ok);
@@ -29,7 +29,7 @@ void CCategoriesDlg::OnAdd() {
     if (name.isEmpty())
         return;
     if (!m_store.AddCategory(name)) {
-        Tell(Tr("A category named %1 exists already.").arg(name));
+        Tell(CText::tr("A category named %1 exists already.").arg(name));
         return;
     }
     InsertName(name);
@@ -50,11 +50,11 @@ void CCategoriesDlg::OnRename() {
         return;
     // A name that differs only in letter case is the same category spelled anew.
     if (name.compare(oldName, Qt::CaseInsensitive) != 0 && m_store.Categories().Contains(name)) {
-        Tell(Tr("A category named %1 exists already.").arg(name));
+        Tell(CText::tr("A category named %1 exists already.").arg(name));
         return;
     }
     if (!m_store.RenameCategory(oldName, name)) {
-        Tell(Tr("The category %1 could not be renamed; no record was changed.\n%2")
+        Tell(CText::tr("The category %1 could not be renamed; no record was changed.\n%2")
                  .arg(oldName, m_store.LastError()),
              true);
         return;
@@ -77,7 +77,7 @@ void CCategoriesDlg::OnRemove() {
         CPrompt::Answer::Ok)
         return;
     if (!m_store.RemoveCategory(name)) {
-        Tell(Tr("The category %1 could not be removed; no record was changed.\n%2")
+        Tell(CText::tr("The category %1 could not be removed; no record was changed.\n%2")
                  .arg(name, m_store.LastError()),
              true);
         return;

@@ -20,10 +20,10 @@ QString CCurrenciesDlg::FactorText(uint32_t factor) {
 
 CCurrenciesDlg::CCurrenciesDlg(QWidget* parent, CCarStore& store, COptions& options)
     : CPlainDialog(kTemplate, parent), m_options(options) {
-    setWindowTitle(Tr("Currencies"));
+    setWindowTitle(CText::tr("Currencies"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(Tr("Define additional currencies:"), this), 0, 0, 1, 5);
+    grid->addWidget(new QLabel(CText::tr("Define additional currencies:"), this), 0, 0, 1, 5);
     const CCurrencyTable* table = options.CurrencyTable();
     const QString home = store.Currency();
     for (int i = 0; i < kRows; ++i) {
@@ -56,10 +56,10 @@ CCurrenciesDlg::CCurrenciesDlg(QWidget* parent, CCarStore& store, COptions& opti
     grid->setRowStretch(kRows + 1, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(CText::tr("OK"), QDialogButtonBox::AcceptRole);
     SetControlNumber(ok, kOk);
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(Tr("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(CText::tr("Cancel"), QDialogButtonBox::RejectRole);
     SetControlNumber(cancel, kCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CCurrenciesDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CCurrenciesDlg::reject);
@@ -86,7 +86,7 @@ void CCurrenciesDlg::accept() {
         table->Rebuild(rows);
     if (!changed.isEmpty())
         CMessagePrompt::Show(this,
-                             Tr("These factors could not be kept as typed and were stored as:\n%1")
+                             CText::tr("These factors could not be kept as typed and were stored as:\n%1")
                                  .arg(changed.join(QLatin1Char('\n'))),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     CPlainDialog::accept();

@@ -2,9 +2,12 @@
 
 #include "ui/MenuTable.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 
 CDropDownLabel::CDropDownLabel(QWidget* parent, const QRect& rect, int number)
@@ -12,6 +15,7 @@ CDropDownLabel::CDropDownLabel(QWidget* parent, const QRect& rect, int number)
     setObjectName(QString::number(number));
     setGeometry(rect);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
     show();
 }
 
@@ -129,6 +133,54 @@ void CDropDownLabel::paintEvent(QPaintEvent*) {
         const QPoint frame[] = {{a, 0}, {b, 0}, {b, h - 1}, {a, h - 1}, {a, 0}};
         painter.drawPolyline(frame, 5);
     }
+    if (hasFocus() && m_keyboardFocus) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = QRect(offset, 1, kLeftMargin + m_gap + m_textWidth + kArrowWidth, height() - 2);
+        option.backgroundColor = m_background;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void CDropDownLabel::keyPressEvent(QKeyEvent* event) {
+    // Plain Up and Down go on to the dialog: the charts dialog zooms with them.
+    const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+    switch (altDown ? int(Qt::Key_F4) : event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F4:
+        OpenMenu();
+        // The keyboard goes on in the menu, from the current choice or its first item.
+        if (m_menu && m_menu->isVisible() && !m_menu->activeAction()) {
+            QAction* current = nullptr;
+            for (QAction* action : m_menu->actions()) {
+                if (action->isSeparator() || !action->isEnabled())
+                    continue;
+                if (!current || CMenuTable::CommandText(m_menu, CMenuTable::CommandOf(action)) == m_value)
+                    current = action;
+                if (CMenuTable::CommandText(m_menu, CMenuTable::CommandOf(action)) == m_value)
+                    break;
+            }
+            m_menu->setActiveAction(current);
+        }
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CDropDownLabel::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // The frame says where the keyboard is; a window that merely became active needs none.
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    update();
+}
+
+void CDropDownLabel::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void CDropDownLabel::mousePressEvent(QMouseEvent* event) {

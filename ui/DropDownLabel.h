@@ -3,7 +3,9 @@
 // opens its popup menu below it. While the menu is open it shows its prompt (the
 // question), otherwise its value (the current choice). The menu's commands go out through
 // Command(); the owning dialog handles them and sets the new value itself. Used at the top
-// of the main dialog, the log list and the charts dialog; owned by that dialog.
+// of the main dialog, the log list and the charts dialog; owned by that dialog. Tab
+// reaches it (a tap does not take the focus from the list), and Space, Enter, F4 or
+// Alt+Down open the menu, so it works without a mouse.
 
 #include <QColor>
 #include <QMenu>
@@ -58,6 +60,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void OpenMenu();
@@ -70,6 +75,7 @@ private:
     QString m_displayed = m_value;
     bool m_menuOpen = false;
     bool m_pressed = false;
+    bool m_keyboardFocus = false; // the focus came by Tab: show where it is
     int m_gap = 0;
     int m_textWidth = 0;
     QColor m_background;

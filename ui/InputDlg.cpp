@@ -227,14 +227,14 @@ void CInputDlg::CreateControls() {
     // Reached by Tab after the fuel row, so the keyboard can set the mark with Space.
     m_picture->setFocusPolicy(Qt::TabFocus);
     m_picture->setCursor(Qt::PointingHandCursor);
-    m_picture->setToolTip(Tr("Refuel mark: full, missing refuel, partial refuel"));
+    m_picture->setToolTip(CText::tr("Refuel mark: full, missing refuel, partial refuel"));
     connect(m_picture, &QAbstractButton::clicked, this, &CInputDlg::ToggleRefuelMark);
 
     m_creditSign = AddText(kCreditSign, QStringLiteral("-"));
     m_creditSign->setAlignment(Qt::AlignCenter);
     m_creditSign->hide();
 
-    m_hint = AddText(kFirstEntryHint, Tr("Please enter your start date and odometer value by tapping on the "
+    m_hint = AddText(kFirstEntryHint, CText::tr("Please enter your start date and odometer value by tapping on the "
                                          "buttons above.\nThis should be at a full refuel."));
     m_hint->setWordWrap(true);
     m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -249,17 +249,17 @@ void CInputDlg::CreateControls() {
     m_big = new CPictureButton(this, kBig, QSize(37, 37));
     m_big->SetPictures(QStringLiteral(":/gravelynth/big.svg"),
                        QStringLiteral(":/gravelynth/big-pressed.svg"));
-    m_big->setToolTip(Tr("Big Input"));
+    m_big->setToolTip(CText::tr("Big Input"));
     connect(m_big, &QAbstractButton::clicked, this, &CInputDlg::BigInput);
 
-    m_ok = new QPushButton(Tr("OK"), this);
+    m_ok = new QPushButton(CText::tr("OK"), this);
     SetControlNumber(m_ok, kOk);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &CInputDlg::Store);
-    m_cancel = new QPushButton(Tr("Cancel"), this);
+    m_cancel = new QPushButton(CText::tr("Cancel"), this);
     SetControlNumber(m_cancel, kCancel);
     connect(m_cancel, &QPushButton::clicked, this, &CInputDlg::reject);
-    m_remove = new QPushButton(Tr("Remove"), this);
+    m_remove = new QPushButton(CText::tr("Remove"), this);
     SetControlNumber(m_remove, kRemove);
     connect(m_remove, &QPushButton::clicked, this, &CInputDlg::Remove);
     m_remove->hide();
@@ -268,7 +268,9 @@ void CInputDlg::CreateControls() {
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &CInputDlg::Store);
 
-    // The keyboard walks the dialog top to bottom: date, category, the digits, currency, note, buttons.
+    // The keyboard walks the dialog as it is read, line by line: date, category, the odometer
+    // and the big-input button beside it, distance, cost and currency, the refuel mark and fuel,
+    // price, note, buttons.
     QWidget* previous = m_dateEdit;
     auto chain = [&previous](QWidget* next) {
         setTabOrder(previous, next);
@@ -277,17 +279,17 @@ void CInputDlg::CreateControls() {
     chain(m_category);
     for (CDigitButton* b : m_rows[CEntryFigures::kOdometer])
         chain(b);
+    chain(m_big);
     for (CDigitButton* b : m_rows[CEntryFigures::kDistance])
         chain(b);
     for (CDigitButton* b : m_rows[CEntryFigures::kCost])
         chain(b);
     chain(m_currency);
+    chain(m_picture);
     for (CDigitButton* b : m_rows[CEntryFigures::kFuel])
         chain(b);
-    chain(m_picture);
     for (CDigitButton* b : m_rows[CEntryFigures::kPrice])
         chain(b);
-    chain(m_big);
     chain(m_noteEdit);
     chain(m_ok);
     chain(m_cancel);
@@ -315,7 +317,7 @@ bool CInputDlg::Initialise() {
 
     if (m_recordId != 0) {
         if (!m_store.ReadEntry(m_recordId, m_entry)) {
-            CMessagePrompt::Show(parentWidget(), Tr("The entry cannot be read; it may have been removed."),
+            CMessagePrompt::Show(parentWidget(), CText::tr("The entry cannot be read; it may have been removed."),
                                  CPrompt::Buttons::Ok, CPrompt::Icon::Error);
             return false;
         }
@@ -327,7 +329,7 @@ bool CInputDlg::Initialise() {
             m_entry.Fuel() != CEntryFigures::Fit(CEntryFigures::kFuel, m_entry.Fuel()))
             CMessagePrompt::Show(
                 parentWidget(),
-                Tr("This entry has values with more digits than the input shows. OK stores only "
+                CText::tr("This entry has values with more digits than the input shows. OK stores only "
                    "the digits shown; Cancel keeps the entry as it is."),
                 CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     } else {
@@ -614,7 +616,7 @@ void CInputDlg::Remove() {
                              CPrompt::Icon::Warning) != CPrompt::Answer::Ok)
         return;
     if (!m_store.DeleteEntry(m_recordId)) {
-        CMessagePrompt::Show(this, Tr("The entry could not be removed.\n%1").arg(m_store.LastError()),
+        CMessagePrompt::Show(this, CText::tr("The entry could not be removed.\n%1").arg(m_store.LastError()),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }
@@ -646,7 +648,7 @@ void CInputDlg::Store() {
             cost = table->ToHome(cost, currency, &clamped);
             if (clamped) {
                 CMessagePrompt::Show(this,
-                                     Tr("The cost is too large to be kept in %1.").arg(m_store.Currency()),
+                                     CText::tr("The cost is too large to be kept in %1.").arg(m_store.Currency()),
                                      CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
                 return;
             }
@@ -671,7 +673,7 @@ void CInputDlg::Store() {
     if (!m_store.SaveEntry(entry)) {
         // The typed values stay in the dialog, so OK can be tried again once the cause is gone.
         CMessagePrompt::Show(
-            this, Tr("The entry could not be saved; nothing was changed.\n%1").arg(m_store.LastError()),
+            this, CText::tr("The entry could not be saved; nothing was changed.\n%1").arg(m_store.LastError()),
             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }

@@ -12,6 +12,7 @@
 #include "ui/MessagePrompt.h"
 #include "ui/TopBar.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -81,13 +82,13 @@ CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
     const Layout layout = LayoutFor(client);
 
     m_categoryLabel = new CDropDownLabel(m_client, layout.categoryLabel, kCategoryLabel);
-    m_categoryLabel->SetPrompt(Tr("Show Category"));
+    m_categoryLabel->SetPrompt(CText::tr("Show Category"));
     m_categoryMenu = new QMenu(this);
     m_categoryLabel->SetMenu(m_categoryMenu);
 
     m_columnLabel = new CDropDownLabel(m_client, QRect(120, 0, 120, 22), kColumnLabel);
     m_columnLabel->SetLeftAligned(false);
-    m_columnLabel->SetPrompt(Tr("Show"));
+    m_columnLabel->SetPrompt(CText::tr("Show"));
     m_columnMenu = CMenuTable::LoadPopup(CMenuTable::kLogColumns, this);
     m_columnLabel->SetMenu(m_columnMenu);
     // A view outside the six keeps the label's first text until the user picks a column.
@@ -113,7 +114,10 @@ CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
     connect(m_list, &CMenuListCtrl::Command, this, &CLogListDlg::OnCommand);
     connect(m_list, &CMenuListCtrl::MenuAboutToShow, this, &CLogListDlg::UpdateRowMenu);
     connect(m_list, &CStripedListCtrl::RowActivated, this, &CLogListDlg::RowActivated);
+    // The keys start in the list, the labels come by Tab.
+    m_list->setFocus();
 
+    AddShortcuts();
     RebuildCategories();
     FillList();
     CTopBar::SetTitle(this, m_store.CurrentCarName());
@@ -205,6 +209,30 @@ void CLogListDlg::FillList() {
     m_list->SetRedraw(true);
 }
 
+void CLogListDlg::AddShortcuts() {
+    if (QAction* add = CMenuTable::FindCommand(m_menuBar, kNew))
+        add->setShortcuts(CMenuTable::StandardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N));
+    const struct {
+        int command;
+        QList<QKeySequence> keys;
+    } rowKeys[] = {
+        {kCut, CMenuTable::StandardKeys(QKeySequence::Cut, Qt::CTRL | Qt::Key_X)},
+        {kCopy, CMenuTable::StandardKeys(QKeySequence::Copy, Qt::CTRL | Qt::Key_C)},
+        {kPaste, CMenuTable::StandardKeys(QKeySequence::Paste, Qt::CTRL | Qt::Key_V)},
+        {kRemove, CMenuTable::StandardKeys(QKeySequence::Delete, QKeyCombination(Qt::Key_Delete))},
+    };
+    for (const auto& row : rowKeys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(row.keys);
+        const int command = row.command;
+        connect(action, &QAction::triggered, this, [this, command] {
+            m_list->TapSelectedRow();
+            OnCommand(command);
+        });
+        addAction(action);
+    }
+}
+
 void CLogListDlg::ScrollToLastRow() {
     if (const int rows = m_list->ItemCount(); rows > 0)
         m_list->EnsureVisible(rows - 1);
@@ -257,7 +285,7 @@ bool CLogListDlg::Copy() {
     // An entry that cannot be read back would go on the clipboard empty, and a Cut would
     // then delete what it never copied.
     if (packed.isEmpty()) {
-        ShowError(this, Tr("The entry could not be read from the car's data, so nothing was copied."));
+        ShowError(this, CText::tr("The entry could not be read from the car's data, so nothing was copied."));
         return false;
     }
     CClipboard::SetTextAndEntry(m_rows.View().RowText(row), packed);
@@ -279,12 +307,12 @@ void CLogListDlg::Paste() {
     // Bytes in our format that were damaged on the way, or that another program put there,
     // are refused whole: nothing half-read is stored.
     if (!CClipboardEntry::Unpack(CClipboard::Entry(), entry)) {
-        ShowError(this, Tr("The clipboard holds no entry that can be pasted. Nothing was added."));
+        ShowError(this, CText::tr("The clipboard holds no entry that can be pasted. Nothing was added."));
         return;
     }
     if (!m_store.SaveEntry(entry)) {
         ShowError(this,
-                  Tr("The pasted entry could not be saved in the car's data.\n%1").arg(m_store.LastError()));
+                  CText::tr("The pasted entry could not be saved in the car's data.\n%1").arg(m_store.LastError()));
         return;
     }
     RebuildCategories();
@@ -295,7 +323,7 @@ void CLogListDlg::Remove() {
     const int row = m_list->TappedRow();
     if (m_rows.RecordIdAt(row) == 0)
         return;
-    if (CMessagePrompt::Show(this, Tr("The currently selected record will be removed."),
+    if (CMessagePrompt::Show(this, CText::tr("The currently selected record will be removed."),
                              CPrompt::Buttons::OkCancel, CPrompt::Icon::Warning) != CPrompt::Answer::Ok)
         return;
     DeleteRow(row);
@@ -304,7 +332,7 @@ void CLogListDlg::Remove() {
 bool CLogListDlg::DeleteRow(int row) {
     if (!m_store.DeleteEntry(m_rows.RecordIdAt(row))) {
         ShowError(this,
-                  Tr("The entry could not be removed from the car's data.\n%1").arg(m_store.LastError()));
+                  CText::tr("The entry could not be removed from the car's data.\n%1").arg(m_store.LastError()));
         return false;
     }
     // The other rows keep their cells until the next fill, as the list shows them now.

@@ -78,6 +78,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Ctrl+N, and the row menu's commands on the selected row by the desktop's keys.
+    void AddShortcuts();
     void RebuildCategories();
     void FillList();
     void ScrollToLastRow();

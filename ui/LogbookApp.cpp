@@ -8,6 +8,7 @@
 #include "ui/Clipboard.h"
 #include "ui/MainDlg.h"
 #include "ui/MessagePrompt.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,13 +52,17 @@ CMainDlg& CLogbookApp::Start() {
     // The main dialog copes with no open car (it shows no data); the user hears why.
     if (!m_store.OpenCar(m_options.curcar))
         CMessagePrompt::Show(
-            nullptr, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            nullptr, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     m_mainDlg = std::make_unique<CMainDlg>(m_store, m_options);
+    CWindowPlacement::Restore(*m_mainDlg, CMainDlg::kStandardSize);
     return *m_mainDlg;
 }
 
 void CLogbookApp::Finish() {
+    // Like the options, the place of the window is not worth a message at the very end.
+    if (m_mainDlg)
+        (void)CWindowPlacement::Save(*m_mainDlg);
     m_options.SaveOptions();
     m_mainDlg.reset();
 }
@@ -82,21 +87,21 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
         break;
     case CProgramData::Status::NoDataFolder:
         problem =
-            Tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(data.DataDirectory()));
+            CText::tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(data.DataDirectory()));
         break;
     case CProgramData::Status::InUse:
         // Only a running copy is "already running"; anything else has a reason of its own.
-        problem = Tr("Gravelynth is already running.");
+        problem = CText::tr("Gravelynth is already running.");
         break;
     case CProgramData::Status::LockFailed:
-        problem = Tr("The data folder %1 cannot be locked:\n%2")
+        problem = CText::tr("The data folder %1 cannot be locked:\n%2")
                       .arg(QDir::toNativeSeparators(data.DataDirectory()), data.LockError());
         break;
     case CProgramData::Status::NoCars: // only when reading, which the program never does alone
-        problem = Tr("There is no car data in %1.").arg(QDir::toNativeSeparators(data.DataDirectory()));
+        problem = CText::tr("There is no car data in %1.").arg(QDir::toNativeSeparators(data.DataDirectory()));
         break;
     case CProgramData::Status::StoreFailed:
-        problem = Tr("The car data cannot be opened:\n%1").arg(data.StoreError());
+        problem = CText::tr("The car data cannot be opened:\n%1").arg(data.StoreError());
         break;
     }
     if (!problem.isEmpty()) {
@@ -111,7 +116,7 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
         // The store closes the car, writing its category placeholders, before the
         // application object goes.
         if (!data.Store().CloseCar()) {
-            const QString text = Tr("The categories of the car cannot be kept:\n%1").arg(data.Store().LastError());
+            const QString text = CText::tr("The categories of the car cannot be kept:\n%1").arg(data.Store().LastError());
             std::fprintf(stderr, "%s\n", qPrintable(text));
             prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
             return 1;

@@ -26,10 +26,12 @@
 #include "ui/TopBar.h"
 #include "ui/WaitCursor.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -73,23 +75,24 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     // The program's own window, with the minimise button a dialog would lack.
     setWindowFlags(Qt::Window);
     setWindowIcon(QIcon(QStringLiteral(":/gravelynth/gravelynth.svg")));
-    resize(480, 640);
+    setMinimumSize(kMinimumSize);
+    resize(kStandardSize);
 
     m_client = AddCommandBarAndClient(m_menuBar);
 
     const Layout layout = LayoutFor(QSize(480, 640));
     m_carLabel = new CDropDownLabel(m_client, layout.carLabel, kCarLabel);
-    m_carLabel->SetPrompt(Tr("Select Car"));
+    m_carLabel->SetPrompt(CText::tr("Select Car"));
     m_carMenu = new QMenu(this);
     m_carLabel->SetMenu(m_carMenu);
 
     m_categoryLabel = new CDropDownLabel(m_client, layout.categoryLabel, kCategoryLabel);
-    m_categoryLabel->SetPrompt(Tr("Show Category"));
+    m_categoryLabel->SetPrompt(CText::tr("Show Category"));
     m_categoryMenu = new QMenu(this);
     m_categoryLabel->SetMenu(m_categoryMenu);
 
     m_spanLabel = new CDropDownLabel(m_client, layout.spanLabel, kSpanLabel);
-    m_spanLabel->SetPrompt(Tr("Show Time Span"));
+    m_spanLabel->SetPrompt(CText::tr("Show Time Span"));
     m_spanMenu = CMenuTable::LoadPopup(CMenuTable::kTimeSpans, this);
     m_spanLabel->SetMenu(m_spanMenu);
     m_spanLabel->SetLeftAligned(false);
@@ -112,15 +115,17 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_list->SetOneClickActivation(true);
     m_list->SetMenuId(CMenuTable::kSummaryRowMenu);
     connect(m_list, &CMenuListCtrl::Command, this, &CMainDlg::OnCommand);
+    // The keys start in the list, the labels come by Tab.
+    m_list->setFocus();
 
-    m_noData = new QLabel(Tr("No data. Please enter some items."), m_client);
+    m_noData = new QLabel(CText::tr("No data. Please enter some items."), m_client);
     SetControlNumber(m_noData, kNoDataText);
     m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_noData->setWordWrap(true);
     m_noData->hide();
 
     m_backup = new CBackupCommands(m_store, m_options, this);
-
+    AddShortcuts();
     RebuildCars();
     RebuildCategories();
     Refresh();
@@ -132,6 +137,32 @@ void CMainDlg::StartDailySnapshot() {
 }
 
 CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::AddShortcuts() {
+    const std::pair<int, QList<QKeySequence>> keys[] = {
+        {kNew, CMenuTable::StandardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N)},
+        {kAbout, CMenuTable::StandardKeys(QKeySequence::HelpContents, QKeyCombination(Qt::Key_F1))},
+        {kLog, {QKeySequence(Qt::CTRL | Qt::Key_L)}},
+        {kCharts, {QKeySequence(Qt::CTRL | Qt::Key_G)}},
+    };
+    for (const auto& [command, sequences] : keys)
+        if (QAction* action = CMenuTable::FindCommand(m_menuBar, command))
+            action->setShortcuts(sequences);
+
+    // The value of the selected summary row, as the row's own menu would copy it.
+    auto* copy = new QAction(this);
+    copy->setShortcuts(CMenuTable::StandardKeys(QKeySequence::Copy, Qt::CTRL | Qt::Key_C));
+    connect(copy, &QAction::triggered, this, [this] {
+        if (m_list->isVisible() && m_list->TapSelectedRow() >= 0)
+            OnCommand(kCopy);
+    });
+    addAction(copy);
+
+    auto* quit = new QAction(this);
+    quit->setShortcuts(CMenuTable::StandardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
+}
 
 void CMainDlg::showEvent(QShowEvent* event) {
     CPlainDialog::showEvent(event);
@@ -227,7 +258,7 @@ void CMainDlg::RebuildCars() {
     m_carLabel->SetValue(m_store.CurrentCarName());
     m_options.curcar = m_store.CurrentCarName();
     m_carMenu->addSeparator();
-    CMenuTable::AddCommand(m_carMenu, kEditCars, Tr("Edit Cars..."));
+    CMenuTable::AddCommand(m_carMenu, kEditCars, CText::tr("Edit Cars..."));
 }
 
 void CMainDlg::RebuildCategories() {
@@ -283,7 +314,7 @@ void CMainDlg::CategorySelected() {
 void CMainDlg::CarSelected() {
     if (!m_store.OpenCar(m_options.curcar))
         CMessagePrompt::Show(
-            this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            this, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     RebuildCategories();
     SpanToAllEntries();
@@ -297,7 +328,7 @@ void CMainDlg::EditCars() {
     // window goes on with the car named by curcar.
     if (!m_store.OpenCar(m_options.curcar))
         CMessagePrompt::Show(
-            this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            this, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     RebuildCars();
     RebuildCategories();
@@ -347,7 +378,7 @@ void CMainDlg::ExportLog() {
     }
     // The user must not believe a backup exists that was never written.
     if (!written)
-        CMessagePrompt::Show(this, Tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        CMessagePrompt::Show(this, CText::tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
 void CMainDlg::ShowRestoredData() {

@@ -10,6 +10,7 @@
 #include "ui/PlainDialog.h"
 
 #include <QRect>
+#include <QSize>
 #include <set>
 #include <utility>
 
@@ -58,6 +59,11 @@ public:
     static constexpr int kEditCars = 8000;
     static constexpr int kFirstCar = 8001;
     static constexpr int kLastCar = 8100;
+
+    // The size the window opens at the first time, and the smallest it can be made, in which
+    // the command bar, the labels and a few rows still fit.
+    static constexpr QSize kStandardSize{480, 640};
+    static constexpr QSize kMinimumSize{220, 160};
 
     // Where the controls go for a client area of that size (below the command bar).
     struct Layout {
@@ -115,6 +121,8 @@ private:
     // After a restore, also a failed one (the car was closed): the car named by curcar.
     void ShowRestoredData();
     void RunStartChecks();
+    // The desktop's keys for the commands, and the ones without a menu item (Quit, Copy).
+    void AddShortcuts();
     CCarStore::ShowDueReminder DueReminderShower();
     // "New" and "Enter Credit...": the input dialog, then the views again on OK.
     void EnterEntry(bool credit);

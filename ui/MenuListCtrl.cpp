@@ -17,6 +17,11 @@ CMenuListCtrl::CMenuListCtrl(QWidget* parent) : CStripedListCtrl(parent) {
     });
 }
 
+int CMenuListCtrl::TapSelectedRow() {
+    m_tappedRow = SelectedRow();
+    return m_tappedRow;
+}
+
 void CMenuListCtrl::TapAndHold(const QPoint& viewportPoint, const QPoint& globalPoint) {
     const int row = RowAt(viewportPoint);
     m_tappedRow = row;

@@ -23,6 +23,10 @@ public:
     // The row of the last tap-and-hold, -1 when it hit no row or none happened yet.
     int TappedRow() const { return m_tappedRow; }
 
+    // The keyboard's way to pick the row the menu's commands act on (Ctrl+C and the like):
+    // the selected row becomes the tapped row, without a menu. Answers it, -1 for none.
+    int TapSelectedRow();
+
     // The gesture at a point of the viewport; the menu opens at globalPoint.
     void TapAndHold(const QPoint& viewportPoint, const QPoint& globalPoint);
 

@@ -172,6 +172,13 @@ QAction* CMenuTable::InsertButtonFirst(QMenuBar* bar, int command, const QString
     return action;
 }
 
+QList<QKeySequence> CMenuTable::StandardKeys(QKeySequence::StandardKey standard, QKeyCombination fallback) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    if (keys.isEmpty())
+        keys.append(QKeySequence(fallback));
+    return keys;
+}
+
 int CMenuTable::CommandOf(const QAction* action) {
     if (!action || action->isSeparator() || action->menu())
         return 0;

@@ -4,6 +4,8 @@
 // at run time (categories from 7000, cars from 8000) use AddCommand the same way. Menus
 // returned here belong to the parent passed in.
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 
 class CCarStore;
@@ -39,6 +41,10 @@ public:
                                        int firstCommand, int lastCommand);
     // A text button on a menu bar (the "New" of the command bar), placed first.
     static QAction* InsertButtonFirst(QMenuBar* bar, int command, const QString& text);
+
+    // The platform's keys for a standard command; the usual Linux desktop key where the
+    // platform has none (a bare display server names no key for Quit, for one).
+    static QList<QKeySequence> StandardKeys(QKeySequence::StandardKey standard, QKeyCombination fallback);
 
     // The command number of an item; 0 for separators, submenus and foreign actions.
     static int CommandOf(const QAction* action);

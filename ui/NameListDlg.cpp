@@ -37,11 +37,11 @@ CNameListDlg::CNameListDlg(int templateId, int listNumber, int editNumber, QWidg
 
     m_edit = new QLineEdit(m_client);
     SetControlNumber(m_edit, editNumber);
-    m_add = new QPushButton(Tr("Add"), m_client);
+    m_add = new QPushButton(CText::tr("Add"), m_client);
     SetControlNumber(m_add, kAdd);
-    m_rename = new QPushButton(Tr("Rename"), m_client);
+    m_rename = new QPushButton(CText::tr("Rename"), m_client);
     SetControlNumber(m_rename, kRename);
-    m_remove = new QPushButton(Tr("Remove"), m_client);
+    m_remove = new QPushButton(CText::tr("Remove"), m_client);
     SetControlNumber(m_remove, kRemove);
     for (QPushButton* button : {m_add, m_rename, m_remove})
         button->setAutoDefault(false);
@@ -186,12 +186,12 @@ void CNameListDlg::Tell(const QString& text, bool error) {
 QString CNameListDlg::TypedName() {
     const QString name = EditText().trimmed();
     if (name.isEmpty()) {
-        Tell(Tr("Please type a name first."));
+        Tell(CText::tr("Please type a name first."));
         m_edit->setFocus();
         return QString();
     }
     if (name.size() > kLongestSettingText) {
-        Tell(Tr("The name is too long: a name can have at most %1 characters.").arg(kLongestSettingText));
+        Tell(CText::tr("The name is too long: a name can have at most %1 characters.").arg(kLongestSettingText));
         m_edit->setFocus();
         return QString();
     }

@@ -1,5 +1,8 @@
 #include "ui/PictureButton.h"
 
+#include "ui/ColourContrast.h"
+
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -26,8 +29,25 @@ void CPictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QSvgRenderer* picture = isDown() ? m_pressed : m_normal;
-    if (picture->isValid())
-        picture->render(&painter, QRectF(rect()));
+    if (picture->isValid()) {
+        if (IsDarkColour(palette().color(QPalette::Window))) {
+            // The pictures are black ink on white: on a dark theme they would vanish, so
+            // they are shown as their negative, which keeps filled and empty apart.
+            const qreal ratio = devicePixelRatioF();
+            QImage negative(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            negative.setDevicePixelRatio(ratio);
+            negative.fill(Qt::transparent);
+            {
+                QPainter inner(&negative);
+                inner.setRenderHint(QPainter::Antialiasing);
+                picture->render(&inner, QRectF(rect()));
+            }
+            negative.invertPixels(QImage::InvertRgb);
+            painter.drawImage(QPoint(0, 0), negative);
+        } else {
+            picture->render(&painter, QRectF(rect()));
+        }
+    }
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);

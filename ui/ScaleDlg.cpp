@@ -10,10 +10,10 @@
 #include <QPushButton>
 
 CScaleDlg::CScaleDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
-    setWindowTitle(Tr("Dialog"));
+    setWindowTitle(CText::tr("Dialog"));
 
-    auto* question = new QLabel(Tr("You've changed a unit.\nDo you want to scale all records?"), this);
-    auto* caption = new QLabel(Tr("Scale Factor:"), this);
+    auto* question = new QLabel(CText::tr("You've changed a unit.\nDo you want to scale all records?"), this);
+    auto* caption = new QLabel(CText::tr("Scale Factor:"), this);
 
     auto* one = new QLineEdit(QStringLiteral("1"), this);
     SetControlNumber(one, kOne);
@@ -31,11 +31,11 @@ CScaleDlg::CScaleDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
     m_newUnit = new QLabel(this);
     SetControlNumber(m_newUnit, kNewUnit);
 
-    m_scale = new QPushButton(Tr("Scale"), this);
+    m_scale = new QPushButton(CText::tr("Scale"), this);
     SetControlNumber(m_scale, kScale);
     m_scale->setDefault(true);
     m_scale->setAutoDefault(true);
-    auto* dontScale = new QPushButton(Tr("Don't Scale"), this);
+    auto* dontScale = new QPushButton(CText::tr("Don't Scale"), this);
     SetControlNumber(dontScale, kDontScale);
     dontScale->setAutoDefault(false);
     connect(m_scale, &QPushButton::clicked, this, [this] { done(kScale); });

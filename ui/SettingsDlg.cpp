@@ -19,7 +19,7 @@
 namespace {
 
 QStringList UnitItems() {
-    return {Tr("mi and gal"), Tr("km and l"), Tr("mi and l"), Tr("km and gal")};
+    return {CText::tr("mi and gal"), CText::tr("km and l"), CText::tr("mi and l"), CText::tr("km and gal")};
 }
 
 QString DistanceText(bool km) {
@@ -59,7 +59,7 @@ QStringList CSettingsDlg::CalculateItems(bool km, bool litres) {
 
 CSettingsDlg::CSettingsDlg(CCarStore& store, COptions& options, QWidget* parent)
     : CPlainDialog(kTemplate, parent), m_store(store), m_options(options) {
-    setWindowTitle(Tr("Settings"));
+    setWindowTitle(CText::tr("Settings"));
 
     m_currency = new QLineEdit(this);
     SetControlNumber(m_currency, kCurrency);
@@ -71,18 +71,18 @@ CSettingsDlg::CSettingsDlg(CCarStore& store, COptions& options, QWidget* parent)
 
     m_calculate = new QComboBox(this);
     SetControlNumber(m_calculate, kCalculate);
-    m_calculate->addItems({Tr("Fuel Economy"), Tr("Consumption")});
+    m_calculate->addItems({CText::tr("Fuel Economy"), CText::tr("Consumption")});
 
-    m_presetInput = new QCheckBox(Tr("Preset last input (per category)"), this);
+    m_presetInput = new QCheckBox(CText::tr("Preset last input (per category)"), this);
     SetControlNumber(m_presetInput, kPresetInput);
-    m_startWithInput = new QCheckBox(Tr("Start with input"), this);
+    m_startWithInput = new QCheckBox(CText::tr("Start with input"), this);
     SetControlNumber(m_startWithInput, kStartWithInput);
-    m_bigButtonForm = new QCheckBox(Tr("Use big button input form"), this);
+    m_bigButtonForm = new QCheckBox(CText::tr("Use big button input form"), this);
     SetControlNumber(m_bigButtonForm, kBigButtonForm);
 
     // The display units are not offered to the user; the list only follows the units of
     // entry, so that the header keeps both in step.
-    m_displayLabel = new QLabel(Tr("Display:"), this);
+    m_displayLabel = new QLabel(CText::tr("Display:"), this);
     m_displayLabel->hide();
     m_displayUnits = new QComboBox(this);
     SetControlNumber(m_displayUnits, kDisplayUnits);
@@ -90,19 +90,19 @@ CSettingsDlg::CSettingsDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_displayUnits->hide();
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(CText::tr("OK"), QDialogButtonBox::AcceptRole);
     SetControlNumber(ok, kOk);
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(Tr("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(CText::tr("Cancel"), QDialogButtonBox::RejectRole);
     SetControlNumber(cancel, kCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CSettingsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CSettingsDlg::reject);
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(Tr("Home Currency:"), m_currency);
-    form->addRow(Tr("Enter:"), m_units);
-    form->addRow(Tr("Calculate:"), m_calculate);
+    form->addRow(CText::tr("Home Currency:"), m_currency);
+    form->addRow(CText::tr("Enter:"), m_units);
+    form->addRow(CText::tr("Calculate:"), m_calculate);
 
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(16, 16, 16, 16);
@@ -165,15 +165,15 @@ bool CSettingsDlg::AskAndScale(const QString& oldUnit, const QString& newUnit, b
     if (!scaled) {
         const QString reason = m_store.RecordStore().LastError();
         CMessagePrompt::Show(this,
-                             Tr("The records could not be scaled, so none of them was changed.\n%1")
-                                 .arg(reason.isEmpty() ? Tr("The car data could not be written.") : reason),
+                             CText::tr("The records could not be scaled, so none of them was changed.\n%1")
+                                 .arg(reason.isEmpty() ? CText::tr("The car data could not be written.") : reason),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     }
     return scaled;
 }
 
 void CSettingsDlg::TellNotSaved() {
-    CMessagePrompt::Show(this, Tr("The settings of the car could not be saved.\n%1").arg(m_store.LastError()),
+    CMessagePrompt::Show(this, CText::tr("The settings of the car could not be saved.\n%1").arg(m_store.LastError()),
                          CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
@@ -214,7 +214,7 @@ void CSettingsDlg::accept() {
     m_options.startwithinput = m_startWithInput->isChecked() ? 1 : 0;
     m_options.usebigbuttonform = m_bigButtonForm->isChecked() ? 1 : 0;
     if (!m_options.SaveOptions())
-        CMessagePrompt::Show(this, Tr("The options could not be saved; they apply until the program ends."),
+        CMessagePrompt::Show(this, CText::tr("The options could not be saved; they apply until the program ends."),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     done(kOk);
 }

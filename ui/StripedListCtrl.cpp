@@ -1,10 +1,13 @@
 #include "ui/StripedListCtrl.h"
 
+#include "ui/ColourContrast.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <tuple>
 
 namespace {
 
@@ -22,6 +25,10 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_HasFocus;
+        // The row text must stand out from the stripes the list painted, not from the theme's
+        // list ground.
+        if (const auto* list = qobject_cast<const CStripedListCtrl*>(option.widget))
+            plain.palette.setColor(QPalette::Text, list->TextColor());
         QStyledItemDelegate::paint(painter, plain, index);
     }
 };
@@ -42,10 +49,6 @@ CStripedListCtrl::CStripedListCtrl(QWidget* parent) : QTreeView(parent) {
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     header()->hide();
-    // Row texts are black on the light stripes, whatever the colour scheme says.
-    QPalette p = palette();
-    p.setColor(QPalette::Text, Qt::black);
-    setPalette(p);
 
     m_ownRows = new QStandardItemModel(0, 0, this);
     SetModel(nullptr);
@@ -68,6 +71,23 @@ std::pair<QColor, QColor> CStripedListCtrl::StripeColors(const QColor& highlight
     if (r == 147 && g == 160 && b == 112)
         return {QColor(244, 253, 244), QColor(223, 247, 223)};
     return {QColor(243, 249, 253), QColor(208, 232, 251)};
+}
+
+CStripedListCtrl::StripeScheme CStripedListCtrl::SchemeFor(const QPalette& palette) {
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    StripeScheme scheme;
+    if (IsDarkColour(base)) {
+        // The light stripes would glare out of a dark window.
+        scheme.even = base;
+        scheme.odd = MixColours(base, highlight, 0.2);
+        scheme.text = palette.color(QPalette::Active, QPalette::Text);
+    } else {
+        std::tie(scheme.even, scheme.odd) = StripeColors(highlight);
+        scheme.text = QColor(Qt::black);
+    }
+    scheme.text = ReadableTextColour(scheme.text, scheme.even, scheme.odd);
+    return scheme;
 }
 
 void CStripedListCtrl::SetModel(QAbstractItemModel* rows) {
@@ -248,7 +268,9 @@ int CStripedListCtrl::CountPerPage() const {
 
 void CStripedListCtrl::paintEvent(QPaintEvent* event) {
     {
-        const auto [even, odd] = StripeColors(palette().color(QPalette::Highlight));
+        const StripeScheme scheme = SchemeFor(palette());
+        const QColor& even = scheme.even;
+        const QColor& odd = scheme.odd;
         QPainter painter(viewport());
         const QRect client = viewport()->rect();
         painter.fillRect(client, even);

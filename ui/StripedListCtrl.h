@@ -20,10 +20,21 @@ public:
 
     explicit CStripedListCtrl(QWidget* parent = nullptr);
 
-    // Even and odd row colours for a highlight colour.
+    // Even and odd row colours for a highlight colour, on a light list ground.
     static std::pair<QColor, QColor> StripeColors(const QColor& highlight);
-    QColor EvenColor() const { return StripeColors(palette().color(QPalette::Highlight)).first; }
-    QColor OddColor() const { return StripeColors(palette().color(QPalette::Highlight)).second; }
+    // The row colours and the row text of a palette. On a light list ground: the colours
+    // above with black text. On a dark one (a dark desktop theme) the stripes stay dark, the
+    // odd rows leaning towards the highlight, and the text is the theme's own; either way the
+    // text keeps a contrast of kMinimumTextContrast against both stripes.
+    struct StripeScheme {
+        QColor even;
+        QColor odd;
+        QColor text;
+    };
+    static StripeScheme SchemeFor(const QPalette& palette);
+    QColor EvenColor() const { return SchemeFor(palette()).even; }
+    QColor OddColor() const { return SchemeFor(palette()).odd; }
+    QColor TextColor() const { return SchemeFor(palette()).text; }
 
     // Shows the rows of a flat model (its item data in ItemDataRole, its headings as header
     // data) instead of the list's own. The caller keeps the model alive while it is shown;

@@ -28,14 +28,20 @@ protected:
     QString DataDir() const { return m_dir.filePath(QStringLiteral("data")); }
     QString File(const QString& name) const { return m_dir.filePath(name); }
 
+    // lang sets every locale category; messages, when given, the language of the texts alone.
     Result Run(QStringList args, const QString& lang = QStringLiteral("en_US.UTF-8"), bool withDataDir = true,
-               const QString& outputFile = QString()) {
+               const QString& outputFile = QString(), const QString& messages = QString()) {
         if (withDataDir)
             args.prepend(DataDir()), args.prepend(QStringLiteral("--data-dir"));
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LANG"), lang);
-        env.insert(QStringLiteral("LC_ALL"), lang);
+        if (messages.isEmpty()) {
+            env.insert(QStringLiteral("LC_ALL"), lang);
+        } else {
+            env.remove(QStringLiteral("LC_ALL"));
+            env.insert(QStringLiteral("LC_MESSAGES"), messages);
+        }
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("xdg-data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg-config")));
         process.setProcessEnvironment(env);
@@ -276,10 +282,11 @@ TEST_F(CommandLineTest, TextsFollowTheLocale) {
     const QString german = QStringLiteral("de_DE.UTF-8");
     ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("de.csv"))}, german).code, 0);
     ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("de2.csv"))}, german).code, 0);
-    // The car was created under de_DE: kilometres, litres and the euro (0x80 in Windows-1252).
+    // The car was created under de_DE: kilometres, litres and the euro (0x80 in Windows-1252);
+    // the column titles are German too.
     EXPECT_EQ(Read(QStringLiteral("de2.csv")),
-              QByteArray("\"Date\";\"Mileage (km)\";\"Cost (\x80)\";\"Fuel (l)\";\"Partial/Missing "
-                         "Refuel\";\"Note\";\"Category\"\r\n"
+              QByteArray("\"Datum\";\"Kilometerstand (km)\";\"Kosten (\x80)\";\"Kraftstoff (l)\";"
+                         "\"Teilbetankung/Fehlende Betankung\";\"Notiz\";\"Kategorie\"\r\n"
                          "\"01.03.2006\";\"1.234,5\";\"-12,50\";\"40,500\";\"p\";\"Notiz\";\"Tanken\"\r\n"));
     ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("us.csv"))}).code, 0);
     EXPECT_TRUE(
@@ -287,8 +294,35 @@ TEST_F(CommandLineTest, TextsFollowTheLocale) {
             .endsWith("\"3/1/2006\",\"1,234.5\",\"-12.50\",\"40.500\",\"p\",\"Notiz\",\"Tanken\"\r\n"));
 }
 
+// The language of the messages follows LC_ALL, else LC_MESSAGES, else LANG; a language without a
+// catalogue gets the English texts.
+TEST_F(CommandLineTest, MessagesInTheUsersLanguage) {
+    const QStringList badSpan{QStringLiteral("summary"), QStringLiteral("--span"), QStringLiteral("weekly")};
+    const struct {
+        const char* lang;
+        const char* messages; // "": LC_ALL = lang
+        const char* first;
+        const char* usage;
+    } cases[] = {
+        {"de_DE.UTF-8", "", "gravelynth-cli: unbekannter Zeitraum weekly\n", "Aufruf: gravelynth-cli [--data-dir ORDNER]"},
+        {"de_AT.UTF-8", "", "gravelynth-cli: unbekannter Zeitraum weekly\n", "Aufruf: gravelynth-cli"},
+        {"en_US.UTF-8", "de_DE.UTF-8", "gravelynth-cli: unbekannter Zeitraum weekly\n", "Aufruf: "},
+        {"de_DE.UTF-8", "en_GB.UTF-8", "gravelynth-cli: unknown span weekly\n", "usage: gravelynth-cli [--data-dir DIR]"},
+        {"fr_FR.UTF-8", "", "gravelynth-cli: unknown span weekly\n", "usage: "},
+        {"C", "", "gravelynth-cli: unknown span weekly\n", "usage: "},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(badSpan, QString::fromLatin1(c.lang), true, QString(), QString::fromLatin1(c.messages));
+        EXPECT_EQ(r.code, 2) << c.lang << " " << c.messages;
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.first))) << c.lang << " " << c.messages << ": "
+                                                                    << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.usage))) << c.lang << " " << c.messages;
+    }
+}
+
 // A start entry at 10,000.0 km, full refuels of 40 l at 10,500.0 and 45 l at 11,100.0, and a
-// credit of another category; under de_DE, so the car shows consumption in l/100km.
+// credit of another category; under de_DE, so the car shows consumption in l/100km and the
+// texts are German.
 class CommandLineFiguresTest : public CommandLineTest {
 protected:
     void SetUp() override {
@@ -297,25 +331,27 @@ protected:
               "20.03.2006;11100,0;60,00;45;;;Fuel\r\n25.03.2006;11150,0;-5,00;0;;;Wash\r\n");
         ASSERT_EQ(German({QStringLiteral("import"), File(QStringLiteral("log.csv"))}).code, 0);
     }
-    Result German(const QStringList& args) { return Run(args, QStringLiteral("de_DE.UTF-8")); }
+    Result German(const QStringList& args) {
+        return Run(args, QStringLiteral("de_DE.UTF-8"));
+    }
 };
 
 TEST_F(CommandLineFiguresTest, Summary) {
     Result r = German({QStringLiteral("summary")});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, QStringLiteral("Cur Consumption\t7,50 l/100km\n"
-                                    "Avg Consumption\t7,73 l/100km\n"
-                                    "Total Cost\t€ 105\n"
-                                    "Monthly Cost\t€ 131\n"
-                                    "Cost per km\t€ 0,091\n"
-                                    "Total mileage\t1.150 km\n"
-                                    "Mileage per month\t1.438 km\n"
-                                    "Mileage per year\t17.490 km\n"
-                                    "Driving Range\t599 km\n"
-                                    "Last Refuel Date\t20.03.2006\n"
-                                    "Last Refuel Odometer\t11.100\n"
-                                    "Est Next Refuel\t11.699\n"
-                                    "Date Range\t01.03.2006 - 25.03.2006\n"));
+    EXPECT_EQ(r.out, QStringLiteral("Akt. Verbrauch\t7,50 l/100km\n"
+                                    "Ø Verbrauch\t7,73 l/100km\n"
+                                    "Gesamtkosten\t€ 105\n"
+                                    "Monatliche Kosten\t€ 131\n"
+                                    "Kosten pro km\t€ 0,091\n"
+                                    "Gesamtstrecke\t1.150 km\n"
+                                    "Strecke pro Monat\t1.438 km\n"
+                                    "Strecke pro Jahr\t17.490 km\n"
+                                    "Reichweite\t599 km\n"
+                                    "Letztes Tanken\t20.03.2006\n"
+                                    "Kilometerstand letztes Tanken\t11.100\n"
+                                    "Nächstes Tanken ca.\t11.699\n"
+                                    "Zeitraum\t01.03.2006 - 25.03.2006\n"));
 
     r = German({QStringLiteral("summary"), QStringLiteral("--category"), QStringLiteral("WASH"),
                 QStringLiteral("--from"), QStringLiteral("2006-03-21"), QStringLiteral("--to"),
@@ -323,26 +359,26 @@ TEST_F(CommandLineFiguresTest, Summary) {
     // The entry right after the first is read whatever its category: the distance of the
     // credit runs from 10,500.0, and no refuel of the span closes an interval.
     EXPECT_EQ(r.out, QStringLiteral(
-                         "Total mileage\t650 km\nMileage per month\t1.950 km\nMileage per year\t23.725 km\n"
-                         "Last Refuel Date\t01.03.2006\nLast Refuel Odometer\t10.000\n"
-                         "Date Range\t21.03.2006 - 31.03.2006\n"));
+                         "Gesamtstrecke\t650 km\nStrecke pro Monat\t1.950 km\nStrecke pro Jahr\t23.725 km\n"
+                         "Letztes Tanken\t01.03.2006\nKilometerstand letztes Tanken\t10.000\n"
+                         "Zeitraum\t21.03.2006 - 31.03.2006\n"));
 
     // In May, the last quarter is January to March; this year's span starts in January.
     const QString lastQuarter =
         German({QStringLiteral("--today"), QStringLiteral("2006-05-10"), QStringLiteral("summary"),
                 QStringLiteral("--span"), QStringLiteral("last-quarter")})
             .out;
-    EXPECT_TRUE(lastQuarter.endsWith(QLatin1String("Date Range\t01.01.2006 - 31.03.2006\n")))
+    EXPECT_TRUE(lastQuarter.endsWith(QStringLiteral("Zeitraum\t01.01.2006 - 31.03.2006\n")))
         << lastQuarter.toStdString();
     const QString thisQuarter = German({QStringLiteral("--today"), QStringLiteral("2006-05-10"),
                                         QStringLiteral("summary"), QStringLiteral("--span=this-quarter")})
                                     .out;
-    EXPECT_EQ(thisQuarter, QStringLiteral("No data\t\n"));
+    EXPECT_EQ(thisQuarter, QStringLiteral("Keine Daten\t\n"));
     const QString lastYear =
         German({QStringLiteral("--today"), QStringLiteral("2007-02-01"), QStringLiteral("summary"),
                 QStringLiteral("--span"), QStringLiteral("last-year")})
             .out;
-    EXPECT_TRUE(lastYear.endsWith(QLatin1String("Date Range\t01.01.2006 - 31.12.2006\n")))
+    EXPECT_TRUE(lastYear.endsWith(QStringLiteral("Zeitraum\t01.01.2006 - 31.12.2006\n")))
         << lastYear.toStdString();
 
     // An empty car shows no list, as the main dialog does.
@@ -356,7 +392,7 @@ TEST_F(CommandLineFiguresTest, Summary) {
     r = German({QStringLiteral("summary")});
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.contains(QLatin1String("No data. Please enter some items.")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Keine Daten. Bitte geben Sie einige Einträge ein.")));
 }
 
 TEST_F(CommandLineFiguresTest, LogColumns) {

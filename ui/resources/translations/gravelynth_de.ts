@@ -1,0 +1,1117 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Gravelynth</name>
+    <message>
+        <source>Cur Economy</source>
+        <translation>Akt. Effizienz</translation>
+    </message>
+    <message>
+        <source>Cur Consumption</source>
+        <translation>Akt. Verbrauch</translation>
+    </message>
+    <message>
+        <source>Avg Economy</source>
+        <translation>Ø Effizienz</translation>
+    </message>
+    <message>
+        <source>Avg Consumption</source>
+        <translation>Ø Verbrauch</translation>
+    </message>
+    <message>
+        <source>Total Cost</source>
+        <translation>Gesamtkosten</translation>
+    </message>
+    <message>
+        <source>Monthly Cost</source>
+        <translation>Monatliche Kosten</translation>
+    </message>
+    <message>
+        <source>Cost per %s</source>
+        <translation>Kosten pro %s</translation>
+    </message>
+    <message>
+        <source>Total mileage</source>
+        <translation>Gesamtstrecke</translation>
+    </message>
+    <message>
+        <source>Mileage per month</source>
+        <translation>Strecke pro Monat</translation>
+    </message>
+    <message>
+        <source>Mileage per year</source>
+        <translation>Strecke pro Jahr</translation>
+    </message>
+    <message>
+        <source>Driving Range</source>
+        <translation>Reichweite</translation>
+    </message>
+    <message>
+        <source>Last Refuel Date</source>
+        <translation>Letztes Tanken</translation>
+    </message>
+    <message>
+        <source>Last Refuel Odometer</source>
+        <translation>Kilometerstand letztes Tanken</translation>
+    </message>
+    <message>
+        <source>Est Next Refuel</source>
+        <translation>Nächstes Tanken ca.</translation>
+    </message>
+    <message>
+        <source>Date Range</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Charts</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <source>usage: </source>
+        <translation>Aufruf: </translation>
+    </message>
+    <message>
+        <source>cannot create the data folder %1</source>
+        <translation>der Datenordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the data in %1 is in use by a running Gravelynth; close it and try again</source>
+        <translation>die Daten in %1 werden von einem laufenden Gravelynth benutzt; schließen Sie es und versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <source>cannot open the car data: %1</source>
+        <translation>die Fahrzeugdaten können nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>there is no car named %1</source>
+        <translation>es gibt kein Fahrzeug namens %1</translation>
+    </message>
+    <message>
+        <source>%1: cannot write the file</source>
+        <translation>%1: die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the car %1 has entries: say --into current or --into new</source>
+        <translation>das Fahrzeug %1 hat Einträge: geben Sie --into current oder --into new an</translation>
+    </message>
+    <message>
+        <source>%1: the import did not complete</source>
+        <translation>%1: der Import wurde nicht abgeschlossen</translation>
+    </message>
+    <message>
+        <source>No data. Please enter some items.</source>
+        <translation>Keine Daten. Bitte geben Sie einige Einträge ein.</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>kein Befehl angegeben</translation>
+    </message>
+    <message>
+        <source>unknown command %1</source>
+        <translation>unbekannter Befehl %1</translation>
+    </message>
+    <message>
+        <source>%1 does not take %2</source>
+        <translation>%1 nimmt %2 nicht an</translation>
+    </message>
+    <message>
+        <source>%1 takes no further argument</source>
+        <translation>%1 nimmt kein weiteres Argument an</translation>
+    </message>
+    <message>
+        <source>%1 needs one argument</source>
+        <translation>%1 braucht ein Argument</translation>
+    </message>
+    <message>
+        <source>--today needs a date as YYYY-MM-DD</source>
+        <translation>--today braucht ein Datum als JJJJ-MM-TT</translation>
+    </message>
+    <message>
+        <source>unknown span %1</source>
+        <translation>unbekannter Zeitraum %1</translation>
+    </message>
+    <message>
+        <source>give either --span or --from and --to</source>
+        <translation>geben Sie entweder --span oder --from und --to an</translation>
+    </message>
+    <message>
+        <source>--from and --to go together</source>
+        <translation>--from und --to gehören zusammen</translation>
+    </message>
+    <message>
+        <source>--from and --to need dates as YYYY-MM-DD</source>
+        <translation>--from und --to brauchen Daten als JJJJ-MM-TT</translation>
+    </message>
+    <message>
+        <source>unknown column %1</source>
+        <translation>unbekannte Spalte %1</translation>
+    </message>
+    <message>
+        <source>--into takes current or new</source>
+        <translation>--into nimmt current oder new an</translation>
+    </message>
+    <message>
+        <source>the chart type is a number from 0 to 6</source>
+        <translation>die Diagrammart ist eine Zahl von 0 bis 6</translation>
+    </message>
+    <message>
+        <source>%1: the file name must end in .csv or .pdb</source>
+        <translation>%1: der Dateiname muss auf .csv oder .pdb enden</translation>
+    </message>
+    <message>
+        <source>%1: the file name must end in .csv</source>
+        <translation>%1: der Dateiname muss auf .csv enden</translation>
+    </message>
+    <message>
+        <source>a Palm file always becomes a new car; --into current does not apply</source>
+        <translation>eine Palm-Datei wird immer ein neues Fahrzeug; --into current gilt hier nicht</translation>
+    </message>
+    <message>
+        <source>gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND
+  cars                                   the car names, one a line
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
+                                         the summary rows, title TAB value, exactly as the main list shows them
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         date TAB mileage TAB value, as the log list shows them
+  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB label
+  import FILE [--into current|new] [--stop-on-invalid]
+  export FILE
+  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE
+  reminders [--due]                      the reminders&apos; list texts; --due: only those due today
+</source>
+        <translation>gravelynth-cli [--data-dir ORDNER] [--car NAME] [--today JJJJ-MM-TT] BEFEHL
+  cars                                   die Fahrzeugnamen, einer je Zeile
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
+                                         die Zeilen der Übersicht, Titel TAB Wert, genau wie die Hauptliste sie zeigt
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         Datum TAB Kilometerstand TAB Wert, wie die Eintragsliste sie zeigt
+  chart ART                              die Punkte des Diagramms ART (0-6): x-Text TAB y-Text TAB Beschriftung
+  import DATEI [--into current|new] [--stop-on-invalid]
+  export DATEI
+  export-recurring DATEI | import-recurring DATEI | export-reminders DATEI | import-reminders DATEI
+  reminders [--due]                      die Listentexte der Erinnerungen; --due: nur die heute fälligen
+</translation>
+    </message>
+    <message>
+        <source>My Car</source>
+        <translation>Mein Auto</translation>
+    </message>
+    <message>
+        <source>l</source>
+        <translation>l</translation>
+    </message>
+    <message>
+        <source>gal</source>
+        <translation>gal</translation>
+    </message>
+    <message>
+        <source>km</source>
+        <translation>km</translation>
+    </message>
+    <message>
+        <source>mi</source>
+        <translation>mi</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>You can only enter an odometer value up to %s for this date.</source>
+        <translation>Für dieses Datum können Sie höchstens den Kilometerstand %s eingeben.</translation>
+    </message>
+    <message>
+        <source>All Categories</source>
+        <translation>Alle Kategorien</translation>
+    </message>
+    <message>
+        <source>Mileage</source>
+        <translation>Kilometerstand</translation>
+    </message>
+    <message>
+        <source>Fuel (%s)</source>
+        <translation>Kraftstoff (%s)</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Cost (%s)</source>
+        <translation>Kosten (%s)</translation>
+    </message>
+    <message>
+        <source>Unfiled</source>
+        <translation>Nicht abgelegt</translation>
+    </message>
+    <message>
+        <source>Could not import file. The file format is invalid.</source>
+        <translation>Die Datei konnte nicht importiert werden. Das Dateiformat ist ungültig.</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>The currently selected record will be removed.</source>
+        <translation>Der ausgewählte Eintrag wird gelöscht.</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>Kraftstoff</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Wartung</translation>
+    </message>
+    <message>
+        <source>Edit Categories...</source>
+        <translation>Kategorien bearbeiten...</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>Keine Daten</translation>
+    </message>
+    <message>
+        <source>All data for car %s will be removed.
+This operation cannot be undone.</source>
+        <translation>Alle Daten des Fahrzeugs %s werden gelöscht.
+Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Gravelynth</source>
+        <translation>Gravelynth</translation>
+    </message>
+    <message>
+        <source>Start Date</source>
+        <translation>Startdatum</translation>
+    </message>
+    <message>
+        <source>End Date</source>
+        <translation>Enddatum</translation>
+    </message>
+    <message>
+        <source>Interval (months)</source>
+        <translation>Intervall (Monate)</translation>
+    </message>
+    <message>
+        <source>Reminder Type (D=Day, M=Mileage)</source>
+        <translation>Erinnerungsart (D=Tag, M=Kilometerstand)</translation>
+    </message>
+    <message>
+        <source>Repeat (days)</source>
+        <translation>Wiederholen (Tage)</translation>
+    </message>
+    <message>
+        <source>Repeat (mileage)</source>
+        <translation>Wiederholen (Strecke)</translation>
+    </message>
+    <message>
+        <source>Comma Separated (*.csv)|*.csv|</source>
+        <translation>Kommagetrennt (*.csv)|*.csv|</translation>
+    </message>
+    <message>
+        <source>Gravelynth Palm (*.pdb)|*.pdb|</source>
+        <translation>Gravelynth Palm (*.pdb)|*.pdb|</translation>
+    </message>
+    <message>
+        <source>The following recurring cost will be removed:
+%s</source>
+        <translation>Die folgenden regelmäßigen Kosten werden gelöscht:
+%s</translation>
+    </message>
+    <message>
+        <source>The following category will be removed from all records:
+%s</source>
+        <translation>Die folgende Kategorie wird aus allen Einträgen entfernt:
+%s</translation>
+    </message>
+    <message>
+        <source>The folllowing reminder will be removed:
+%s</source>
+        <translation>Die folgende Erinnerung wird gelöscht:
+%s</translation>
+    </message>
+    <message>
+        <source>it is no regular file (a device or a pipe)</source>
+        <translation>sie ist keine gewöhnliche Datei (ein Gerät oder eine Pipe)</translation>
+    </message>
+    <message>
+        <source>it is larger than any file of its kind can be</source>
+        <translation>sie ist größer, als eine Datei dieser Art sein kann</translation>
+    </message>
+    <message>
+        <source>Could not read the file %1: %2.</source>
+        <translation>Die Datei %1 konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the file %1: %2.</source>
+        <translation>Die Datei %1 konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>%s %d</source>
+        <translation>%s %d</translation>
+    </message>
+    <message>
+        <source>the mileage is no number that fits</source>
+        <translation>der Kilometerstand ist keine passende Zahl</translation>
+    </message>
+    <message>
+        <source>the cost is no number that fits</source>
+        <translation>die Kosten sind keine passende Zahl</translation>
+    </message>
+    <message>
+        <source>the date is not valid</source>
+        <translation>das Datum ist ungültig</translation>
+    </message>
+    <message>
+        <source>the line is too long</source>
+        <translation>die Zeile ist zu lang</translation>
+    </message>
+    <message>
+        <source>the reminder type is not D, M or DM, or a number does not fit</source>
+        <translation>die Erinnerungsart ist nicht D, M oder DM, oder eine Zahl passt nicht</translation>
+    </message>
+    <message>
+        <source>the interval is no whole number of months from 1</source>
+        <translation>das Intervall ist keine ganze Zahl von Monaten ab 1</translation>
+    </message>
+    <message>
+        <source>Line %1 was skipped: %2.</source>
+        <translation>Zeile %1 wurde übersprungen: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more lines were skipped.</source>
+        <translation>
+            <numerusform>%n weitere Zeile wurde übersprungen.</numerusform>
+            <numerusform>%n weitere Zeilen wurden übersprungen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Line %1 has no date: the import ended there, and the lines after it were not read.</source>
+        <translation>Zeile %1 hat kein Datum: Der Import endete dort, die Zeilen danach wurden nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>Do you want to create a new car for the data?
+(&quot;No&quot; will import for current car)</source>
+        <translation>Möchten Sie für die Daten ein neues Fahrzeug anlegen?
+(„Nein“ importiert in das aktuelle Fahrzeug)</translation>
+    </message>
+    <message>
+        <source>Invalid line %d (ignored).</source>
+        <translation>Ungültige Zeile %d (ignoriert).</translation>
+    </message>
+    <message numerus="yes">
+        <source>The import was cancelled at line %1; the %n entries read before it were stored.</source>
+        <translation>
+            <numerusform>Der Import wurde in Zeile %1 abgebrochen; der %n zuvor gelesene Eintrag wurde gespeichert.</numerusform>
+            <numerusform>Der Import wurde in Zeile %1 abgebrochen; die %n zuvor gelesenen Einträge wurden gespeichert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Partial/Missing Refuel</source>
+        <translation>Teilbetankung/Fehlende Betankung</translation>
+    </message>
+    <message>
+        <source>its date is outside the years 1904 to 2031</source>
+        <translation>das Datum liegt außerhalb der Jahre 1904 bis 2031</translation>
+    </message>
+    <message>
+        <source>The reminder &quot;%1&quot; does not fit a Palm file: %2.</source>
+        <translation>Die Erinnerung „%1“ passt nicht in eine Palm-Datei: %2.</translation>
+    </message>
+    <message>
+        <source>its amount is too large</source>
+        <translation>der Betrag ist zu groß</translation>
+    </message>
+    <message>
+        <source>its interval is too long</source>
+        <translation>das Intervall ist zu lang</translation>
+    </message>
+    <message>
+        <source>The recurring cost &quot;%1&quot; does not fit a Palm file: %2.</source>
+        <translation>Die regelmäßigen Kosten „%1“ passen nicht in eine Palm-Datei: %2.</translation>
+    </message>
+    <message>
+        <source>its cost is too large</source>
+        <translation>die Kosten sind zu hoch</translation>
+    </message>
+    <message>
+        <source>its amount of fuel is too large</source>
+        <translation>die Kraftstoffmenge ist zu groß</translation>
+    </message>
+    <message>
+        <source>The entry of %1 at %2 does not fit a Palm file: %3.</source>
+        <translation>Der Eintrag vom %1 bei %2 passt nicht in eine Palm-Datei: %3.</translation>
+    </message>
+    <message>
+        <source>the car has more entries than a Palm database can hold</source>
+        <translation>das Fahrzeug hat mehr Einträge, als eine Palm-Datenbank aufnehmen kann</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <translation>Bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Error writing file</source>
+        <translation>Fehler beim Schreiben der Datei</translation>
+    </message>
+    <message>
+        <source>Recurring Cost</source>
+        <translation>Regelmäßige Kosten</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Quarter</source>
+        <translation>Quartal</translation>
+    </message>
+    <message>
+        <source>Half Year</source>
+        <translation>Halbjahr</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>Von:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Bis:</translation>
+    </message>
+    <message>
+        <source>Every:</source>
+        <translation>Alle:</translation>
+    </message>
+    <message>
+        <source>Cost:</source>
+        <translation>Kosten:</translation>
+    </message>
+    <message>
+        <source>Category:</source>
+        <translation>Kategorie:</translation>
+    </message>
+    <message>
+        <source>The cost is too large: at most %1.</source>
+        <translation>Die Kosten sind zu hoch: höchstens %1.</translation>
+    </message>
+    <message>
+        <source>Recurring Costs</source>
+        <translation>Regelmäßige Kosten</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>By Date</source>
+        <translation>Nach Datum</translation>
+    </message>
+    <message>
+        <source>By Mileage</source>
+        <translation>Nach Kilometerstand</translation>
+    </message>
+    <message>
+        <source>By Date or Mileage</source>
+        <translation>Nach Datum oder Kilometerstand</translation>
+    </message>
+    <message>
+        <source>Repeat every</source>
+        <translation>Wiederholen alle</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Due:</source>
+        <translation>Fällig:</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>Reminder Due</source>
+        <translation>Erinnerung fällig</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Remind Again</source>
+        <translation>Erneut erinnern</translation>
+    </message>
+    <message>
+        <source>Log Entry...</source>
+        <translation>Eintrag erfassen...</translation>
+    </message>
+    <message>
+        <source>All Reminders</source>
+        <translation>Alle Erinnerungen</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Erinnerungen</translation>
+    </message>
+    <message>
+        <source>About Gravelyne</source>
+        <translation>Über Gravelyne</translation>
+    </message>
+    <message>
+        <source>Big Input</source>
+        <translation>Große Eingabe</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Mileage:</source>
+        <translation>Kilometerstand:</translation>
+    </message>
+    <message>
+        <source>Fuel:</source>
+        <translation>Kraftstoff:</translation>
+    </message>
+    <message>
+        <source>Price:</source>
+        <translation>Preis:</translation>
+    </message>
+    <message>
+        <source>Edit Cars</source>
+        <translation>Fahrzeuge bearbeiten</translation>
+    </message>
+    <message>
+        <source>A car named %1 exists already.</source>
+        <translation>Ein Fahrzeug namens %1 gibt es bereits.</translation>
+    </message>
+    <message>
+        <source>The car %1 could not be removed.
+%2</source>
+        <translation>Das Fahrzeug %1 konnte nicht gelöscht werden.
+%2</translation>
+    </message>
+    <message>
+        <source>Edit Categories</source>
+        <translation>Kategorien bearbeiten</translation>
+    </message>
+    <message>
+        <source>A category named %1 exists already.</source>
+        <translation>Eine Kategorie namens %1 gibt es bereits.</translation>
+    </message>
+    <message>
+        <source>The category %1 could not be renamed; no record was changed.
+%2</source>
+        <translation>Die Kategorie %1 konnte nicht umbenannt werden; kein Eintrag wurde geändert.
+%2</translation>
+    </message>
+    <message>
+        <source>The category %1 could not be removed; no record was changed.
+%2</source>
+        <translation>Die Kategorie %1 konnte nicht entfernt werden; kein Eintrag wurde geändert.
+%2</translation>
+    </message>
+    <message>
+        <source>Currencies</source>
+        <translation>Währungen</translation>
+    </message>
+    <message>
+        <source>Define additional currencies:</source>
+        <translation>Weitere Währungen festlegen:</translation>
+    </message>
+    <message>
+        <source>These factors could not be kept as typed and were stored as:
+%1</source>
+        <translation>Diese Faktoren konnten nicht wie eingegeben übernommen werden und wurden so gespeichert:
+%1</translation>
+    </message>
+    <message>
+        <source>Refuel mark: full, missing refuel, partial refuel</source>
+        <translation>Tankmarke: voll, fehlende Betankung, Teilbetankung</translation>
+    </message>
+    <message>
+        <source>Please enter your start date and odometer value by tapping on the buttons above.
+This should be at a full refuel.</source>
+        <translation>Bitte geben Sie Startdatum und Kilometerstand mit den Tasten oben ein.
+Das sollte bei einer vollen Betankung sein.</translation>
+    </message>
+    <message>
+        <source>The entry cannot be read; it may have been removed.</source>
+        <translation>Der Eintrag kann nicht gelesen werden; vielleicht wurde er gelöscht.</translation>
+    </message>
+    <message>
+        <source>This entry has values with more digits than the input shows. OK stores only the digits shown; Cancel keeps the entry as it is.</source>
+        <translation>Dieser Eintrag hat Werte mit mehr Stellen, als die Eingabe zeigt. OK speichert nur die angezeigten Stellen; Abbrechen lässt den Eintrag unverändert.</translation>
+    </message>
+    <message>
+        <source>The cost is too large to be kept in %1.</source>
+        <translation>Die Kosten sind zu hoch, um in %1 gespeichert zu werden.</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be created.</source>
+        <translation>Der Datenordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Gravelynth is already running.</source>
+        <translation>Gravelynth läuft bereits.</translation>
+    </message>
+    <message>
+        <source>The car data cannot be opened:
+%1</source>
+        <translation>Die Fahrzeugdaten können nicht geöffnet werden:
+%1</translation>
+    </message>
+    <message>
+        <source>Show Category</source>
+        <translation>Kategorie anzeigen</translation>
+    </message>
+    <message>
+        <source>The entry could not be read from the car&apos;s data, so nothing was copied.</source>
+        <translation>Der Eintrag konnte nicht aus den Fahrzeugdaten gelesen werden; nichts wurde kopiert.</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no entry that can be pasted. Nothing was added.</source>
+        <translation>Die Zwischenablage enthält keinen Eintrag, der eingefügt werden kann. Nichts wurde hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Select Car</source>
+        <translation>Fahrzeug wählen</translation>
+    </message>
+    <message>
+        <source>Show Time Span</source>
+        <translation>Zeitraum anzeigen</translation>
+    </message>
+    <message>
+        <source>Edit Cars...</source>
+        <translation>Fahrzeuge bearbeiten...</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren...</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren...</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Log...</source>
+        <translation>Einträge...</translation>
+    </message>
+    <message>
+        <source>Charts...</source>
+        <translation>Diagramme...</translation>
+    </message>
+    <message>
+        <source>Recurring Costs...</source>
+        <translation>Regelmäßige Kosten...</translation>
+    </message>
+    <message>
+        <source>Reminders...</source>
+        <translation>Erinnerungen...</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Über...</translation>
+    </message>
+    <message>
+        <source>Settings...</source>
+        <translation>Einstellungen...</translation>
+    </message>
+    <message>
+        <source>Currencies...</source>
+        <translation>Währungen...</translation>
+    </message>
+    <message>
+        <source>Enter Credit...</source>
+        <translation>Gutschrift eingeben...</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Kosten</translation>
+    </message>
+    <message>
+        <source>Economy</source>
+        <translation>Effizienz</translation>
+    </message>
+    <message>
+        <source>Consumption</source>
+        <translation>Verbrauch</translation>
+    </message>
+    <message>
+        <source>Fuel Price</source>
+        <translation>Kraftstoffpreis</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Strecke</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Fuel Economy</source>
+        <translation>Kraftstoffeffizienz</translation>
+    </message>
+    <message>
+        <source>Fuel Consumption</source>
+        <translation>Kraftstoffverbrauch</translation>
+    </message>
+    <message>
+        <source>Monthly Mileage</source>
+        <translation>Strecke pro Monat</translation>
+    </message>
+    <message>
+        <source>Cost Per Category</source>
+        <translation>Kosten je Kategorie</translation>
+    </message>
+    <message>
+        <source>Mileage Per Category</source>
+        <translation>Strecke je Kategorie</translation>
+    </message>
+    <message>
+        <source>Time Span</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>All Entries</source>
+        <translation>Alle Einträge</translation>
+    </message>
+    <message>
+        <source>This Quarter</source>
+        <translation>Dieses Quartal</translation>
+    </message>
+    <message>
+        <source>Last Quarter</source>
+        <translation>Letztes Quartal</translation>
+    </message>
+    <message>
+        <source>This Year</source>
+        <translation>Dieses Jahr</translation>
+    </message>
+    <message>
+        <source>Last Year</source>
+        <translation>Letztes Jahr</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Please type a name first.</source>
+        <translation>Bitte geben Sie zuerst einen Namen ein.</translation>
+    </message>
+    <message>
+        <source>The name is too long: a name can have at most %1 characters.</source>
+        <translation>Der Name ist zu lang: Ein Name darf höchstens %1 Zeichen haben.</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>You&apos;ve changed a unit.
+Do you want to scale all records?</source>
+        <translation>Sie haben eine Einheit geändert.
+Möchten Sie alle Einträge umrechnen?</translation>
+    </message>
+    <message>
+        <source>Scale Factor:</source>
+        <translation>Umrechnungsfaktor:</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Umrechnen</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Scale</source>
+        <translation>Nicht umrechnen</translation>
+    </message>
+    <message>
+        <source>mi and gal</source>
+        <translation>mi und gal</translation>
+    </message>
+    <message>
+        <source>km and l</source>
+        <translation>km und l</translation>
+    </message>
+    <message>
+        <source>mi and l</source>
+        <translation>mi und l</translation>
+    </message>
+    <message>
+        <source>km and gal</source>
+        <translation>km und gal</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Preset last input (per category)</source>
+        <translation>Letzte Eingabe vorbelegen (je Kategorie)</translation>
+    </message>
+    <message>
+        <source>Start with input</source>
+        <translation>Mit Eingabe starten</translation>
+    </message>
+    <message>
+        <source>Use big button input form</source>
+        <translation>Eingabe mit großen Tasten verwenden</translation>
+    </message>
+    <message>
+        <source>Display:</source>
+        <translation>Anzeige:</translation>
+    </message>
+    <message>
+        <source>Home Currency:</source>
+        <translation>Heimatwährung:</translation>
+    </message>
+    <message>
+        <source>Enter:</source>
+        <translation>Eingabe:</translation>
+    </message>
+    <message>
+        <source>Calculate:</source>
+        <translation>Berechnung:</translation>
+    </message>
+    <message>
+        <source>The records could not be scaled, so none of them was changed.
+%1</source>
+        <translation>Die Einträge konnten nicht umgerechnet werden; keiner wurde geändert.
+%1</translation>
+    </message>
+    <message>
+        <source>The car data could not be written.</source>
+        <translation>Die Fahrzeugdaten konnten nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The settings of the car could not be saved.
+%1</source>
+        <translation>Die Einstellungen des Fahrzeugs konnten nicht gespeichert werden.
+%1</translation>
+    </message>
+    <message>
+        <source>The options could not be saved; they apply until the program ends.</source>
+        <translation>Die Optionen konnten nicht gespeichert werden; sie gelten bis zum Programmende.</translation>
+    </message>
+    <message>
+        <source>there is no car yet in %1</source>
+        <translation>in %1 gibt es noch kein Fahrzeug</translation>
+    </message>
+    <message>
+        <source>cannot lock the data: %1</source>
+        <translation>die Daten können nicht gesperrt werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot open the car %1: %2</source>
+        <translation>das Fahrzeug %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot open the current car: %1</source>
+        <translation>das aktuelle Fahrzeug kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot open the car: %1</source>
+        <translation>das Fahrzeug kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>the categories of the car cannot be kept: %1</source>
+        <translation>die Kategorien des Fahrzeugs können nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>a car cannot be read: %1</source>
+        <translation>ein Fahrzeug kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>--data-dir needs a folder</source>
+        <translation>--data-dir braucht einen Ordner</translation>
+    </message>
+    <message>
+        <source>A car cannot be read: %1</source>
+        <translation>Ein Fahrzeug kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The car %1 cannot be read: %2</source>
+        <translation>Das Fahrzeug %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>There is no car named %1.</source>
+        <translation>Es gibt kein Fahrzeug namens %1.</translation>
+    </message>
+    <message>
+        <source>No more cars can have names that begin like %1.</source>
+        <translation>Es können keine weiteren Fahrzeuge Namen haben, die wie %1 beginnen.</translation>
+    </message>
+    <message>
+        <source>No car is open.</source>
+        <translation>Kein Fahrzeug ist geöffnet.</translation>
+    </message>
+    <message>
+        <source>There is no category named %1.</source>
+        <translation>Es gibt keine Kategorie namens %1.</translation>
+    </message>
+    <message>
+        <source>the lock file %1 is a folder</source>
+        <translation>die Sperrdatei %1 ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>the lock file %1 cannot be written: %2</source>
+        <translation>die Sperrdatei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>The data cannot be stored. Nothing was imported.
+%1</source>
+        <translation>Die Daten können nicht gespeichert werden. Nichts wurde importiert.
+%1</translation>
+    </message>
+    <message>
+        <source>The data cannot be stored.
+%1</source>
+        <translation>Die Daten können nicht gespeichert werden.
+%1</translation>
+    </message>
+    <message>
+        <source>The change could not be saved in the car&apos;s data.
+%1</source>
+        <translation>Die Änderung konnte nicht in den Fahrzeugdaten gespeichert werden.
+%1</translation>
+    </message>
+    <message>
+        <source>The car %1 cannot be opened.
+%2</source>
+        <translation>Das Fahrzeug %1 kann nicht geöffnet werden.
+%2</translation>
+    </message>
+    <message>
+        <source>The entry could not be removed.
+%1</source>
+        <translation>Der Eintrag konnte nicht gelöscht werden.
+%1</translation>
+    </message>
+    <message>
+        <source>The entry could not be saved; nothing was changed.
+%1</source>
+        <translation>Der Eintrag konnte nicht gespeichert werden; nichts wurde geändert.
+%1</translation>
+    </message>
+    <message>
+        <source>The car %1 cannot be opened:
+%2</source>
+        <translation>Das Fahrzeug %1 kann nicht geöffnet werden:
+%2</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be locked:
+%2</source>
+        <translation>Der Datenordner %1 kann nicht gesperrt werden:
+%2</translation>
+    </message>
+    <message>
+        <source>There is no car data in %1.</source>
+        <translation>In %1 gibt es keine Fahrzeugdaten.</translation>
+    </message>
+    <message>
+        <source>The categories of the car cannot be kept:
+%1</source>
+        <translation>Die Kategorien des Fahrzeugs können nicht gespeichert werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The pasted entry could not be saved in the car&apos;s data.
+%1</source>
+        <translation>Der eingefügte Eintrag konnte nicht in den Fahrzeugdaten gespeichert werden.
+%1</translation>
+    </message>
+    <message>
+        <source>The entry could not be removed from the car&apos;s data.
+%1</source>
+        <translation>Der Eintrag konnte nicht aus den Fahrzeugdaten gelöscht werden.
+%1</translation>
+    </message>
+</context>
+</TS>
