@@ -274,10 +274,10 @@ int CCommandLine::ImportForeign(const CommandLineArguments& args, CCarStore& sto
         break;
     case ForeignImportResult::NeedsUnits:
         return Usage(
-            QStringLiteral("%1 does not say its units: say --units km-l, mi-gal or mi-impgal").arg(path));
+            CText::tr("%1 does not say its units: say --units km-l, mi-gal or mi-impgal").arg(path));
     case ForeignImportResult::Cancelled:
     case ForeignImportResult::Failed:
-        return Fail(QStringLiteral("%1: the import did not complete").arg(path));
+        return Fail(CText::tr("%1: the import did not complete").arg(path));
     }
     for (const QString& line : import.ReportText().split(QLatin1Char('\n')))
         PrintLine(line);
@@ -344,7 +344,7 @@ int CCommandLine::Restore(const CommandLineArguments& args, CProgramData& data) 
     CDataBackup backup(data.Store(), data.Options());
     if (!backup.Restore(path))
         return Fail(backup.LastError());
-    PrintLine(QStringLiteral("the data it replaced is kept as the snapshot %1").arg(backup.KeptSnapshot()));
+    PrintLine(CText::tr("the data it replaced is kept as the snapshot %1").arg(backup.KeptSnapshot()));
     return kSuccess;
 }
 

@@ -155,9 +155,9 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         return CText::tr("--into takes current or new");
 
     if (!parsed.importFrom.isEmpty() && !ForeignFormatNames().contains(parsed.importFrom))
-        return QStringLiteral("--from takes %1").arg(ForeignFormatNames().join(QLatin1Char('|')));
+        return CText::tr("--from takes %1").arg(ForeignFormatNames().join(QLatin1Char('|')));
     if (!parsed.units.isEmpty() && !ForeignUnitNames().contains(parsed.units))
-        return QStringLiteral("--units takes %1").arg(ForeignUnitNames().join(QLatin1Char('|')));
+        return CText::tr("--units takes %1").arg(ForeignUnitNames().join(QLatin1Char('|')));
 
     if (parsed.command == CliCommand::Chart) {
         bool ok = false;
@@ -169,18 +169,18 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
     const bool allData = parsed.command == CliCommand::Backup || parsed.command == CliCommand::Restore ||
                          parsed.command == CliCommand::Snapshots;
     if (allData && parsed.hasCar)
-        return QStringLiteral("%1 is about every car; --car does not apply").arg(parsed.commandName);
+        return CText::tr("%1 is about every car; --car does not apply").arg(parsed.commandName);
     if (shape->operands == 0)
         return QString();
     parsed.file = operands[0];
     if (allData)
-        return parsed.file.isEmpty() ? QStringLiteral("%1 needs a file name").arg(parsed.commandName)
+        return parsed.file.isEmpty() ? CText::tr("%1 needs a file name").arg(parsed.commandName)
                                      : QString();
     const bool carFile = parsed.command == CliCommand::Import || parsed.command == CliCommand::Export;
     if (parsed.command == CliCommand::Import && !parsed.importFrom.isEmpty()) {
         // Another program's export: its content tells, whatever the file is called.
         if (HasFileEnding(parsed.file, kPdbEnding))
-            return QStringLiteral("a Palm file is no other program's export; --from does not apply");
+            return CText::tr("a Palm file is no other program's export; --from does not apply");
         return QString();
     }
     if (carFile && !HasFileEnding(parsed.file, kCsvEnding) && !HasFileEnding(parsed.file, kPdbEnding))

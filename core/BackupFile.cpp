@@ -62,12 +62,12 @@ bool ReadSettings(const QString& settingsFile, QByteArray* settings, QString* wh
     if (!file.exists())
         return true; // never saved: the defaults, as an empty file gives them
     if (!file.open(QIODevice::ReadOnly)) {
-        *why = Tr("the settings file %1 cannot be read: %2").arg(settingsFile, file.errorString());
+        *why = CText::tr("the settings file %1 cannot be read: %2").arg(settingsFile, file.errorString());
         return false;
     }
     *settings = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *why = Tr("the settings file %1 cannot be read: %2").arg(settingsFile, file.errorString());
+        *why = CText::tr("the settings file %1 cannot be read: %2").arg(settingsFile, file.errorString());
         return false;
     }
     return true;
@@ -79,7 +79,7 @@ QString SyncFile(const QString& path) {
     if (fd < 0)
         return SystemError();
     const bool synced = ::fsync(fd) == 0;
-    const QString error = synced ? QString() : errno == ENOSPC ? Tr("the disk is full") : SystemError();
+    const QString error = synced ? QString() : errno == ENOSPC ? CText::tr("the disk is full") : SystemError();
     ::close(fd);
     return error;
 }
@@ -97,7 +97,7 @@ bool OpenStore(const QString& storeFile, CSqliteFile& source, QString* why) {
     if ((!log.exists() || log.size() == 0) && source.Open(storeFile, CSqliteFile::Mode::ReadFinished) &&
         source.Int(versionSql, &version))
         return true;
-    *why = Tr("the car data cannot be read: %1").arg(error);
+    *why = CText::tr("the car data cannot be read: %1").arg(error);
     return false;
 }
 
@@ -118,7 +118,7 @@ bool AddSettings(CSqliteFile& copy, const QByteArray& settings, QString* why) {
     if (!written)
         *why = copy.Error();
     else if (mode != QStringList{QStringLiteral("off")})
-        *why = Tr("the copy keeps a write-ahead log");
+        *why = CText::tr("the copy keeps a write-ahead log");
     return written && why->isEmpty();
 }
 
@@ -132,7 +132,7 @@ bool CheckAndSync(CSqliteFile& copy, const QString& copyPath, QString* why) {
     if (!checked)
         *why = copy.Error();
     else if (check != QStringList{QStringLiteral("ok")})
-        *why = Tr("the copy is damaged: %1").arg(check.value(0));
+        *why = CText::tr("the copy is damaged: %1").arg(check.value(0));
     else
         *why = syncError;
     return why->isEmpty();
@@ -176,14 +176,14 @@ bool CBackupFile::Write(const QString& storeFile, const QString& settingsFile, c
     };
     const QFileInfo targetInfo(target);
     if (target.isEmpty() || targetInfo.isDir())
-        return fail(Tr("%1 is a folder, not a file").arg(target));
+        return fail(CText::tr("%1 is a folder, not a file").arg(target));
     for (const QString& own :
          {storeFile, storeFile + QStringLiteral("-wal"), storeFile + QStringLiteral("-shm"), settingsFile})
         if (SameFile(target, own))
             return fail(
-                Tr("%1 is a file of the data itself; choose another name for the backup").arg(target));
+                CText::tr("%1 is a file of the data itself; choose another name for the backup").arg(target));
     if (!QFileInfo(storeFile).isFile())
-        return fail(Tr("there is no car data in %1").arg(QFileInfo(storeFile).absolutePath()));
+        return fail(CText::tr("there is no car data in %1").arg(QFileInfo(storeFile).absolutePath()));
     QByteArray settings;
     QString why;
     if (!ReadSettings(settingsFile, &settings, &why))
@@ -195,14 +195,14 @@ bool CBackupFile::Write(const QString& storeFile, const QString& settingsFile, c
                         QStringLiteral(".XXXXXX.partial"));
     temp.setAutoRemove(false);
     if (!temp.open())
-        return fail(Tr("%1 cannot be written: %2").arg(target, temp.errorString()));
+        return fail(CText::tr("%1 cannot be written: %2").arg(target, temp.errorString()));
     const QString tempPath = temp.fileName();
     temp.close();
     PartialFile partial(tempPath);
     if (!WriteCopy(storeFile, settings, tempPath, &why))
-        return fail(Tr("%1 cannot be written: %2").arg(target, why));
+        return fail(CText::tr("%1 cannot be written: %2").arg(target, why));
     if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target).constData()) != 0)
-        return fail(Tr("%1 cannot be written: %2").arg(target, SystemError()));
+        return fail(CText::tr("%1 cannot be written: %2").arg(target, SystemError()));
     partial.Keep();
     SyncFolder(folder);
     return true;
@@ -217,32 +217,32 @@ bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteA
     };
     const QFileInfo info(backup);
     if (!info.exists())
-        return fail(Tr("%1 does not exist").arg(backup));
+        return fail(CText::tr("%1 does not exist").arg(backup));
     if (!info.isFile())
-        return fail(Tr("%1 is not a file").arg(backup));
+        return fail(CText::tr("%1 is not a file").arg(backup));
     RemoveStoreFiles(storeCopy);
     PartialFile partial(storeCopy);
     CSqliteFile source;
     if (!source.Open(backup, CSqliteFile::Mode::ReadFinished))
-        return fail(Tr("%1 cannot be read: %2").arg(backup, source.Error()));
+        return fail(CText::tr("%1 cannot be read: %2").arg(backup, source.Error()));
     CSqliteFile copy;
     // A working copy: checked now and copied into the store later, which makes it durable.
     if (!copy.Open(storeCopy, CSqliteFile::Mode::Create) || !copy.Exec("PRAGMA synchronous=OFF"))
-        return fail(Tr("%1 cannot be copied into the data folder: %2").arg(backup, copy.Error()));
-    const QString notOurs = Tr("%1 is not a Gravelynth backup").arg(backup);
+        return fail(CText::tr("%1 cannot be copied into the data folder: %2").arg(backup, copy.Error()));
+    const QString notOurs = CText::tr("%1 is not a Gravelynth backup").arg(backup);
     if (!copy.CopyFrom(source)) {
         if (copy.IsNotADatabase())
             return fail(notOurs);
         if (copy.IsDamaged())
-            return fail(Tr("%1 is damaged: %2").arg(backup, copy.Error()));
-        return fail(Tr("%1 cannot be copied into the data folder: %2").arg(backup, copy.Error()));
+            return fail(CText::tr("%1 is damaged: %2").arg(backup, copy.Error()));
+        return fail(CText::tr("%1 cannot be copied into the data folder: %2").arg(backup, copy.Error()));
     }
     source.Close();
     QStringList check;
     if (!copy.Exec("PRAGMA journal_mode=DELETE") || !copy.Rows("PRAGMA integrity_check", &check))
-        return fail(Tr("%1 is damaged: %2").arg(backup, copy.Error()));
+        return fail(CText::tr("%1 is damaged: %2").arg(backup, copy.Error()));
     if (check != QStringList{QStringLiteral("ok")})
-        return fail(Tr("%1 is damaged: %2").arg(backup, check.value(0)));
+        return fail(CText::tr("%1 is damaged: %2").arg(backup, check.value(0)));
 
     qint64 format = 0;
     qint64 version = 0;
@@ -251,14 +251,14 @@ bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteA
         !copy.Int("SELECT value FROM meta WHERE key = 'schema_version'", &version))
         return fail(notOurs);
     if (format > kFormat || version > CRecordStore::SchemaVersion())
-        return fail(Tr("%1 was written by a newer version of Gravelynth").arg(backup));
+        return fail(CText::tr("%1 was written by a newer version of Gravelynth").arg(backup));
     if (!copy.Bytes("SELECT content FROM backup_files WHERE name = 'Gravelynth.conf'", settings))
-        return fail(Tr("%1 is damaged: the settings are missing").arg(backup));
+        return fail(CText::tr("%1 is damaged: the settings are missing").arg(backup));
     // What is left is a store file like any other.
     if (!copy.Exec("BEGIN IMMEDIATE") || !copy.Exec("DROP TABLE backup_files") ||
         !copy.Exec("DELETE FROM meta WHERE key IN ('backup_format', 'backup_time')") ||
         !copy.Exec("COMMIT") || !copy.Close())
-        return fail(Tr("%1 cannot be copied into the data folder: %2").arg(backup, copy.Error()));
+        return fail(CText::tr("%1 cannot be copied into the data folder: %2").arg(backup, copy.Error()));
     partial.Keep();
     return true;
 }

@@ -38,7 +38,7 @@ bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* setting
         return false;
     CRecordStore store(copy);
     if (!store.IsOpen()) {
-        *error = Tr("%1 cannot be read: %2").arg(backup, store.LastError());
+        *error = CText::tr("%1 cannot be read: %2").arg(backup, store.LastError());
         return false;
     }
     return true;
@@ -61,7 +61,7 @@ bool CDataBackup::Backup(const QString& target) {
     m_error.clear();
     // The open car's categories without entries live in memory until it is closed.
     if (m_store.IsCarOpen() && !m_store.KeepCategories())
-        return Fail(Tr("the categories of the car %1 cannot be written: %2")
+        return Fail(CText::tr("the categories of the car %1 cannot be written: %2")
                         .arg(m_store.CurrentCarName(), m_store.LastError()));
     QString error;
     if (!CBackupFile::Write(m_store.RecordStore().FilePath(), SettingsFilePath(), target, &error))
@@ -86,7 +86,7 @@ bool CDataBackup::KeepCurrentData(const QString& backup, const QDateTime& now) {
     const QString car = m_store.CurrentCarName();
     if (!m_store.CloseCar())
         return Fail(
-            Tr("the categories of the car %1 cannot be written, so the snapshot would miss them; nothing "
+            CText::tr("the categories of the car %1 cannot be written, so the snapshot would miss them; nothing "
                "was restored: %2")
                 .arg(car, m_store.LastError()));
     CSnapshotFolder snapshots(DataDirectory());
@@ -101,7 +101,7 @@ bool CDataBackup::KeepCurrentData(const QString& backup, const QDateTime& now) {
                         CSnapshotFolder::Kind::BeforeRestore, now, &m_kept, &error, keep) &&
         m_kept.isEmpty())
         return Fail(
-            Tr("the data cannot be kept in a snapshot first, so nothing was restored: %1").arg(error));
+            CText::tr("the data cannot be kept in a snapshot first, so nothing was restored: %1").arg(error));
     return true;
 }
 
@@ -110,18 +110,18 @@ bool CDataBackup::ReplaceAll(const QString& storeCopy, const QByteArray& setting
     // are in, so a failure on either side leaves both as they were.
     QSaveFile settingsFile(SettingsFilePath());
     if (!settingsFile.open(QIODevice::WriteOnly) || settingsFile.write(settings) != settings.size())
-        return Fail(Tr("the settings file %1 cannot be written: %2; nothing was restored")
+        return Fail(CText::tr("the settings file %1 cannot be written: %2; nothing was restored")
                         .arg(SettingsFilePath(), settingsFile.errorString()));
     if (!m_store.RecordStore().ReplaceContents(storeCopy))
-        return Fail(Tr("the car data cannot be replaced: %1; nothing was restored")
+        return Fail(CText::tr("the car data cannot be replaced: %1; nothing was restored")
                         .arg(m_store.RecordStore().LastError()));
     if (!settingsFile.commit()) {
         const QString why = settingsFile.errorString();
         if (PutBack(storeCopy))
-            return Fail(Tr("the settings file %1 cannot be written: %2; nothing was restored")
+            return Fail(CText::tr("the settings file %1 cannot be written: %2; nothing was restored")
                             .arg(SettingsFilePath(), why));
         return Fail(
-            Tr("the settings file %1 cannot be written: %2; the cars are the backup's, the settings are "
+            CText::tr("the settings file %1 cannot be written: %2; the cars are the backup's, the settings are "
                "not; the data as it was is in the snapshot %3")
                 .arg(SettingsFilePath(), why, m_kept));
     }

@@ -81,7 +81,7 @@ bool CSnapshotFolder::Take(const QString& storeFile, const QString& settingsFile
                            const QDateTime& now, QString* name, QString* error, const QString& keep) {
     name->clear();
     if (!EnsurePrivateDirectory(m_path)) {
-        *error = Tr("the folder %1 cannot be made").arg(m_path);
+        *error = CText::tr("the folder %1 cannot be made").arg(m_path);
         return false;
     }
     const QString newName = NameFor(kind, now);
@@ -98,7 +98,7 @@ bool CSnapshotFolder::Rotate(const QString& keep, QString* error) {
             continue;
         QFile file(QDir(m_path).filePath(snapshots[i].name));
         if (!file.remove()) {
-            *error = Tr("the old snapshot %1 cannot be removed: %2").arg(file.fileName(), file.errorString());
+            *error = CText::tr("the old snapshot %1 cannot be removed: %2").arg(file.fileName(), file.errorString());
             return false;
         }
     }

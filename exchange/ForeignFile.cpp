@@ -102,7 +102,7 @@ ForeignLog CForeignFile::ReadBytes(QIODevice& device, const QString& name, Forei
         break;
     }
     case ForeignFormat::Unknown:
-        log.error = Tr("it is no export of Fuelly, Fuelio, LubeLogger or Spritmonitor");
+        log.error = CText::tr("it is no export of Fuelly, Fuelio, LubeLogger or Spritmonitor");
         return log;
     }
     for (ForeignVehicle& vehicle : log.vehicles)
@@ -134,7 +134,7 @@ ForeignLog CForeignFile::ReadArchive(const QString& path, ForeignFormat wanted) 
         Merge(log, std::move(part), entry.name);
     }
     if (log.vehicles.empty() && log.refusedLines == 0)
-        log.error = Tr("it holds no Fuelio backup");
+        log.error = CText::tr("it holds no Fuelio backup");
     return log;
 }
 

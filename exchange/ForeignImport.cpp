@@ -56,12 +56,12 @@ ForeignImportResult CForeignImport::Store(const ForeignLog& log, const QString& 
         return Fail(ReadFailureText(path, log.error));
     if (log.RowCount() == 0) {
         if (log.refusedLines == 0)
-            return Fail(Tr("The file %1 holds no data to import.").arg(path));
-        return Fail(Tr("No line of the file %1 could be read; nothing was imported.").arg(path) +
+            return Fail(CText::tr("The file %1 holds no data to import.").arg(path));
+        return Fail(CText::tr("No line of the file %1 could be read; nothing was imported.").arg(path) +
                     QLatin1Char('\n') + RefusalLines());
     }
     if (m_settings.refuseOnInvalid && log.refusedLines > 0)
-        return Fail(Tr("The file %1 has lines that cannot be read; nothing was imported.").arg(path) +
+        return Fail(CText::tr("The file %1 has lines that cannot be read; nothing was imported.").arg(path) +
                     QLatin1Char('\n') + RefusalLines());
     ForeignUnits units = ForeignUnits::Unknown;
     if (const ForeignImportResult r = ChooseUnits(log, units); r != ForeignImportResult::Imported)
@@ -89,14 +89,14 @@ ForeignImportResult CForeignImport::Store(const ForeignLog& log, const QString& 
     const QString storeReason =
         m_store.LastError().isEmpty() ? m_store.RecordStore().LastError() : m_store.LastError();
     const QString reason =
-        !m_failure.isEmpty() ? m_failure : Tr("The data cannot be stored: %1").arg(storeReason);
+        !m_failure.isEmpty() ? m_failure : CText::tr("The data cannot be stored: %1").arg(storeReason);
     transaction.Rollback();
     // Closing the car keeps the names of its category list: those the file brought along are
     // no longer in the store and must not come back as placeholders.
     m_store.RebuildCategoryList();
     if (!m_store.OpenExistingCar(previous) && !previous.isEmpty())
         (void)m_store.OpenCar(QString()); // the car that was open is gone: any car, as at start
-    return Fail(reason + QLatin1Char('\n') + Tr("Nothing was imported."));
+    return Fail(reason + QLatin1Char('\n') + CText::tr("Nothing was imported."));
 }
 
 bool CForeignImport::NeedsUnits(const ForeignVehicle& vehicle) const {
@@ -119,7 +119,7 @@ ForeignImportResult CForeignImport::ChooseUnits(const ForeignLog& log, ForeignUn
     if (!m_settings.askUnits)
         return ForeignImportResult::NeedsUnits;
     const Answer metric = m_prompt.Ask(
-        Tr("The file %1 does not say its units.\nAre its distances in kilometres and its fuel in litres?\n"
+        CText::tr("The file %1 does not say its units.\nAre its distances in kilometres and its fuel in litres?\n"
            "(\"No\": miles and gallons)")
             .arg(QFileInfo(m_path).fileName()),
         CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
@@ -129,7 +129,7 @@ ForeignImportResult CForeignImport::ChooseUnits(const ForeignLog& log, ForeignUn
     }
     if (metric != Answer::No)
         return ForeignImportResult::Cancelled;
-    const Answer imperial = m_prompt.Ask(Tr("Are its gallons imperial gallons?\n(\"No\": US gallons)"),
+    const Answer imperial = m_prompt.Ask(CText::tr("Are its gallons imperial gallons?\n(\"No\": US gallons)"),
                                          CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
     if (imperial != Answer::Yes && imperial != Answer::No)
         return ForeignImportResult::Cancelled;
@@ -141,7 +141,7 @@ ForeignImportResult CForeignImport::ChooseTarget(const ForeignLog& log, ForeignT
     target = ForeignTarget::OwnCar;
     if (log.vehicles.size() > 1) {
         if (m_settings.target == ForeignTarget::Current)
-            return Fail(Tr("The file %1 holds %2 vehicles: each goes into a car of its own, none into the "
+            return Fail(CText::tr("The file %1 holds %2 vehicles: each goes into a car of its own, none into the "
                            "current car.")
                             .arg(m_path)
                             .arg(log.vehicles.size()));
@@ -156,7 +156,7 @@ ForeignImportResult CForeignImport::ChooseTarget(const ForeignLog& log, ForeignT
     if (!m_store.IsCarOpen() || name.compare(current, Qt::CaseInsensitive) == 0)
         return ForeignImportResult::Imported;
     const Answer answer = m_prompt.Ask(
-        Tr("Do you want to import \"%1\" as a car of its own?\n(\"No\" will import for the current "
+        CText::tr("Do you want to import \"%1\" as a car of its own?\n(\"No\" will import for the current "
            "car \"%2\")")
             .arg(name, current),
         CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
@@ -217,13 +217,13 @@ bool CForeignImport::ToCarCurrency(uint32_t& amount, const QString& currency, in
         bool clamped = false;
         amount = table->ToHome(amount, row.name, &clamped);
         if (clamped) {
-            m_failure = Tr("Line %1: the cost is too large in the currency of the car.").arg(line);
+            m_failure = CText::tr("Line %1: the cost is too large in the currency of the car.").arg(line);
             return false;
         }
         return true;
     }
     m_failure =
-        Tr("Line %1 has a cost in \"%2\", which is not the currency of the car \"%3\" (\"%4\") and is "
+        CText::tr("Line %1 has a cost in \"%2\", which is not the currency of the car \"%3\" (\"%4\") and is "
            "not in the currency table. Add \"%2\" with its factor under Currencies and import again.")
             .arg(line)
             .arg(currency, m_store.CurrentCarName(), m_carCurrency);
@@ -248,7 +248,7 @@ bool CForeignImport::StoreEntries(const ForeignVehicle& vehicle, const CUnitConv
         const std::optional<uint32_t> fuel = conversion.Volume(e.fuel);
         if (!odometer || !fuel) {
             m_failure =
-                Tr("Line %1: the odometer or the fuel is too large in the units of the car.").arg(e.line);
+                CText::tr("Line %1: the odometer or the fuel is too large in the units of the car.").arg(e.line);
             return false;
         }
         uint32_t cost = e.cost;
@@ -309,7 +309,7 @@ bool CForeignImport::StoreItems(const ForeignVehicle& vehicle, const CUnitConver
         const std::optional<uint32_t> odometer = conversion.Distance(r.odometer);
         const std::optional<uint32_t> repeat = conversion.Distance(r.repeatMileage);
         if (!odometer || !repeat) {
-            m_failure = Tr("Line %1: the odometer is too large in the units of the car.").arg(r.line);
+            m_failure = CText::tr("Line %1: the odometer is too large in the units of the car.").arg(r.line);
             return false;
         }
         auto item = std::make_unique<CReminder>();
@@ -338,10 +338,10 @@ bool CForeignImport::StoreItems(const ForeignVehicle& vehicle, const CUnitConver
 QString CForeignImport::RefusalLines() const {
     QStringList lines;
     for (const ForeignRefusal& r : m_refusals)
-        lines << (r.source.isEmpty() ? Tr("Line %1: %2").arg(r.line).arg(r.reason)
-                                     : Tr("Line %1 of %2: %3").arg(r.line).arg(r.source, r.reason));
+        lines << (r.source.isEmpty() ? CText::tr("Line %1: %2").arg(r.line).arg(r.reason)
+                                     : CText::tr("Line %1 of %2: %3").arg(r.line).arg(r.source, r.reason));
     if (m_refusedLines > int(m_refusals.size()))
-        lines << Tr("... and %1 more.").arg(m_refusedLines - int(m_refusals.size()));
+        lines << CText::tr("... and %1 more.").arg(m_refusedLines - int(m_refusals.size()));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -350,14 +350,14 @@ QString CForeignImport::ReportText() const {
     for (const QString& car : m_report.cars)
         cars << QLatin1Char('"') + car + QLatin1Char('"');
     QStringList text;
-    text << Tr("Imported from %1 into %2.").arg(ForeignFormatName(m_format), cars.join(QStringLiteral(", ")));
-    text << Tr("Added: %1 refuels, %2 other costs, %3 recurring costs, %4 reminders.")
+    text << CText::tr("Imported from %1 into %2.").arg(ForeignFormatName(m_format), cars.join(QStringLiteral(", ")));
+    text << CText::tr("Added: %1 refuels, %2 other costs, %3 recurring costs, %4 reminders.")
                 .arg(m_report.refuels)
                 .arg(m_report.costs)
                 .arg(m_report.recurringCosts)
                 .arg(m_report.reminders);
-    text << Tr("Skipped as already present: %1.").arg(m_report.duplicates);
+    text << CText::tr("Skipped as already present: %1.").arg(m_report.duplicates);
     if (m_refusedLines > 0)
-        text << Tr("Refused lines: %1").arg(m_refusedLines) << RefusalLines();
+        text << CText::tr("Refused lines: %1").arg(m_refusedLines) << RefusalLines();
     return text.join(QLatin1Char('\n'));
 }

@@ -30,7 +30,7 @@ bool NextForeignRecord(CForeignCsvReader& reader, ForeignLog& log, QStringList& 
             return true;
         case CForeignCsvReader::Result::TooLong:
             log.Refuse(reader.RecordLine(),
-                       Tr("the line is longer than %1 characters").arg(CForeignCsvReader::kMaxRecordChars));
+                       CText::tr("the line is longer than %1 characters").arg(CForeignCsvReader::kMaxRecordChars));
             continue;
         case CForeignCsvReader::Result::ReadError:
             log.error = reader.ErrorText();

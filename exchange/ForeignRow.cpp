@@ -6,7 +6,7 @@ bool CForeignRow::HasFields(const QStringList& names) {
     for (const QString& name : names) {
         const int index = m_columns.Index(name);
         if (index >= 0 && index >= m_record.size()) {
-            Fail(Tr("the line has %1 fields and no column \"%2\"").arg(m_record.size()).arg(name));
+            Fail(CText::tr("the line has %1 fields and no column \"%2\"").arg(m_record.size()).arg(name));
             return false;
         }
     }
@@ -19,10 +19,10 @@ uint32_t CForeignRow::Checked(const ForeignNumber& number, const QString& name, 
     case NumberRead::Empty:
         return 0;
     case NumberRead::Invalid:
-        Fail(Tr("\"%1\" in the column \"%2\" is no number").arg(text, name));
+        Fail(CText::tr("\"%1\" in the column \"%2\" is no number").arg(text, name));
         return 0;
     case NumberRead::TooLarge:
-        Fail(Tr("the number %1 in the column \"%2\" is too large").arg(text, name));
+        Fail(CText::tr("the number %1 in the column \"%2\" is too large").arg(text, name));
         return 0;
     case NumberRead::Ok:
         break;
@@ -30,7 +30,7 @@ uint32_t CForeignRow::Checked(const ForeignNumber& number, const QString& name, 
     if (negative)
         *negative = number.negative;
     else if (number.negative) {
-        Fail(Tr("the column \"%1\" cannot hold the negative number %2").arg(name, text));
+        Fail(CText::tr("the column \"%1\" cannot hold the negative number %2").arg(name, text));
         return 0;
     }
     return number.value;
@@ -51,12 +51,12 @@ CDate CForeignRow::Date(const QString& name, const std::function<CDate(QStringVi
     const QString text = Text(name);
     if (text.isEmpty()) {
         if (!optional)
-            Fail(Tr("the date in the column \"%1\" is missing").arg(name));
+            Fail(CText::tr("the date in the column \"%1\" is missing").arg(name));
         return CDate::Invalid();
     }
     const CDate date = parse(text);
     if (!date.IsValid())
-        Fail(Tr("the date \"%1\" does not parse").arg(text));
+        Fail(CText::tr("the date \"%1\" does not parse").arg(text));
     return date;
 }
 
@@ -66,6 +66,6 @@ bool CForeignRow::Flag(const QString& name) {
         return false;
     if (text == QLatin1String("1") || text == QLatin1String("true"))
         return true;
-    Fail(Tr("\"%1\" in the column \"%2\" is neither yes nor no").arg(Text(name), name));
+    Fail(CText::tr("\"%1\" in the column \"%2\" is neither yes nor no").arg(Text(name), name));
     return false;
 }

@@ -45,7 +45,7 @@ QString Location(const CForeignRow& row, const CForeignColumns& columns) {
     if (hasPoint)
         place += (place.isEmpty() ? QString() : QStringLiteral(" ")) +
                  QStringLiteral("(%1, %2)").arg(latitude, longitude);
-    return NoteLine(Tr("Location"), place);
+    return NoteLine(CText::tr("Location"), place);
 }
 
 } // namespace
@@ -80,7 +80,7 @@ ForeignLog CFuelioImport::Read(CForeignCsvReader& reader) {
         CForeignRow row(state.columns, record, reader.RecordLine());
         switch (section) {
         case Section::None:
-            row.Fail(Tr("the line stands before the first section (such as \"## Log\")"));
+            row.Fail(CText::tr("the line stands before the first section (such as \"## Log\")"));
             break;
         case Section::Vehicle:
             ReadVehicle(row, state.vehicle);
@@ -101,7 +101,7 @@ ForeignLog CFuelioImport::Read(CForeignCsvReader& reader) {
             state.log.Refuse(row.Line(), row.Reason());
     }
     if (!anySection && state.log.error.isEmpty())
-        state.log.error = Tr("the file has no section such as \"## Log\"");
+        state.log.error = CText::tr("the file has no section such as \"## Log\"");
     Finish(state);
     return std::move(state.log);
 }
@@ -128,7 +128,7 @@ void CFuelioImport::ReadLog(CForeignRow& row, State& state) {
     const QString price = columns.StartingWith(QStringLiteral("price"));
     const QStringList required = {QStringLiteral("Data"), odometer, fuel};
     if (odometer.isEmpty() || fuel.isEmpty() || !columns.Has(QStringLiteral("Data"))) {
-        row.Fail(Tr("the header of \"## Log\" lacks one of the columns Data, Odo, Fuel"));
+        row.Fail(CText::tr("the header of \"## Log\" lacks one of the columns Data, Odo, Fuel"));
         return;
     }
     if (!row.HasFields(required))
@@ -144,7 +144,7 @@ void CFuelioImport::ReadLog(CForeignRow& row, State& state) {
         const uint64_t unitPrice = row.Number(QStringLiteral("VolumePrice"), 5, kPoint);
         const uint64_t total = (unitPrice * entry.fuel + 500000) / 1000000;
         if (total > UINT32_MAX)
-            row.Fail(Tr("the cost of the line is too large"));
+            row.Fail(CText::tr("the cost of the line is too large"));
         entry.cost = uint32_t(total);
     }
     const QString full = row.Text(QStringLiteral("Full"));
@@ -161,7 +161,7 @@ void CFuelioImport::ReadCost(CForeignRow& row, State& state) {
     const QStringList required = {QStringLiteral("Date"), QStringLiteral("Cost"),
                                   QStringLiteral("CostTypeID")};
     if (const QStringList missing = state.columns.Missing(required); !missing.isEmpty()) {
-        row.Fail(Tr("the header of \"## Costs\" has no column \"%1\"").arg(missing.first()));
+        row.Fail(CText::tr("the header of \"## Costs\" has no column \"%1\"").arg(missing.first()));
         return;
     }
     if (!row.HasFields(required) || row.Flag(QStringLiteral("isTemplate")))
@@ -182,7 +182,7 @@ void CFuelioImport::ReadCost(CForeignRow& row, State& state) {
     const CDate remindDate =
         hasRemindDate ? row.Date(QStringLiteral("RemindDate"), ParseIsoDate) : CDate::Invalid();
     if (months > 1200)
-        row.Fail(Tr("a repetition of %1 months is too long").arg(months));
+        row.Fail(CText::tr("a repetition of %1 months is too long").arg(months));
     if (row.Failed())
         return;
     entry.category = typeId;
@@ -223,7 +223,7 @@ void CFuelioImport::Finish(State& state) {
         const auto it = state.categoryNames.find(id);
         if (it != state.categoryNames.end() && !it->second.isEmpty())
             return it->second;
-        return Tr("Cost type %1").arg(id);
+        return CText::tr("Cost type %1").arg(id);
     };
     ForeignVehicle& vehicle = state.vehicle;
     for (size_t i : state.costEntries)

@@ -43,10 +43,10 @@ FuelupUnits UnitsOf(const CForeignColumns& columns) {
 
 // The labels of the note's lines, translated once per file rather than once per line.
 struct NoteLabels {
-    QString tags = Tr("Tags");
-    QString station = Tr("Station");
-    QString location = Tr("Location");
-    QString services = Tr("Services");
+    QString tags = CText::tr("Tags");
+    QString station = CText::tr("Station");
+    QString location = CText::tr("Location");
+    QString services = CText::tr("Services");
 };
 
 QString Location(const CForeignRow& row, const NoteLabels& labels) {
@@ -69,7 +69,7 @@ QString TypeName(QString key) {
 
 QString ServiceTypeName(const QString& type) {
     if (type.compare(QLatin1String("bought"), Qt::CaseInsensitive) == 0)
-        return Tr("Purchase");
+        return CText::tr("Purchase");
     return TypeName(type);
 }
 
@@ -81,7 +81,7 @@ ForeignLog CFuellyImport::Read(CForeignCsvReader& reader) {
     QStringList header;
     if (!NextForeignRecord(reader, log, header)) {
         if (log.error.isEmpty())
-            log.error = Tr("the file is empty");
+            log.error = CText::tr("the file is empty");
         return log;
     }
     const CForeignColumns columns(header);
@@ -90,7 +90,7 @@ ForeignLog CFuellyImport::Read(CForeignCsvReader& reader) {
     else if (columns.Has(QStringLiteral("service_date")))
         ReadServices(reader, columns, log);
     else
-        log.error = Tr("the first line names neither the column \"%1\" nor \"%2\"")
+        log.error = CText::tr("the first line names neither the column \"%1\" nor \"%2\"")
                         .arg(QStringLiteral("fuelup_date"), QStringLiteral("service_date"));
     return log;
 }
@@ -103,7 +103,7 @@ void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns
     if (units.volumeColumn.isEmpty())
         missing << QStringLiteral("gallons");
     if (!missing.isEmpty()) {
-        log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
+        log.error = CText::tr("the first line has no column \"%1\"").arg(missing.first());
         return;
     }
     const QString fuelCategory = LoadStringRes(Str::Fuel);
@@ -121,7 +121,7 @@ void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns
             // Price per unit (5 decimals) times volume (3 decimals), to hundredths.
             const uint64_t total = (uint64_t(price) * entry.fuel + 500000) / 1000000;
             if (total > UINT32_MAX)
-                row.Fail(Tr("the cost of the line is too large"));
+                row.Fail(CText::tr("the cost of the line is too large"));
             entry.cost = uint32_t(total);
             entry.missing = row.Flag(QStringLiteral("missed_fuelup"));
             entry.partial = row.Flag(QStringLiteral("partial_fuelup")) && !entry.missing;
@@ -145,7 +145,7 @@ void CFuellyImport::ReadServices(CForeignCsvReader& reader, const CForeignColumn
     const QStringList required = {QStringLiteral("car_name"), QStringLiteral("odometer"),
                                   QStringLiteral("price"), QStringLiteral("service_date")};
     if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
-        log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
+        log.error = CText::tr("the first line has no column \"%1\"").arg(missing.first());
         return;
     }
     const NoteLabels labels;

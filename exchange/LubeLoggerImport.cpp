@@ -75,10 +75,10 @@ CLubeLoggerImport::Locale CLubeLoggerImport::UserLocale() {
 QString CLubeLoggerImport::RecordTypeFromFileName(const QString& path) {
     const QString name = QFileInfo(path).fileName().toLower();
     if (name.contains(QLatin1String("repair")))
-        return Tr("Repair");
+        return CText::tr("Repair");
     if (name.contains(QLatin1String("upgrade")))
-        return Tr("Upgrade");
-    return Tr("Service");
+        return CText::tr("Upgrade");
+    return CText::tr("Service");
 }
 
 ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& recordType,
@@ -88,7 +88,7 @@ ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& rec
     QStringList header;
     if (!NextForeignRecord(reader, log, header)) {
         if (log.error.isEmpty())
-            log.error = Tr("the file is empty");
+            log.error = CText::tr("the file is empty");
         return log;
     }
     const CForeignColumns columns(header);
@@ -99,7 +99,7 @@ ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& rec
     if (!tax)
         required << QStringLiteral("Odometer");
     if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
-        log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
+        log.error = CText::tr("the first line has no column \"%1\"").arg(missing.first());
         return log;
     }
     // The locale shows only in all the lines together, so they are read first.
@@ -113,7 +113,7 @@ ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& rec
 
     ForeignVehicle vehicle;
     QStringList symbols;
-    const QString category = fuel ? LoadStringRes(Str::Fuel) : tax ? Tr("Tax") : recordType;
+    const QString category = fuel ? LoadStringRes(Str::Fuel) : tax ? CText::tr("Tax") : recordType;
     for (const Record& r : records) {
         CForeignRow row(columns, r.fields, r.line);
         ForeignEntry entry;
@@ -139,7 +139,7 @@ ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& rec
         entry.category = category;
         const QString tags = row.Text(QStringLiteral("Tags"));
         entry.note = JoinNote({row.Text(QStringLiteral("Description")), row.Text(QStringLiteral("Notes")),
-                               NoteLine(Tr("Tags"), tags), ExtraFields(columns, r.fields)});
+                               NoteLine(CText::tr("Tags"), tags), ExtraFields(columns, r.fields)});
         vehicle.entries.push_back(std::move(entry));
     }
     if (symbols.size() == 1)

@@ -29,13 +29,13 @@ QString Location(const CForeignRow& row) {
     };
     if (!isZero(latitude) || !isZero(longitude))
         parts << QStringLiteral("(%1; %2)").arg(latitude, longitude);
-    return NoteLine(Tr("Location"), parts.join(QStringLiteral(", ")));
+    return NoteLine(CText::tr("Location"), parts.join(QStringLiteral(", ")));
 }
 
 QString CostTypeName(const QString& type) {
     bool number = false;
     type.toInt(&number);
-    return number ? Tr("Cost type %1").arg(type) : type;
+    return number ? CText::tr("Cost type %1").arg(type) : type;
 }
 
 } // namespace
@@ -46,7 +46,7 @@ ForeignLog CSpritmonitorImport::Read(CForeignCsvReader& reader) {
     QStringList header;
     if (!NextForeignRecord(reader, log, header)) {
         if (log.error.isEmpty())
-            log.error = Tr("the file is empty");
+            log.error = CText::tr("the file is empty");
         return log;
     }
     const CForeignColumns columns(header);
@@ -56,7 +56,7 @@ ForeignLog CSpritmonitorImport::Read(CForeignCsvReader& reader) {
     else if (columns.Has(QStringLiteral("Cost type")))
         ReadCosts(reader, columns, log, vehicle);
     else
-        log.error = Tr("the first line names neither the column \"%1\" nor \"%2\"")
+        log.error = CText::tr("the first line names neither the column \"%1\" nor \"%2\"")
                         .arg(QStringLiteral("Quantity"), QStringLiteral("Cost type"));
     if (!log.error.isEmpty())
         return log;
@@ -76,7 +76,7 @@ void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeign
                                   QStringLiteral("Quantity"), QStringLiteral("Total price"),
                                   QStringLiteral("Currency"), QStringLiteral("Type")};
     if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
-        log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
+        log.error = CText::tr("the first line has no column \"%1\"").arg(missing.first());
         return;
     }
     QStringList record;
@@ -95,7 +95,7 @@ void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeign
             else if (type == QLatin1String("3") || type == QLatin1String("0"))
                 entry.missing = true; // a new chain starts, or the fueling counts for no consumption
             else if (type != QLatin1String("1"))
-                row.Fail(Tr("the fueling type \"%1\" is none of 0, 1, 2 or 3").arg(type));
+                row.Fail(CText::tr("the fueling type \"%1\" is none of 0, 1, 2 or 3").arg(type));
         }
         if (row.Failed()) {
             log.Refuse(row.Line(), row.Reason());
@@ -104,7 +104,7 @@ void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeign
         entry.category = LoadStringRes(Str::Fuel);
         entry.currency = row.Text(QStringLiteral("Currency"));
         entry.note = JoinNote({row.Text(QStringLiteral("Note")),
-                               NoteLine(Tr("Station"), row.Text(QStringLiteral("Company"))), Location(row)});
+                               NoteLine(CText::tr("Station"), row.Text(QStringLiteral("Company"))), Location(row)});
         vehicle.entries.push_back(std::move(entry));
     }
 }
@@ -114,7 +114,7 @@ void CSpritmonitorImport::ReadCosts(CForeignCsvReader& reader, const CForeignCol
     const QStringList required = {QStringLiteral("Date"), QStringLiteral("Cost type"),
                                   QStringLiteral("Total price"), QStringLiteral("Currency")};
     if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
-        log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
+        log.error = CText::tr("the first line has no column \"%1\"").arg(missing.first());
         return;
     }
     QStringList record;
@@ -129,7 +129,7 @@ void CSpritmonitorImport::ReadCosts(CForeignCsvReader& reader, const CForeignCol
             entry.cost = row.Number(QStringLiteral("Total price"), 2, kComma, QChar(), &entry.credit);
             months = row.Number(QStringLiteral("Repetition"), 0, kComma);
             if (months > 1200)
-                row.Fail(Tr("a repetition of %1 months is too long").arg(months));
+                row.Fail(CText::tr("a repetition of %1 months is too long").arg(months));
         }
         if (row.Failed()) {
             log.Refuse(row.Line(), row.Reason());

@@ -55,7 +55,7 @@ bool ReadEntry(zip_t* archive, zip_uint64_t index, qint64 maxBytes, QByteArray& 
         if (got == 0)
             return true;
         if (bytes.size() + got > maxBytes) {
-            SetReason(reason, Tr("a file inside it is larger than any file of its kind can be"));
+            SetReason(reason, CText::tr("a file inside it is larger than any file of its kind can be"));
             return false;
         }
         bytes.append(buffer, qsizetype(got));
@@ -86,7 +86,7 @@ bool CZipArchive::ReadEntries(const QString& path, const QStringList& endings, q
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0 || count > kMaxEntries) {
-        SetReason(reason, Tr("it holds more than %1 files").arg(kMaxEntries));
+        SetReason(reason, CText::tr("it holds more than %1 files").arg(kMaxEntries));
         return false;
     }
     qint64 total = 0;
@@ -102,14 +102,14 @@ bool CZipArchive::ReadEntries(const QString& path, const QStringList& endings, q
         if (name.endsWith(QLatin1Char('/')))
             continue;
         if (HasEnding(name, {QStringLiteral(".zip"), QStringLiteral(".jar"), QStringLiteral(".gz")})) {
-            SetReason(reason, Tr("it holds another archive (%1)").arg(name));
+            SetReason(reason, CText::tr("it holds another archive (%1)").arg(name));
             return false;
         }
         if (!HasEnding(name, endings))
             continue;
         if ((info.valid & ZIP_STAT_SIZE) &&
             (info.size > zip_uint64_t(maxBytes) || total + qint64(info.size) > maxBytes)) {
-            SetReason(reason, Tr("a file inside it is larger than any file of its kind can be"));
+            SetReason(reason, CText::tr("a file inside it is larger than any file of its kind can be"));
             return false;
         }
         Entry entry;
@@ -117,7 +117,7 @@ bool CZipArchive::ReadEntries(const QString& path, const QStringList& endings, q
         if (!ReadEntry(archive.get(), zip_uint64_t(i), maxBytes - total, entry.bytes, reason))
             return false;
         if (LooksLikeZip(entry.bytes.left(4))) {
-            SetReason(reason, Tr("it holds another archive (%1)").arg(name));
+            SetReason(reason, CText::tr("it holds another archive (%1)").arg(name));
             return false;
         }
         total += entry.bytes.size();

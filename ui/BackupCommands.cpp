@@ -27,7 +27,7 @@ CBackupCommands::~CBackupCommands() {
 
 QString CBackupCommands::BackupFileFilter() {
     const QString pattern = QStringLiteral("*.") + QLatin1String(CBackupFile::kFileEnding);
-    return Tr("Gravelynth Backup (%1)").arg(pattern) + QLatin1Char('|') + pattern + QStringLiteral("||");
+    return CText::tr("Gravelynth Backup (%1)").arg(pattern) + QLatin1Char('|') + pattern + QStringLiteral("||");
 }
 
 void CBackupCommands::BackUp() {
@@ -47,10 +47,10 @@ void CBackupCommands::BackUp() {
     }
     if (written)
         CMessagePrompt::Show(m_window,
-                             Tr("All data was backed up to %1.").arg(QDir::toNativeSeparators(path)),
+                             CText::tr("All data was backed up to %1.").arg(QDir::toNativeSeparators(path)),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Information);
     else
-        CMessagePrompt::Show(m_window, Tr("The backup could not be written:\n%1").arg(backup.LastError()),
+        CMessagePrompt::Show(m_window, CText::tr("The backup could not be written:\n%1").arg(backup.LastError()),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
@@ -58,7 +58,7 @@ bool CBackupCommands::SaveOptions() {
     if (m_options.SaveOptions())
         return true;
     CMessagePrompt::Show(m_window,
-                         Tr("The settings cannot be saved to %1, so they would be missing; nothing was done.")
+                         CText::tr("The settings cannot be saved to %1, so they would be missing; nothing was done.")
                              .arg(QDir::toNativeSeparators(SettingsFilePath())),
                          CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     return false;
@@ -69,7 +69,7 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
     if (path.isEmpty())
         return RestoreResult::Cancelled;
     const QString question =
-        Tr("Replace all cars, entries, settings and currencies with those of the backup %1?\n\n"
+        CText::tr("Replace all cars, entries, settings and currencies with those of the backup %1?\n\n"
            "The data you have now is kept as a snapshot first.")
             .arg(QDir::toNativeSeparators(path));
     if (CMessagePrompt::Show(m_window, question, CPrompt::Buttons::OkCancel, CPrompt::Icon::Question) !=
@@ -87,14 +87,14 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
         restored = backup.Restore(path);
     }
     if (!restored) {
-        CMessagePrompt::Show(m_window, Tr("The data could not be restored:\n%1").arg(backup.LastError()),
+        CMessagePrompt::Show(m_window, CText::tr("The data could not be restored:\n%1").arg(backup.LastError()),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return RestoreResult::Failed;
     }
     const QString kept = QDir(CSnapshotFolder(backup.DataDirectory()).Path()).filePath(backup.KeptSnapshot());
     CMessagePrompt::Show(
         m_window,
-        Tr("All data was restored from %1.\n\nThe data it replaced is kept as the snapshot %2.")
+        CText::tr("All data was restored from %1.\n\nThe data it replaced is kept as the snapshot %2.")
             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)),
         CPrompt::Buttons::Ok, CPrompt::Icon::Information);
     return RestoreResult::Restored;
@@ -141,7 +141,7 @@ void CBackupCommands::SnapshotDone() {
         // Said once and out of the way: the program goes on as if nothing happened.
         auto* box = new QMessageBox(
             QMessageBox::Warning, LoadStringRes(Str::ProgramName),
-            Tr("The daily snapshot of your data could not be written:\n%1").arg(m_snapshotError),
+            CText::tr("The daily snapshot of your data could not be written:\n%1").arg(m_snapshotError),
             QMessageBox::Ok, m_window);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);

@@ -40,7 +40,7 @@ QString CFileDialog::LogFileFilter() {
 }
 
 QString CFileDialog::ImportFileFilter() {
-    return LoadStringRes(Str::CsvFilter) + LoadStringRes(Str::PalmFilter) + Tr("Other programs' exports") +
+    return LoadStringRes(Str::CsvFilter) + LoadStringRes(Str::PalmFilter) + CText::tr("Other programs' exports") +
            QStringLiteral("|*.csv;*.zip||");
 }
 

@@ -384,7 +384,7 @@ void CMainDlg::ExportLog() {
 void CMainDlg::ShowRestoredData() {
     if (!m_store.OpenCar(m_options.curcar))
         CMessagePrompt::Show(
-            this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            this, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     RebuildCars();
     RebuildCategories();

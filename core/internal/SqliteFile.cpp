@@ -72,7 +72,7 @@ QString CSqliteFile::ErrorText(sqlite3* db, int code) {
     const int primary = code & 0xFF;
     const int system = db ? sqlite3_system_errno(db) : 0;
     if (primary == SQLITE_FULL || system == ENOSPC || system == EDQUOT || system == EFBIG)
-        return Tr("the disk is full");
+        return CText::tr("the disk is full");
     const QString sqlite =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && system != 0)
@@ -164,7 +164,7 @@ bool CSqliteFile::Found(int rc) {
     if (rc != SQLITE_DONE)
         return Fail(rc);
     m_code = SQLITE_DONE;
-    m_error = Tr("the value is missing");
+    m_error = CText::tr("the value is missing");
     return false;
 }
 

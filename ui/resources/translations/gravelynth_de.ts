@@ -180,32 +180,6 @@
         <translation>eine Palm-Datei wird immer ein neues Fahrzeug; --into current gilt hier nicht</translation>
     </message>
     <message>
-        <source>gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND
-  cars                                   the car names, one a line
-  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
-                                         the summary rows, title TAB value, exactly as the main list shows them
-  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
-                                         date TAB mileage TAB value, as the log list shows them
-  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB label
-  import FILE [--into current|new] [--stop-on-invalid]
-  export FILE
-  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE
-  reminders [--due]                      the reminders&apos; list texts; --due: only those due today
-</source>
-        <translation>gravelynth-cli [--data-dir ORDNER] [--car NAME] [--today JJJJ-MM-TT] BEFEHL
-  cars                                   die Fahrzeugnamen, einer je Zeile
-  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
-                                         die Zeilen der Übersicht, Titel TAB Wert, genau wie die Hauptliste sie zeigt
-  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
-                                         Datum TAB Kilometerstand TAB Wert, wie die Eintragsliste sie zeigt
-  chart ART                              die Punkte des Diagramms ART (0-6): x-Text TAB y-Text TAB Beschriftung
-  import DATEI [--into current|new] [--stop-on-invalid]
-  export DATEI
-  export-recurring DATEI | import-recurring DATEI | export-reminders DATEI | import-reminders DATEI
-  reminders [--due]                      die Listentexte der Erinnerungen; --due: nur die heute fälligen
-</translation>
-    </message>
-    <message>
         <source>My Car</source>
         <translation>Mein Auto</translation>
     </message>
@@ -1112,6 +1086,461 @@ Möchten Sie alle Einträge umrechnen?</translation>
 %1</source>
         <translation>Der Eintrag konnte nicht aus den Fahrzeugdaten gelöscht werden.
 %1</translation>
+    </message>
+    <message>
+        <source>%1 does not say its units: say --units km-l, mi-gal or mi-impgal</source>
+        <translation>%1 nennt seine Einheiten nicht: geben Sie --units km-l, mi-gal oder mi-impgal an</translation>
+    </message>
+    <message>
+        <source>the data it replaced is kept as the snapshot %1</source>
+        <translation>die ersetzten Daten sind als Schnappschuss %1 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>--from takes %1</source>
+        <translation>--from nimmt %1 an</translation>
+    </message>
+    <message>
+        <source>--units takes %1</source>
+        <translation>--units nimmt %1 an</translation>
+    </message>
+    <message>
+        <source>%1 is about every car; --car does not apply</source>
+        <translation>%1 betrifft alle Fahrzeuge; --car gilt hier nicht</translation>
+    </message>
+    <message>
+        <source>%1 needs a file name</source>
+        <translation>%1 braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>a Palm file is no other program&apos;s export; --from does not apply</source>
+        <translation>eine Palm-Datei ist kein Export eines anderen Programms; --from gilt hier nicht</translation>
+    </message>
+    <message>
+        <source>gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND
+  cars                                   the car names, one a line
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
+                                         the summary rows, title TAB value, exactly as the main list shows them
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         date TAB mileage TAB value, as the log list shows them
+  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB label
+  import FILE [--into current|new] [--stop-on-invalid]
+  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor [--units km-l|mi-gal|mi-impgal]
+         [--into current|new] [--stop-on-invalid]
+                                         another program&apos;s export (CSV, or Fuelio&apos;s zip); new: the
+                                         car named after the vehicle; --units where the file has none
+  export FILE
+  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE
+  reminders [--due]                      the reminders&apos; list texts; --due: only those due today
+  backup FILE                            every car, entry, setting and currency in one file; works
+                                         while Gravelynth runs
+  restore FILE|SNAPSHOT                  replaces all data by a backup&apos;s or a snapshot&apos;s; the data
+                                         it replaces is kept as a snapshot first
+  snapshots                              the snapshots, oldest first: name TAB time taken
+</source>
+        <translation>gravelynth-cli [--data-dir ORDNER] [--car NAME] [--today JJJJ-MM-TT] BEFEHL
+  cars                                   die Fahrzeugnamen, einer je Zeile
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
+                                         die Zeilen der Übersicht, Titel TAB Wert, genau wie die Hauptliste sie zeigt
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         Datum TAB Kilometerstand TAB Wert, wie die Eintragsliste sie zeigt
+  chart ART                              die Punkte des Diagramms ART (0-6): x-Text TAB y-Text TAB Beschriftung
+  import DATEI [--into current|new] [--stop-on-invalid]
+  import DATEI --from auto|fuelly|fuelio|lubelogger|spritmonitor [--units km-l|mi-gal|mi-impgal]
+         [--into current|new] [--stop-on-invalid]
+                                         der Export eines anderen Programms (CSV oder Fuelios Zip); new:
+                                         das Fahrzeug heißt wie im Export; --units, wo die Datei keine nennt
+  export DATEI
+  export-recurring DATEI | import-recurring DATEI | export-reminders DATEI | import-reminders DATEI
+  reminders [--due]                      die Listentexte der Erinnerungen; --due: nur die heute fälligen
+  backup DATEI                           alle Fahrzeuge, Einträge, Einstellungen und Währungen in einer
+                                         Datei; geht auch, während Gravelynth läuft
+  restore DATEI|SCHNAPPSCHUSS            ersetzt alle Daten durch die einer Sicherung oder eines
+                                         Schnappschusses; die ersetzten Daten werden zuerst als
+                                         Schnappschuss aufbewahrt
+  snapshots                              die Schnappschüsse, älteste zuerst: Name TAB Aufnahmezeit
+</translation>
+    </message>
+    <message>
+        <source>the settings file %1 cannot be read: %2</source>
+        <translation>die Einstellungsdatei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>the car data cannot be read: %1</source>
+        <translation>die Fahrzeugdaten können nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the copy keeps a write-ahead log</source>
+        <translation>die Kopie hat noch ein Write-Ahead-Log</translation>
+    </message>
+    <message>
+        <source>the copy is damaged: %1</source>
+        <translation>die Kopie ist beschädigt: %1</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file</source>
+        <translation>%1 ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>%1 is a file of the data itself; choose another name for the backup</source>
+        <translation>%1 ist eine Datei der Daten selbst; wählen Sie einen anderen Namen für die Sicherung</translation>
+    </message>
+    <message>
+        <source>there is no car data in %1</source>
+        <translation>in %1 gibt es keine Fahrzeugdaten</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 ist keine Datei</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be copied into the data folder: %2</source>
+        <translation>%1 kann nicht in den Datenordner kopiert werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a Gravelynth backup</source>
+        <translation>%1 ist keine Gravelynth-Sicherung</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <source>%1 was written by a newer version of Gravelynth</source>
+        <translation>%1 wurde von einer neueren Version von Gravelynth geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the settings are missing</source>
+        <translation>%1 ist beschädigt: die Einstellungen fehlen</translation>
+    </message>
+    <message>
+        <source>the categories of the car %1 cannot be written: %2</source>
+        <translation>die Kategorien des Fahrzeugs %1 können nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the categories of the car %1 cannot be written, so the snapshot would miss them; nothing was restored: %2</source>
+        <translation>die Kategorien des Fahrzeugs %1 können nicht geschrieben werden, sie würden im Schnappschuss fehlen; nichts wurde wiederhergestellt: %2</translation>
+    </message>
+    <message>
+        <source>the data cannot be kept in a snapshot first, so nothing was restored: %1</source>
+        <translation>die Daten können nicht zuerst in einem Schnappschuss aufbewahrt werden, daher wurde nichts wiederhergestellt: %1</translation>
+    </message>
+    <message>
+        <source>the settings file %1 cannot be written: %2; nothing was restored</source>
+        <translation>die Einstellungsdatei %1 kann nicht geschrieben werden: %2; nichts wurde wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>the car data cannot be replaced: %1; nothing was restored</source>
+        <translation>die Fahrzeugdaten können nicht ersetzt werden: %1; nichts wurde wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>the settings file %1 cannot be written: %2; the cars are the backup&apos;s, the settings are not; the data as it was is in the snapshot %3</source>
+        <translation>die Einstellungsdatei %1 kann nicht geschrieben werden: %2; die Fahrzeuge stammen aus der Sicherung, die Einstellungen nicht; die Daten wie zuvor liegen im Schnappschuss %3</translation>
+    </message>
+    <message>
+        <source>the value is missing</source>
+        <translation>der Wert fehlt</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the old snapshot %1 cannot be removed: %2</source>
+        <translation>der alte Schnappschuss %1 kann nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>it is no export of Fuelly, Fuelio, LubeLogger or Spritmonitor</source>
+        <translation>sie ist kein Export von Fuelly, Fuelio, LubeLogger oder Spritmonitor</translation>
+    </message>
+    <message>
+        <source>it holds no Fuelio backup</source>
+        <translation>sie enthält keine Fuelio-Sicherung</translation>
+    </message>
+    <message>
+        <source>The file %1 holds no data to import.</source>
+        <translation>Die Datei %1 enthält keine Daten zum Importieren.</translation>
+    </message>
+    <message>
+        <source>No line of the file %1 could be read; nothing was imported.</source>
+        <translation>Keine Zeile der Datei %1 konnte gelesen werden; nichts wurde importiert.</translation>
+    </message>
+    <message>
+        <source>The file %1 has lines that cannot be read; nothing was imported.</source>
+        <translation>Die Datei %1 hat Zeilen, die nicht gelesen werden können; nichts wurde importiert.</translation>
+    </message>
+    <message>
+        <source>The data cannot be stored: %1</source>
+        <translation>Die Daten können nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Nichts wurde importiert.</translation>
+    </message>
+    <message>
+        <source>The file %1 does not say its units.
+Are its distances in kilometres and its fuel in litres?
+(&quot;No&quot;: miles and gallons)</source>
+        <translation>Die Datei %1 nennt ihre Einheiten nicht.
+Sind ihre Strecken in Kilometern und ihr Kraftstoff in Litern?
+(„Nein“: Meilen und Gallonen)</translation>
+    </message>
+    <message>
+        <source>Are its gallons imperial gallons?
+(&quot;No&quot;: US gallons)</source>
+        <translation>Sind ihre Gallonen imperiale Gallonen?
+(„Nein“: US-Gallonen)</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2 vehicles: each goes into a car of its own, none into the current car.</source>
+        <translation>Die Datei %1 enthält %2 Fahrzeuge: Jedes kommt in ein eigenes Fahrzeug, keines in das aktuelle.</translation>
+    </message>
+    <message>
+        <source>Do you want to import &quot;%1&quot; as a car of its own?
+(&quot;No&quot; will import for the current car &quot;%2&quot;)</source>
+        <translation>Möchten Sie „%1“ als eigenes Fahrzeug importieren?
+(„Nein“ importiert in das aktuelle Fahrzeug „%2“)</translation>
+    </message>
+    <message>
+        <source>Line %1: the cost is too large in the currency of the car.</source>
+        <translation>Zeile %1: Die Kosten sind in der Währung des Fahrzeugs zu hoch.</translation>
+    </message>
+    <message>
+        <source>Line %1 has a cost in &quot;%2&quot;, which is not the currency of the car &quot;%3&quot; (&quot;%4&quot;) and is not in the currency table. Add &quot;%2&quot; with its factor under Currencies and import again.</source>
+        <translation>Zeile %1 hat Kosten in „%2“, das ist weder die Währung des Fahrzeugs „%3“ („%4“) noch steht sie in der Währungstabelle. Fügen Sie „%2“ mit seinem Faktor unter Währungen hinzu und importieren Sie erneut.</translation>
+    </message>
+    <message>
+        <source>Line %1: the odometer or the fuel is too large in the units of the car.</source>
+        <translation>Zeile %1: Kilometerstand oder Kraftstoff sind in den Einheiten des Fahrzeugs zu groß.</translation>
+    </message>
+    <message>
+        <source>Line %1: the odometer is too large in the units of the car.</source>
+        <translation>Zeile %1: Der Kilometerstand ist in den Einheiten des Fahrzeugs zu groß.</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>Line %1 of %2: %3</source>
+        <translation>Zeile %1 von %2: %3</translation>
+    </message>
+    <message>
+        <source>... and %1 more.</source>
+        <translation>... und %1 weitere.</translation>
+    </message>
+    <message>
+        <source>Imported from %1 into %2.</source>
+        <translation>Aus %1 in %2 importiert.</translation>
+    </message>
+    <message>
+        <source>Added: %1 refuels, %2 other costs, %3 recurring costs, %4 reminders.</source>
+        <translation>Hinzugefügt: %1 Tankvorgänge, %2 sonstige Kosten, %3 regelmäßige Kosten, %4 Erinnerungen.</translation>
+    </message>
+    <message>
+        <source>Skipped as already present: %1.</source>
+        <translation>Übersprungen, weil schon vorhanden: %1.</translation>
+    </message>
+    <message>
+        <source>Refused lines: %1</source>
+        <translation>Abgelehnte Zeilen: %1</translation>
+    </message>
+    <message>
+        <source>the line is longer than %1 characters</source>
+        <translation>die Zeile ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>the line has %1 fields and no column &quot;%2&quot;</source>
+        <translation>die Zeile hat %1 Felder und keine Spalte „%2“</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the column &quot;%2&quot; is no number</source>
+        <translation>„%1“ in der Spalte „%2“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>the number %1 in the column &quot;%2&quot; is too large</source>
+        <translation>die Zahl %1 in der Spalte „%2“ ist zu groß</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; cannot hold the negative number %2</source>
+        <translation>die Spalte „%1“ kann die negative Zahl %2 nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>the date in the column &quot;%1&quot; is missing</source>
+        <translation>das Datum in der Spalte „%1“ fehlt</translation>
+    </message>
+    <message>
+        <source>the date &quot;%1&quot; does not parse</source>
+        <translation>das Datum „%1“ ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the column &quot;%2&quot; is neither yes nor no</source>
+        <translation>„%1“ in der Spalte „%2“ ist weder ja noch nein</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>the line stands before the first section (such as &quot;## Log&quot;)</source>
+        <translation>die Zeile steht vor dem ersten Abschnitt (etwa „## Log“)</translation>
+    </message>
+    <message>
+        <source>the file has no section such as &quot;## Log&quot;</source>
+        <translation>die Datei hat keinen Abschnitt wie „## Log“</translation>
+    </message>
+    <message>
+        <source>the header of &quot;## Log&quot; lacks one of the columns Data, Odo, Fuel</source>
+        <translation>dem Kopf von „## Log“ fehlt eine der Spalten Data, Odo, Fuel</translation>
+    </message>
+    <message>
+        <source>the cost of the line is too large</source>
+        <translation>die Kosten der Zeile sind zu hoch</translation>
+    </message>
+    <message>
+        <source>the header of &quot;## Costs&quot; has no column &quot;%1&quot;</source>
+        <translation>der Kopf von „## Costs“ hat keine Spalte „%1“</translation>
+    </message>
+    <message>
+        <source>a repetition of %1 months is too long</source>
+        <translation>eine Wiederholung nach %1 Monaten ist zu lang</translation>
+    </message>
+    <message>
+        <source>Cost type %1</source>
+        <translation>Kostenart %1</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Schlagwörter</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Tankstelle</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Leistungen</translation>
+    </message>
+    <message>
+        <source>Purchase</source>
+        <translation>Kauf</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the first line names neither the column &quot;%1&quot; nor &quot;%2&quot;</source>
+        <translation>die erste Zeile nennt weder die Spalte „%1“ noch „%2“</translation>
+    </message>
+    <message>
+        <source>the first line has no column &quot;%1&quot;</source>
+        <translation>die erste Zeile hat keine Spalte „%1“</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Reparatur</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Nachrüstung</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Wartung</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>Steuer</translation>
+    </message>
+    <message>
+        <source>the fueling type &quot;%1&quot; is none of 0, 1, 2 or 3</source>
+        <translation>die Tankart „%1“ ist keine von 0, 1, 2 oder 3</translation>
+    </message>
+    <message>
+        <source>a file inside it is larger than any file of its kind can be</source>
+        <translation>eine Datei darin ist größer, als eine Datei dieser Art sein kann</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 files</source>
+        <translation>sie enthält mehr als %1 Dateien</translation>
+    </message>
+    <message>
+        <source>it holds another archive (%1)</source>
+        <translation>sie enthält ein weiteres Archiv (%1)</translation>
+    </message>
+    <message>
+        <source>Gravelynth Backup (%1)</source>
+        <translation>Gravelynth-Sicherung (%1)</translation>
+    </message>
+    <message>
+        <source>All data was backed up to %1.</source>
+        <translation>Alle Daten wurden in %1 gesichert.</translation>
+    </message>
+    <message>
+        <source>The backup could not be written:
+%1</source>
+        <translation>Die Sicherung konnte nicht geschrieben werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The settings cannot be saved to %1, so they would be missing; nothing was done.</source>
+        <translation>Die Einstellungen können nicht in %1 gespeichert werden und würden fehlen; nichts wurde getan.</translation>
+    </message>
+    <message>
+        <source>Replace all cars, entries, settings and currencies with those of the backup %1?
+
+The data you have now is kept as a snapshot first.</source>
+        <translation>Alle Fahrzeuge, Einträge, Einstellungen und Währungen durch die der Sicherung %1 ersetzen?
+
+Ihre jetzigen Daten werden zuerst als Schnappschuss aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The data could not be restored:
+%1</source>
+        <translation>Die Daten konnten nicht wiederhergestellt werden:
+%1</translation>
+    </message>
+    <message>
+        <source>All data was restored from %1.
+
+The data it replaced is kept as the snapshot %2.</source>
+        <translation>Alle Daten wurden aus %1 wiederhergestellt.
+
+Die ersetzten Daten sind als Schnappschuss %2 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The daily snapshot of your data could not be written:
+%1</source>
+        <translation>Der tägliche Schnappschuss Ihrer Daten konnte nicht geschrieben werden:
+%1</translation>
+    </message>
+    <message>
+        <source>Other programs&apos; exports</source>
+        <translation>Exporte anderer Programme</translation>
+    </message>
+    <message>
+        <source>Back Up All Data...</source>
+        <translation>Alle Daten sichern...</translation>
+    </message>
+    <message>
+        <source>Restore All Data...</source>
+        <translation>Alle Daten wiederherstellen...</translation>
     </message>
 </context>
 </TS>
