@@ -110,8 +110,8 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
     }
     if (result && !store.SaveHeader())
         return FailImport(store, transaction, previous, prompt);
-    if (!transaction.Commit())
-        return FailImport(store, transaction, previous, prompt);
+    if (!CommitImport(store, transaction, previous, prompt))
+        return false;
     if (!result)
         prompt.Ask(Tr("The import was cancelled at line %1; the %2 entries read before it were stored.")
                        .arg(file.LineNumber())
