@@ -160,6 +160,10 @@ bool CRecordStore::IsOpen() const {
     return d->db != nullptr;
 }
 
+bool CRecordStore::IsEmpty() const {
+    return IsOpen() && d->empty;
+}
+
 QString CRecordStore::LastError() const {
     return d->lastError;
 }

@@ -55,8 +55,10 @@ bool CStoreConnection::Open(const QString& filePath, bool readOnly) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
-    if (IsOurs() && OpenSchema())
+    if (IsOurs() && OpenSchema()) {
+        empty = false; // filled by the schema steps
         return true;
+    }
     const QString error = lastError;
     Close();
     lastError = error;
@@ -103,8 +105,9 @@ bool CStoreConnection::IsOurs() {
                                    " FROM sqlite_master");
         if (!objects.Next())
             return false;
-        if (objects.Int(0) == 0)
-            return true; // empty: ours to fill
+        empty = objects.Int(0) == 0;
+        if (empty)
+            return true; // ours to fill
         ours = objects.Int(1) == 1;
     }
     if (ours) {

@@ -42,6 +42,8 @@ public:
     QString lastError;
     int txDepth = 0;
     bool txLost = false; // SQLite rolled the open transaction back by itself (disk full, I/O error)
+    // Read-only: the file holds no table yet (a new file, or a first start whose writes failed).
+    bool empty = false;
 
     // Opens or creates the file and brings its schema up to date; false (closed, lastError set)
     // when it cannot be opened or is not a store file this program can use. Read-only: nothing
