@@ -71,6 +71,18 @@ QString DefaultScaleFactorText(const QString& oldUnit, const QString& newUnit, b
     return QString();
 }
 
+ScaleFactor DefaultScaleFactor(int oldUnit, int newUnit, bool imperialGallons) {
+    ScaleFactor factor;
+    for (const DefaultFactor& d : kDefaults) {
+        if (d.oldUnit == oldUnit && d.newUnit == newUnit) {
+            factor.value = imperialGallons ? d.imperialValue : d.value;
+            factor.digits = imperialGallons ? d.imperialDigits : d.digits;
+            factor.valid = true;
+        }
+    }
+    return factor;
+}
+
 bool IsScaleEnabled(const QString& factorText) {
     if (factorText.isEmpty() || ParseFixed(factorText, 5) == 100000)
         return false;

@@ -24,6 +24,11 @@ QString InitialScaleFactorText();
 // "km", "gal", "l"), in the user's locale; "" when the pair has no default (a currency).
 QString DefaultScaleFactorText(const QString& oldUnit, const QString& newUnit, bool imperialGallons);
 
+// The proposed factor of a change from oldUnit to newUnit (string ids Str::Miles,
+// Str::Kilometres, Str::Gallons, Str::Litres) as a value and its digits; not valid when the
+// pair has none. Importers convert a file's units with the same factors.
+ScaleFactor DefaultScaleFactor(int oldUnit, int newUnit, bool imperialGallons);
+
 // "Scale" is offered only for a factor that is typed and is not 1.
 bool IsScaleEnabled(const QString& factorText);
 

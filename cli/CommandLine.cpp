@@ -8,17 +8,22 @@
 #include "charts/ChartData.h"
 #include "charts/ChartSeries.h"
 #include "cli/CommandLineArguments.h"
+#include "core/BackupFile.h"
 #include "core/CarStore.h"
+#include "core/DataBackup.h"
 #include "core/Options.h"
 #include "core/ProgramData.h"
 #include "core/Prompt.h"
 #include "core/SettingsStore.h"
+#include "core/SnapshotFolder.h"
 #include "exchange/CarExchange.h"
 #include "exchange/FilePath.h"
+#include "exchange/ForeignImport.h"
 #include "exchange/ItemCsv.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <functional>
 
 namespace {
@@ -36,11 +41,14 @@ bool IsReadOnlyCommand(CliCommand command) {
     case CliCommand::ExportRecurring:
     case CliCommand::ExportReminders:
     case CliCommand::Reminders:
+    case CliCommand::Backup:
+    case CliCommand::Snapshots:
         return true;
     case CliCommand::None:
     case CliCommand::Import:
     case CliCommand::ImportRecurring:
     case CliCommand::ImportReminders:
+    case CliCommand::Restore:
         break;
     }
     return false;
@@ -125,6 +133,10 @@ int CCommandLine::Run(const QStringList& arguments) {
     const bool readOnly = IsReadOnlyCommand(args.command);
     CProgramData data(args.dataDir,
                       readOnly ? CProgramData::Access::ReadOnly : CProgramData::Access::ReadWrite);
+    if (args.command == CliCommand::Backup)
+        return Backup(args, data);
+    if (args.command == CliCommand::Snapshots)
+        return Snapshots(data);
     switch (data.Open()) {
     case CProgramData::Status::Open:
         break;
@@ -142,6 +154,8 @@ int CCommandLine::Run(const QStringList& arguments) {
     case CProgramData::Status::StoreFailed:
         return Fail(QStringLiteral("cannot open the car data: %1").arg(data.StoreError()));
     }
+    if (args.command == CliCommand::Restore)
+        return Restore(args, data);
     CCarStore& store = data.Store();
     COptions& options = data.Options();
     if (args.hasCar) {
@@ -201,6 +215,10 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
     }
     case CliCommand::Reminders:
         return Reminders(args, store);
+    case CliCommand::Backup:
+    case CliCommand::Restore:
+    case CliCommand::Snapshots:
+        break; // handled before a car is opened
     }
     return kUsageError;
 }
@@ -219,8 +237,58 @@ int CCommandLine::Cars(CCarStore& store) {
     return complete ? kSuccess : Fail(QStringLiteral("a car cannot be read: %1").arg(store.LastError()));
 }
 
+namespace {
+
+ForeignFormat FormatNamed(const QString& name) {
+    const ForeignFormat formats[] = {ForeignFormat::Unknown, ForeignFormat::Fuelly, ForeignFormat::Fuelio,
+                                     ForeignFormat::LubeLogger, ForeignFormat::Spritmonitor};
+    const qsizetype i = ForeignFormatNames().indexOf(name);
+    return i < 0 ? ForeignFormat::Unknown : formats[i];
+}
+
+ForeignUnits UnitsNamed(const QString& name) {
+    const ForeignUnits units[] = {ForeignUnits::KmLitres, ForeignUnits::MilesUsGallons,
+                                  ForeignUnits::MilesImperialGallons};
+    const qsizetype i = ForeignUnitNames().indexOf(name);
+    return i < 0 ? ForeignUnits::Unknown : units[i];
+}
+
+} // namespace
+
+int CCommandLine::ImportForeign(const CommandLineArguments& args, CCarStore& store, COptions& options) {
+    const QString& path = args.file;
+    ForeignImportSettings settings;
+    settings.format = FormatNamed(args.importFrom);
+    settings.units = UnitsNamed(args.units);
+    settings.askUnits = false;
+    settings.target = args.into == QLatin1String("current") ? ForeignTarget::Current : ForeignTarget::OwnCar;
+    settings.imperialGallons = options.impgal != 0;
+    settings.currencies = options.CurrencyTable();
+    settings.refuseOnInvalid = args.stopOnInvalid;
+    CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
+        Message(path + QStringLiteral(": ") + text);
+    });
+    CForeignImport import(store, prompt, settings);
+    switch (import.Import(path)) {
+    case ForeignImportResult::Imported:
+        break;
+    case ForeignImportResult::NeedsUnits:
+        return Usage(
+            QStringLiteral("%1 does not say its units: say --units km-l, mi-gal or mi-impgal").arg(path));
+    case ForeignImportResult::Cancelled:
+    case ForeignImportResult::Failed:
+        return Fail(QStringLiteral("%1: the import did not complete").arg(path));
+    }
+    for (const QString& line : import.ReportText().split(QLatin1Char('\n')))
+        PrintLine(line);
+    WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"), store.CurrentCarName());
+    return kSuccess;
+}
+
 int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COptions& options) {
     const QString& path = args.file;
+    if (!args.importFrom.isEmpty() || IsForeignFile(path))
+        return ImportForeign(args, store, options);
     const QString before = store.CurrentCarName();
     CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
         Message(path + QStringLiteral(": ") + text);
@@ -252,6 +320,35 @@ int CCommandLine::Reminders(const CommandLineArguments& args, CCarStore& store) 
         if (!args.due || reminder->IsDue(today, odometer))
             PrintLine(reminder->ListText());
     }
+    return kSuccess;
+}
+
+int CCommandLine::Backup(const CommandLineArguments& args, const CProgramData& data) {
+    QString error;
+    if (!CBackupFile::Write(data.StoreFile(), data.SettingsFile(), args.file, &error))
+        return Fail(error);
+    return kSuccess;
+}
+
+int CCommandLine::Snapshots(const CProgramData& data) {
+    for (const CSnapshotFolder::Snapshot& s : CSnapshotFolder(data.DataDirectory()).List())
+        PrintLine(s.name + QLatin1Char('\t') +
+                  s.takenAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return kSuccess;
+}
+
+int CCommandLine::Restore(const CommandLineArguments& args, CProgramData& data) {
+    QString path = args.file;
+    // A bare name that a snapshot has is that snapshot; anything else is a path.
+    if (!path.contains(QLatin1Char('/'))) {
+        const QString snapshot = CSnapshotFolder(data.DataDirectory()).PathOf(path);
+        if (!snapshot.isEmpty())
+            path = snapshot;
+    }
+    CDataBackup backup(data.Store(), data.Options());
+    if (!backup.Restore(path))
+        return Fail(backup.LastError());
+    PrintLine(QStringLiteral("the data it replaced is kept as the snapshot %1").arg(backup.KeptSnapshot()));
     return kSuccess;
 }
 

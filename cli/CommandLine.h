@@ -11,6 +11,7 @@
 
 class CCarStore;
 class COptions;
+class CProgramData;
 struct CommandLineArguments;
 
 class CCommandLine final {
@@ -32,7 +33,15 @@ private:
     int Log(const CommandLineArguments& args, CCarStore& store, const COptions& options);
     int Chart(const CommandLineArguments& args, CCarStore& store);
     int Import(const CommandLineArguments& args, CCarStore& store, COptions& options);
+    // Another program's export: --from names it (or auto), --units and --into decide what the
+    // file does not say; the report goes to standard output.
+    int ImportForeign(const CommandLineArguments& args, CCarStore& store, COptions& options);
     int Reminders(const CommandLineArguments& args, CCarStore& store);
+    // The commands on all data: backup and snapshots read without the lock, beside a running
+    // program; restore needs the data opened (and so the lock) but no car.
+    int Backup(const CommandLineArguments& args, const CProgramData& data);
+    int Snapshots(const CProgramData& data);
+    int Restore(const CommandLineArguments& args, CProgramData& data);
     // The exit status of an export, with the message when the file was not written.
     // error: why the file could not be written, when the export said.
     int Written(bool written, const QString& path, const QString& error = QString());

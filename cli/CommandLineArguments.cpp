@@ -24,13 +24,16 @@ const CommandShape* FindShape(const QString& name) {
         {"summary", CliCommand::Summary, 0, {"--span", "--from", "--to", "--category"}},
         {"log", CliCommand::Log, 0, {"--category", "--column"}},
         {"chart", CliCommand::Chart, 1, {}},
-        {"import", CliCommand::Import, 1, {"--into", "--stop-on-invalid"}},
+        {"import", CliCommand::Import, 1, {"--into", "--stop-on-invalid", "--from", "--units"}},
         {"export", CliCommand::Export, 1, {}},
         {"export-recurring", CliCommand::ExportRecurring, 1, {}},
         {"import-recurring", CliCommand::ImportRecurring, 1, {}},
         {"export-reminders", CliCommand::ExportReminders, 1, {}},
         {"import-reminders", CliCommand::ImportReminders, 1, {}},
         {"reminders", CliCommand::Reminders, 0, {"--due"}},
+        {"backup", CliCommand::Backup, 1, {}},
+        {"restore", CliCommand::Restore, 1, {}},
+        {"snapshots", CliCommand::Snapshots, 0, {}},
     };
     for (const CommandShape& s : shapes)
         if (name == QLatin1String(s.name))
@@ -46,7 +49,7 @@ bool IsIsoDate(const QString& text) {
 QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed, QStringList& operands,
                       QStringList& given) {
     const QStringList valued = {"--data-dir", "--car",      "--today",  "--span", "--from",
-                                "--to",       "--category", "--column", "--into"};
+                                "--to",       "--category", "--column", "--into", "--units"};
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString arg = arguments[i];
@@ -98,13 +101,15 @@ QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed
             if (arg == QLatin1String("--span"))
                 parsed.span = value;
             else if (arg == QLatin1String("--from"))
-                parsed.from = value;
+                parsed.from = value; // a date for summary, a program for import; checked by command
             else if (arg == QLatin1String("--to"))
                 parsed.to = value;
             else if (arg == QLatin1String("--category"))
                 parsed.category = value;
             else if (arg == QLatin1String("--column"))
                 parsed.column = value;
+            else if (arg == QLatin1String("--units"))
+                parsed.units = value;
             else
                 parsed.into = value;
         }
@@ -127,6 +132,11 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         return shape->operands == 0 ? QStringLiteral("%1 takes no further argument").arg(parsed.commandName)
                                     : QStringLiteral("%1 needs one argument").arg(parsed.commandName);
 
+    // For import, --from names the program whose export the file is; elsewhere it is a date.
+    if (parsed.command == CliCommand::Import) {
+        parsed.importFrom = parsed.from;
+        parsed.from.clear();
+    }
     if (!parsed.today.isEmpty() && !IsIsoDate(parsed.today))
         return QStringLiteral("--today needs a date as YYYY-MM-DD");
     if (!parsed.span.isEmpty() && !kSpans.contains(parsed.span))
@@ -143,6 +153,11 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         parsed.into != QLatin1String("new"))
         return QStringLiteral("--into takes current or new");
 
+    if (!parsed.importFrom.isEmpty() && !ForeignFormatNames().contains(parsed.importFrom))
+        return QStringLiteral("--from takes %1").arg(ForeignFormatNames().join(QLatin1Char('|')));
+    if (!parsed.units.isEmpty() && !ForeignUnitNames().contains(parsed.units))
+        return QStringLiteral("--units takes %1").arg(ForeignUnitNames().join(QLatin1Char('|')));
+
     if (parsed.command == CliCommand::Chart) {
         bool ok = false;
         parsed.chartType = operands[0].toInt(&ok);
@@ -150,10 +165,23 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
             return QStringLiteral("the chart type is a number from 0 to 6");
         return QString();
     }
+    const bool allData = parsed.command == CliCommand::Backup || parsed.command == CliCommand::Restore ||
+                         parsed.command == CliCommand::Snapshots;
+    if (allData && parsed.hasCar)
+        return QStringLiteral("%1 is about every car; --car does not apply").arg(parsed.commandName);
     if (shape->operands == 0)
         return QString();
     parsed.file = operands[0];
+    if (allData)
+        return parsed.file.isEmpty() ? QStringLiteral("%1 needs a file name").arg(parsed.commandName)
+                                     : QString();
     const bool carFile = parsed.command == CliCommand::Import || parsed.command == CliCommand::Export;
+    if (parsed.command == CliCommand::Import && !parsed.importFrom.isEmpty()) {
+        // Another program's export: its content tells, whatever the file is called.
+        if (HasFileEnding(parsed.file, kPdbEnding))
+            return QStringLiteral("a Palm file is no other program's export; --from does not apply");
+        return QString();
+    }
     if (carFile && !HasFileEnding(parsed.file, kCsvEnding) && !HasFileEnding(parsed.file, kPdbEnding))
         return QStringLiteral("%1: the file name must end in .csv or .pdb").arg(parsed.file);
     if (!carFile && !HasFileEnding(parsed.file, kCsvEnding))
@@ -190,9 +218,32 @@ QString CommandLineUsage() {
         "  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB "
         "label\n"
         "  import FILE [--into current|new] [--stop-on-invalid]\n"
+        "  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor [--units km-l|mi-gal|mi-impgal]\n"
+        "         [--into current|new] [--stop-on-invalid]\n"
+        "                                         another program's export (CSV, or Fuelio's zip); new: the\n"
+        "                                         car named after the vehicle; --units where the file has "
+        "none\n"
         "  export FILE\n"
         "  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE\n"
-        "  reminders [--due]                      the reminders' list texts; --due: only those due today\n");
+        "  reminders [--due]                      the reminders' list texts; --due: only those due today\n"
+        "  backup FILE                            every car, entry, setting and currency in one file; works\n"
+        "                                         while Gravelynth runs\n"
+        "  restore FILE|SNAPSHOT                  replaces all data by a backup's or a snapshot's; the data\n"
+        "                                         it replaces is kept as a snapshot first\n"
+        "  snapshots                              the snapshots, oldest first: name TAB time taken\n");
+}
+
+const QStringList& ForeignFormatNames() {
+    static const QStringList names = {QStringLiteral("auto"), QStringLiteral("fuelly"),
+                                      QStringLiteral("fuelio"), QStringLiteral("lubelogger"),
+                                      QStringLiteral("spritmonitor")};
+    return names;
+}
+
+const QStringList& ForeignUnitNames() {
+    static const QStringList names = {QStringLiteral("km-l"), QStringLiteral("mi-gal"),
+                                      QStringLiteral("mi-impgal")};
+    return names;
 }
 
 const QStringList& LogColumnNames() {

@@ -18,6 +18,9 @@ enum class CliCommand {
     ExportReminders,
     ImportReminders,
     Reminders,
+    Backup,
+    Restore,
+    Snapshots,
 };
 
 struct CommandLineArguments {
@@ -29,14 +32,16 @@ struct CommandLineArguments {
     QString today; // YYYY-MM-DD, checked
     CliCommand command = CliCommand::None;
     QString commandName;
-    QString file; // the operand of the commands that take a file
+    QString file; // the operand of the commands that take a file (restore: or a snapshot's name)
     int chartType = 0;
     QString span; // one of the span names, or empty
     QString from; // with to: YYYY-MM-DD, checked
     QString to;
     QString category;
-    QString column; // one of LogColumnNames(), or empty
-    QString into;   // "current", "new" or empty
+    QString column;     // one of LogColumnNames(), or empty
+    QString into;       // "current", "new" or empty
+    QString importFrom; // with import: one of ForeignFormatNames(), or empty
+    QString units;      // with import: one of ForeignUnitNames(), or empty
     bool stopOnInvalid = false;
     bool due = false;
 };
@@ -45,5 +50,8 @@ struct CommandLineArguments {
 CommandLineArguments ParseCommandLine(const QStringList& arguments);
 
 QString CommandLineUsage();
+// The values of --from ("auto" first) and of --units.
+const QStringList& ForeignFormatNames();
+const QStringList& ForeignUnitNames();
 // The log list's value columns, in the order of the option logviewtype.
 const QStringList& LogColumnNames();

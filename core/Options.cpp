@@ -9,6 +9,20 @@ const QString kOptions = QStringLiteral("Options");
 }
 
 COptions::COptions() {
+    ResetToDefaults();
+}
+
+void COptions::ResetToDefaults() {
+    currecid = 0;
+    curcat.clear();
+    curcar.clear();
+    logviewtype = 0;
+    chartviewtype = 0;
+    inputcat.clear();
+    presetinput = 0;
+    startwithinput = 0;
+    usebigbuttonform = 0;
+    impgal = 0;
     const int language = UserLanguageId();
     if (language == 1031 || language == 1036 || language == 2055 || language == 3079)
         chartviewtype = 1;

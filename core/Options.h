@@ -30,6 +30,9 @@ public:
     void SetCurrencyTable(CCurrencyTable* table) { m_currencyTable = table; }
     CCurrencyTable* CurrencyTable() const { return m_currencyTable; }
 
+    // Every value back to its default, the language-dependent ones included (after the
+    // settings file was replaced, before it is loaded again).
+    void ResetToDefaults();
     // Values found in the store replace the ones in memory; missing ones stay.
     void LoadOptions();
     // Writes every value even after a failed one; false when any write failed.

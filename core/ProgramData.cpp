@@ -29,7 +29,7 @@ CProgramData::~CProgramData() {
 
 CProgramData::Status CProgramData::Open() {
     const bool readOnly = m_access == Access::ReadOnly;
-    const QString storeFile = QDir(m_dataDirectory).filePath(QLatin1String(kStoreFileName));
+    const QString storeFile = StoreFile();
     if (readOnly) {
         // Opening a missing or empty car file would make one; with nothing in it there is no car
         // to read. A car file whose data is still all in its log is not empty.
@@ -63,6 +63,10 @@ CProgramData::Status CProgramData::Open() {
     m_store = std::make_unique<CCarStore>(*m_records);
     m_options.LoadOptions();
     return Status::Open;
+}
+
+QString CProgramData::StoreFile() const {
+    return QDir(m_dataDirectory).filePath(QLatin1String(kStoreFileName));
 }
 
 QString CProgramData::StoreError() const {

@@ -44,6 +44,9 @@ public:
     Status Open();
 
     const QString& DataDirectory() const { return m_dataDirectory; }
+    // Known before Open: a backup reads them without the lock, beside a running program.
+    QString StoreFile() const;
+    const QString& SettingsFile() const { return m_settingsFile; }
     QString StoreError() const;
     QString LockError() const { return m_lock.ErrorString(); }
 

@@ -395,6 +395,18 @@ bool CRecordStore::DatabaseInfo(CeOid dbId, CeDatabaseInfo* info) {
     return true;
 }
 
+int CRecordStore::SchemaVersion() {
+    return StoreSchemaVersion();
+}
+
+bool CRecordStore::ReplaceContents(const QString& storeFile) {
+    if (!d->ReplaceFrom(storeFile))
+        return false;
+    // The ids of the new contents start from what they hold.
+    d->highestRecordId = -1;
+    return true;
+}
+
 bool CRecordStore::BeginTransaction() {
     return IsOpen() && d->Begin();
 }

@@ -174,6 +174,13 @@ public:
     bool DeleteDatabase(CeOid dbId);
     bool DatabaseInfo(CeOid dbId, CeDatabaseInfo* info);
 
+    // The version of the file layout this program writes; older files are upgraded on opening.
+    static int SchemaVersion();
+    // Replaces the whole volume by the databases of another store file (of this version) in one
+    // transaction: all of them or, on failure, none. Open handles read nothing afterwards
+    // unless their database is there again under its id. Not inside a transaction.
+    bool ReplaceContents(const QString& storeFile);
+
     // Bulk work: writes between Begin and Commit land together or not at all. Nested calls
     // count; only the outermost commits, an inner rollback undoes only the inner part. Rollback
     // reloads the in-memory copies and puts cursors back on their records.

@@ -1,13 +1,42 @@
 #include "exchange/CarExchange.h"
 
+#include "core/CarStore.h"
+#include "core/Options.h"
+#include "core/Prompt.h"
 #include "exchange/FilePath.h"
+#include "exchange/ForeignFile.h"
+#include "exchange/ForeignImport.h"
 #include "exchange/LogCsvExchange.h"
 #include "exchange/PalmCarExchange.h"
+
+bool IsForeignFile(const QString& path) {
+    if (HasFileEnding(path, kZipEnding))
+        return true;
+    return HasFileEnding(path, kCsvEnding) && CForeignFile::RecogniseFile(path) != ForeignFormat::Unknown;
+}
+
+bool ImportForeignFile(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options) {
+    ForeignImportSettings settings;
+    if (options) {
+        settings.imperialGallons = options->impgal != 0;
+        settings.currencies = options->CurrencyTable();
+    }
+    CForeignImport import(store, prompt, settings);
+    if (import.Import(path) != ForeignImportResult::Imported)
+        return false;
+    if (options)
+        options->curcar = store.CurrentCarName();
+    prompt.Ask(import.ReportText(), CPrompt::Buttons::Ok, CPrompt::Icon::Information);
+    return true;
+}
 
 bool ImportFile(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options,
                 bool alwaysNewCar) {
     if (HasFileEnding(path, kPdbEnding))
         return ImportPalmCar(store, path, prompt, options);
+    // Other programs' exports are told from the program's own CSV files by their content.
+    if (IsForeignFile(path))
+        return ImportForeignFile(store, path, prompt, options);
     if (HasFileEnding(path, kCsvEnding))
         return ImportLogCsv(store, path, prompt, alwaysNewCar);
     return false;

@@ -7,6 +7,7 @@
 
 inline constexpr QLatin1String kCsvEnding(".csv");
 inline constexpr QLatin1String kPdbEnding(".pdb");
+inline constexpr QLatin1String kZipEnding(".zip");
 
 // Whether the path ends in the ending, letter case ignored.
 bool HasFileEnding(const QString& path, QLatin1String ending);

@@ -10,6 +10,7 @@
 #include "core/LogEntry.h"
 #include "core/Prompt.h"
 #include "exchange/CarExchange.h"
+#include "exchange/ForeignImport.h"
 #include "exchange/ItemCsv.h"
 #include "fuzz/FuzzWorkspace.h"
 #include "items/RecurringCost.h"
@@ -173,4 +174,26 @@ void FuzzClipboardBytes(const uint8_t* data, size_t size) {
     FormatFixed(back.Fuel(), 3, -1);
     FormatFixed(back.Odometer(), 1, 1);
     FormatDate(back.Date());
+}
+
+void FuzzForeignImport(const uint8_t* data, size_t size) {
+    CFuzzWorkspace& work = CFuzzWorkspace::Instance();
+    const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), data, size);
+    const QString zip = work.WriteInput(QStringLiteral("fuzz.zip"), data, size);
+    const ForeignFormat formats[] = {ForeignFormat::Unknown, ForeignFormat::Fuelly, ForeignFormat::Fuelio,
+                                     ForeignFormat::LubeLogger, ForeignFormat::Spritmonitor};
+    InEachLocale([&] {
+        for (const ForeignFormat format : formats) {
+            CCarStore& store = work.FreshStore();
+            GoOnPrompt prompt(CPrompt::Answer::No);
+            ForeignImportSettings settings;
+            settings.format = format;
+            settings.units = ForeignUnits::MilesImperialGallons;
+            CForeignImport(store, prompt, settings).Import(path);
+            ComputeEverything(store);
+        }
+        CCarStore& store = work.FreshStore();
+        GoOnPrompt prompt(CPrompt::Answer::Yes);
+        ImportFile(store, zip, prompt, nullptr);
+    });
 }

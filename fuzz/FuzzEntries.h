@@ -20,3 +20,6 @@ void FuzzPalmImport(const uint8_t* data, size_t size);
 void FuzzBlobs(const uint8_t* data, size_t size);
 // The bytes as the program's private clipboard format, pasted into a car.
 void FuzzClipboardBytes(const uint8_t* data, size_t size);
+// The bytes as an export of another program: recognised by content and read as each of the
+// four formats, imported into a fresh store; and the same bytes as a zip archive.
+void FuzzForeignImport(const uint8_t* data, size_t size);

@@ -39,6 +39,11 @@ QString CFileDialog::LogFileFilter() {
     return LoadStringRes(Str::CsvFilter) + LoadStringRes(Str::PalmFilter) + QLatin1Char('|');
 }
 
+QString CFileDialog::ImportFileFilter() {
+    return LoadStringRes(Str::CsvFilter) + LoadStringRes(Str::PalmFilter) + Tr("Other programs' exports") +
+           QStringLiteral("|*.csv;*.zip||");
+}
+
 QStringList CFileDialog::QtFilters(const QString& filterText) {
     const QStringList parts = filterText.split(QLatin1Char('|'));
     QStringList filters;

@@ -30,6 +30,9 @@ public:
 
     // The filter of log import and export: CSV files and Palm car files.
     static QString LogFileFilter();
+    // The filter of Import: the log files, then "Other programs' exports" (CSV and zip files of
+    // Fuelly, Fuelio, LubeLogger and Spritmonitor).
+    static QString ImportFileFilter();
     // The filter text as Qt filters; pairs without a pattern are dropped.
     static QStringList QtFilters(const QString& filterText);
 

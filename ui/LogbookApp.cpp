@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -63,6 +64,8 @@ void CLogbookApp::Finish() {
 
 int CLogbookApp::Run() {
     CMainDlg& dialog = Start();
+    // Once the window runs, so the copy never holds up the start.
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.StartDailySnapshot(); });
     const int code = dialog.exec();
     Finish();
     return code;

@@ -10,6 +10,7 @@
 #include "items/ReminderDueDlg.h"
 #include "items/RemindersDlg.h"
 #include "ui/AboutDlg.h"
+#include "ui/BackupCommands.h"
 #include "ui/CarsDlg.h"
 #include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
@@ -118,10 +119,16 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_noData->setWordWrap(true);
     m_noData->hide();
 
+    m_backup = new CBackupCommands(m_store, m_options, this);
+
     RebuildCars();
     RebuildCategories();
     Refresh();
     ApplyLayout();
+}
+
+void CMainDlg::StartDailySnapshot() {
+    m_backup->StartDailySnapshot();
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -310,7 +317,7 @@ void CMainDlg::ShowLog() {
 }
 
 void CMainDlg::ImportLog() {
-    const QString path = CFileDialog::OpenFileName(this, CFileDialog::LogFileFilter());
+    const QString path = CFileDialog::OpenFileName(this, CFileDialog::ImportFileFilter());
     if (path.isEmpty())
         return;
     bool imported = false;
@@ -341,6 +348,17 @@ void CMainDlg::ExportLog() {
     // The user must not believe a backup exists that was never written.
     if (!written)
         CMessagePrompt::Show(this, Tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
+void CMainDlg::ShowRestoredData() {
+    if (!m_store.OpenCar(m_options.curcar))
+        CMessagePrompt::Show(
+            this, Tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+    RebuildCars();
+    RebuildCategories();
+    SpanToAllEntries();
+    Refresh();
 }
 
 void CMainDlg::EnterEntry(bool credit) {
@@ -422,6 +440,13 @@ void CMainDlg::OnCommand(int command) {
         return;
     case kExport:
         ExportLog();
+        return;
+    case kBackUpAllData:
+        m_backup->BackUp();
+        return;
+    case kRestoreAllData:
+        if (m_backup->Restore() != CBackupCommands::RestoreResult::Cancelled)
+            ShowRestoredData();
         return;
     case kAllEntries:
         SpanToAllEntries();

@@ -13,6 +13,7 @@
 #include <set>
 #include <utility>
 
+class CBackupCommands;
 class CDropDownLabel;
 class CMenuListCtrl;
 class COptions;
@@ -42,6 +43,8 @@ public:
     static constexpr int kRecurringCosts = 32832;
     static constexpr int kReminders = 32834;
     static constexpr int kCurrencies = 32848;
+    static constexpr int kBackUpAllData = 32890;
+    static constexpr int kRestoreAllData = 32891;
     static constexpr int kAllEntries = 32856;
     static constexpr int kEnterCredit = 32857;
     static constexpr int kThisQuarter = 32860;
@@ -80,6 +83,10 @@ public:
     // Handles a command of the command bar, the labels' menus or the summary list's menu.
     void OnCommand(int command);
 
+    // The daily snapshot, on a worker thread; the program starts it once the window is shown.
+    void StartDailySnapshot();
+    CBackupCommands& BackupCommands() { return *m_backup; }
+
     CDate SpanStart() const { return m_spanStart; }
     CDate SpanEnd() const { return m_spanEnd; }
     bool IsAllEntries() const { return m_allEntries; }
@@ -105,6 +112,8 @@ private:
     // File commands: the file ending chooses CSV or Palm.
     void ImportLog();
     void ExportLog();
+    // After a restore, also a failed one (the car was closed): the car named by curcar.
+    void ShowRestoredData();
     void RunStartChecks();
     CCarStore::ShowDueReminder DueReminderShower();
     // "New" and "Enter Credit...": the input dialog, then the views again on OK.
@@ -119,6 +128,7 @@ private:
     bool m_allEntries = true;
     bool m_startChecksDone = false;
     CCarStore::ShowDueReminder m_showDueReminder;
+    CBackupCommands* m_backup = nullptr; // a child QObject
 
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/internal/ItemTextUpgrade.h"
 #include "core/internal/PropertyCodec.h"
+#include "core/internal/SqliteFile.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -34,6 +35,10 @@ bool UpgradeStep(CStoreConnection& d, int from) {
 }
 
 } // namespace
+
+int StoreSchemaVersion() {
+    return kSchemaVersion;
+}
 
 bool CStoreConnection::Open(const QString& filePath, bool readOnly) {
     m_filePath = filePath;
@@ -269,6 +274,25 @@ void CStoreConnection::WriteFailed() {
         txLost = true;
         ReloadCaches();
     }
+}
+
+bool CStoreConnection::ReplaceFrom(const QString& storeFile) {
+    if (!CanWrite() || txDepth > 0) {
+        lastError = QStringLiteral("the store cannot be replaced now");
+        return false;
+    }
+    CSqliteFile source;
+    if (!source.Open(storeFile, CSqliteFile::Mode::ReadShared)) {
+        lastError = source.Error();
+        return false;
+    }
+    // The backup interface writes the pages through this connection, in one transaction of its
+    // write-ahead log: readers elsewhere see the old volume or the new one, never a mix.
+    const int rc = CSqliteFile::Copy(source.Handle(), db);
+    if (rc != SQLITE_OK)
+        lastError = CSqliteFile::ErrorText(db, rc);
+    ReloadCaches();
+    return rc == SQLITE_OK;
 }
 
 bool CStoreConnection::OpenSchema() {

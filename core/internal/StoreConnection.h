@@ -31,6 +31,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 class CPropertyDecoder;
 
+// The schema version this program writes.
+int StoreSchemaVersion();
+
 class CStoreConnection {
 public:
     CStoreConnection() = default;
@@ -70,6 +73,10 @@ public:
     void WriteFailed();
 
     bool CanWrite() const { return db && !txLost; }
+
+    // Copies every page of another store file over this one in one transaction, then reloads
+    // the copies; false (nothing changed) when it cannot. Not inside a transaction.
+    bool ReplaceFrom(const QString& storeFile);
 
     virtual void ReloadCaches() = 0;
 

@@ -19,7 +19,7 @@ protected:
 
     CLogView Filled(int viewType, const QString& category = QString()) {
         CLogView view(viewType);
-        view.Fill(car.store, category);
+        view.Fill(*car.store, category);
         return view;
     }
     QStringList Column(int viewType, int column, const QString& category = QString()) {
@@ -31,10 +31,10 @@ protected:
     }
     // What EntryConsumption shows at each listed entry.
     QStringList WalkedBack(bool economy, const QString& category = QString()) {
-        const CStatistics statistics(&car.store);
+        const CStatistics statistics(car.store.get());
         QStringList texts;
         CLogEntry e;
-        for (bool more = car.store.FirstEntry(e, category); more; more = car.store.NextEntry(e, category)) {
+        for (bool more = car.store->FirstEntry(e, category); more; more = car.store->NextEntry(e, category)) {
             QString text;
             statistics.EntryConsumption(e.RecordId(), economy, &text);
             texts << text;
@@ -54,7 +54,7 @@ TEST_F(LogViewTest, HeadingsFollowTheCarsUnitsAndCurrency) {
         {false, false, {"EUR", "Fuel (gal)", "mi/gal", "gal/100mi", "EUR", "mi"}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(car.store.SetUnits(&c.km, &c.litres, nullptr));
+        ASSERT_TRUE(car.store->SetUnits(&c.km, &c.litres, nullptr));
         for (int type = 0; type < CLogView::kViewTypeCount; ++type) {
             const CLogView view = Filled(type);
             EXPECT_EQ(view.Heading(0), "Date");
@@ -150,7 +150,7 @@ TEST_F(LogViewTest, ConsumptionMatchesTheWalkBackAtEveryEntry) {
     car.Add(CDate::Invalid(), 20000, 30000);
     car.Add(CDate::Invalid(), 40000, 10000, 0, TestCar::kPartial);
     car.Add(CDate::Invalid(), 60000, 30000);
-    ASSERT_TRUE(car.store.KeepCategories());
+    ASSERT_TRUE(car.store->KeepCategories());
     for (const QString& category : {QString(), QStringLiteral("Service"), QStringLiteral("fuel")}) {
         const QStringList consumption = Column(CLogView::Consumption, 2, category);
         const QStringList economy = Column(CLogView::Economy, 2, category);
@@ -180,7 +180,7 @@ TEST_F(LogViewTest, ModelRowsColumnsAlignmentAndRecordIds) {
     const CeOid second = car.Add(D(2024, 1, 15), 105000, 40000, 6000);
     const CeOid third = car.Add(D(2024, 2, 1), 111000, 45000, 6000);
     CLogListModel model;
-    model.Fill(car.store, CLogView::Consumption, QString());
+    model.Fill(*car.store, CLogView::Consumption, QString());
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "l/100km");
@@ -199,7 +199,7 @@ TEST_F(LogViewTest, ModelRowsColumnsAlignmentAndRecordIds) {
     EXPECT_EQ(model.RecordIdAt(1), third);
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), "7.50");
 
-    model.Fill(car.store, 9, QString());
+    model.Fill(*car.store, 9, QString());
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
 }

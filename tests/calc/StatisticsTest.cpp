@@ -35,7 +35,7 @@ QString ValueOf(const std::vector<CSummaryRow>& rows, const QString& title) {
 class StatisticsTest : public ::testing::Test {
 protected:
     TestCar car;
-    CStatistics stats{&car.store};
+    CStatistics stats{car.store.get()};
 
     // The log of the worked example: a start entry, then two full refuels.
     void WorkedExample() {
@@ -44,7 +44,7 @@ protected:
         car.Add(D(2024, 2, 1), 111000, 45000);
     }
     std::vector<CSummaryRow> AllEntries(const QString& category = QString()) {
-        return stats.SummaryRows(car.store.FirstEntryDate(), car.store.LastEntryDate(), category);
+        return stats.SummaryRows(car.store->FirstEntryDate(), car.store->LastEntryDate(), category);
     }
 };
 
@@ -136,7 +136,7 @@ TEST_F(StatisticsTest, OnlyTheStartEntry) {
     for (const Case& c : cases) {
         TestCar fresh;
         fresh.Add(D(2024, 5, 1), 100000, 0, c.cost);
-        CStatistics s(&fresh.store);
+        CStatistics s(fresh.store.get());
         EXPECT_FALSE(s.Compute(D(2024, 5, 1), D(2024, 5, 1), QString()));
         EXPECT_EQ(Flatten(s.SummaryRows(D(2024, 5, 1), D(2024, 5, 1), QString())), c.expected) << c.cost;
     }
@@ -169,7 +169,7 @@ TEST_F(StatisticsTest, RefuelMarks) {
         fresh.Add(D(2024, 1, 10), 105000, 40000);
         const CeOid middle = fresh.Add(D(2024, 1, 20), 108000, 20000, 0, c.middle);
         const CeOid last = fresh.Add(D(2024, 1, 30), 111000, 25000);
-        CStatistics s(&fresh.store);
+        CStatistics s(fresh.store.get());
         const auto rows = s.SummaryRows(D(2024, 1, 1), D(2024, 1, 30), QString());
         EXPECT_EQ(s.currentFuel(), c.currentFuel) << c.name;
         EXPECT_EQ(s.currentDistance(), c.currentDistance) << c.name;
@@ -240,7 +240,7 @@ TEST_F(StatisticsTest, CreditsAboveCostsLeaveNoTotalCost) {
     other.Add(D(2024, 1, 1), 100000, 0, 1000);
     other.Add(D(2024, 1, 10), 105000, 40000, 5000);
     other.Add(D(2024, 1, 20), 106000, 0, 2500, TestCar::kCredit);
-    CStatistics s(&other.store);
+    CStatistics s(other.store.get());
     s.Compute(D(2024, 1, 1), D(2024, 1, 20), QString());
     EXPECT_EQ(s.totalCost(), 3500u);
 }

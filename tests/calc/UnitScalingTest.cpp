@@ -110,22 +110,22 @@ TEST(UnitScaling, ApplyToTheStore) {
     reminder->SetType(CReminder::kByMileage);
     reminder->SetDueOdometer(150000);
     reminder->SetRepeatMileage(50000);
-    EXPECT_TRUE(car.store.AddReminder(std::move(reminder)));
+    EXPECT_TRUE(car.store->AddReminder(std::move(reminder)));
 
     // Miles to kilometres with the proposed factor; then litres to imperial gallons.
     ASSERT_TRUE(
-        ApplyScaleFactor(car.store, ScaleField::Odometers, DefaultScaleFactorText("mi", "km", false)));
-    ASSERT_TRUE(ApplyScaleFactor(car.store, ScaleField::Fuel, DefaultScaleFactorText("l", "gal", true)));
-    ASSERT_TRUE(ApplyScaleFactor(car.store, ScaleField::Costs, "0.5"));
+        ApplyScaleFactor(*car.store, ScaleField::Odometers, DefaultScaleFactorText("mi", "km", false)));
+    ASSERT_TRUE(ApplyScaleFactor(*car.store, ScaleField::Fuel, DefaultScaleFactorText("l", "gal", true)));
+    ASSERT_TRUE(ApplyScaleFactor(*car.store, ScaleField::Costs, "0.5"));
     // A factor of 0 is refused and changes nothing.
-    EXPECT_FALSE(ApplyScaleFactor(car.store, ScaleField::Costs, "0"));
+    EXPECT_FALSE(ApplyScaleFactor(*car.store, ScaleField::Costs, "0"));
 
     struct Row {
         uint32_t odometer, fuel, cost;
     };
     std::vector<Row> rows;
     CLogEntry e;
-    for (bool more = car.store.FirstEntry(e); more; more = car.store.NextEntry(e))
+    for (bool more = car.store->FirstEntry(e); more; more = car.store->NextEntry(e))
         rows.push_back({e.Odometer(), e.Fuel(), e.Cost()});
     ASSERT_EQ(rows.size(), 3u);
     // 10000.0 mi is 16090.0 km; 45.000 l are 9.899 imperial gallons; the two entries of
@@ -137,7 +137,7 @@ TEST(UnitScaling, ApplyToTheStore) {
     EXPECT_EQ(rows[2].odometer, 168141u);
     EXPECT_EQ(rows[2].fuel, 0u) << "0 stays 0";
     EXPECT_EQ(rows[2].cost, 625u);
-    EXPECT_EQ(car.store.RecurringCostAt(0)->Amount(), 10000u) << "recurring costs keep their amounts";
-    EXPECT_EQ(car.store.ReminderAt(0)->DueOdometer(), 150000u) << "reminders keep their odometers";
-    EXPECT_EQ(car.store.ReminderAt(0)->RepeatMileage(), 50000u);
+    EXPECT_EQ(car.store->RecurringCostAt(0)->Amount(), 10000u) << "recurring costs keep their amounts";
+    EXPECT_EQ(car.store->ReminderAt(0)->DueOdometer(), 150000u) << "reminders keep their odometers";
+    EXPECT_EQ(car.store->ReminderAt(0)->RepeatMileage(), 50000u);
 }

@@ -119,7 +119,7 @@ TEST(ChartData, Texts) {
     };
     for (const Case& c : cases) {
         data.SetChartType(c.type);
-        data.SetCarStore(&car.store);
+        data.SetCarStore(car.store.get());
         EXPECT_EQ(data.XText(c.x, false), c.xAxis) << c.type;
         EXPECT_EQ(data.XText(c.x, true), c.xFull) << c.type;
         EXPECT_EQ(data.YText(c.y, false), c.yAxis) << c.type;

@@ -37,7 +37,7 @@ protected:
     TestCar car;
     CChartData data;
     const CChartData& Fill(int type) {
-        FillSeries(car.store, type, data);
+        FillSeries(*car.store, type, data);
         return data;
     }
 };
@@ -134,7 +134,7 @@ TEST_F(ChartSeriesTest, MonthlyCostBooksWhatAmountInMonthBooks) {
         day = day.AddDays(i % 17 == 0 ? 75 : 9); // sometimes a month or two without entries
         odometer += 4000;
     }
-    const CDate lastDay = car.store.LastEntryDate();
+    const CDate lastDay = car.store->LastEntryDate();
     car.AddRecurring(D(2021, 1, 31), lastDay, 1, 1100);
     car.AddRecurring(D(2020, 11, 30), D(2023, 6, 30), 3, 2200);
     car.AddRecurring(D(2021, 2, 29 - 1), D(2030, 1, 1), 12, 3300);
@@ -150,13 +150,13 @@ TEST_F(ChartSeriesTest, MonthlyCostBooksWhatAmountInMonthBooks) {
     // Reference: the rule as written, month by month.
     Points expected;
     CLogEntry e;
-    ASSERT_TRUE(car.store.FirstEntry(e));
+    ASSERT_TRUE(car.store->FirstEntry(e));
     CDate previous = e.Date();
     uint32_t sum = 0;
     const auto close = [&](bool last) {
         uint32_t t = sum;
-        for (int i = 0; i < car.store.RecurringCostCount(); ++i)
-            t += car.store.RecurringCostAt(i)->AmountInMonth(previous);
+        for (int i = 0; i < car.store->RecurringCostCount(); ++i)
+            t += car.store->RecurringCostAt(i)->AmountInMonth(previous);
         if (!last || t != 0)
             expected.emplace_back(Month(previous.Year(), previous.Month()), t);
         sum = 0;
@@ -166,7 +166,7 @@ TEST_F(ChartSeriesTest, MonthlyCostBooksWhatAmountInMonthBooks) {
             close(false);
         sum += e.Cost();
         previous = e.Date();
-    } while (car.store.NextEntry(e));
+    } while (car.store->NextEntry(e));
     close(true);
 
     EXPECT_EQ(XY(Fill(CChartData::kMonthlyCost)), expected);

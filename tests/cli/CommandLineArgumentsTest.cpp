@@ -30,11 +30,24 @@ TEST(CommandLineArgumentsTest, UsageErrors) {
         {{"import", "golf.pdb", "--into", "current"},
          "a Palm file always becomes a new car; --into current does not apply"},
         {{"export-reminders", "r.pdb"}, "r.pdb: the file name must end in .csv"},
+        {{"import", "x.csv", "--from", "carbook"}, "--from takes auto|fuelly|fuelio|lubelogger|spritmonitor"},
+        {{"import", "x.csv", "--from", "auto", "--units", "km"}, "--units takes km-l|mi-gal|mi-impgal"},
+        {{"import", "x.pdb", "--from", "auto"},
+         "a Palm file is no other program's export; --from does not apply"},
+        {{"import", "backup.zip"}, "backup.zip: the file name must end in .csv or .pdb"},
+        {{"summary", "--units", "km-l"}, "summary does not take --units"},
         {{"--today", "2006-02-30", "cars"}, "--today needs a date as YYYY-MM-DD"},
         {{"--car"}, "--car needs a value"},
         {{"--data-dir", "", "cars"}, "--data-dir needs a folder"},
         {{"--data-dir=", "cars"}, "--data-dir needs a folder"},
         {{"--help", "--fast"}, "unknown option --fast"},
+        {{"backup"}, "backup needs one argument"},
+        {{"backup", ""}, "backup needs a file name"},
+        {{"restore", "a", "b"}, "restore needs one argument"},
+        {{"snapshots", "all"}, "snapshots takes no further argument"},
+        {{"--car", "Golf", "restore", "x.gravelynth-backup"},
+         "restore is about every car; --car does not apply"},
+        {{"backup", "x", "--due"}, "backup does not take --due"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseCommandLine(c.args).usageError, QLatin1String(c.message))
@@ -63,6 +76,22 @@ TEST(CommandLineArgumentsTest, ValuesLandWhereTheCommandsReadThem) {
     EXPECT_EQ(a.from, "2006-01-01");
     EXPECT_EQ(a.to, "2006-03-31");
     EXPECT_EQ(a.category, "Fuel");
+
+    // A backup is any file name, a restore also a snapshot's name.
+    a = ParseCommandLine({"backup", "weekly.bak"});
+    EXPECT_TRUE(a.usageError.isEmpty()) << a.usageError.toStdString();
+    EXPECT_EQ(a.command, CliCommand::Backup);
+    EXPECT_EQ(a.file, "weekly.bak");
+    a = ParseCommandLine({"restore", "2024-05-01-080000-000-daily.gravelynth-backup"});
+    EXPECT_EQ(a.command, CliCommand::Restore);
+    EXPECT_EQ(a.file, "2024-05-01-080000-000-daily.gravelynth-backup");
+
+    a = ParseCommandLine({"import", "backup.zip", "--from", "fuelio", "--units=mi-gal", "--into", "current"});
+    EXPECT_TRUE(a.usageError.isEmpty()) << a.usageError.toStdString();
+    EXPECT_EQ(a.importFrom, "fuelio") << "for import, --from names a program, not a date";
+    EXPECT_TRUE(a.from.isEmpty());
+    EXPECT_EQ(a.units, "mi-gal");
+    EXPECT_EQ(a.file, "backup.zip");
 
     a = ParseCommandLine({"-h"});
     EXPECT_TRUE(a.help);

@@ -182,6 +182,47 @@ TEST_F(CommandLineTest, InvalidLinesAreReportedAndCanStopTheImport) {
         << "title, two entries, and the one before the stop";
 }
 
+TEST_F(CommandLineTest, OtherProgramsExportsAreImportedWithTheirReport) {
+    Write(QStringLiteral("fuelups.csv"),
+          "car_name,model,mpg,odometer,miles,gallons,price,city_percentage,fuelup_date,date_added,tags,notes,"
+          "missed_fuelup,partial_fuelup,latitude,longitude,brand\n"
+          "\"Outback\",\"\",27.4,61523.0,301.2,10.993,3.459,40,2024-03-04,,\"\",\"\",0,0,,,\"\"\n"
+          "\"Outback\",\"\",0,61200.0,0,1O.0,3.459,40,2024-02-04,,\"\",\"\",0,0,,,\"\"\n");
+    // Recognised from the content, without --from.
+    Result r = Run({QStringLiteral("import"), File(QStringLiteral("fuelups.csv"))});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("Imported from Fuelly into \"Outback\".\n"
+                                    "Added: 1 refuels, 0 other costs, 0 recurring costs, 0 reminders.\n"
+                                    "Skipped as already present: 0.\n"
+                                    "Refused lines: 1\n"
+                                    "Line 3: \"1O.0\" in the column \"gallons\" is no number\n"));
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\nOutback\n"));
+    EXPECT_EQ(
+        Run({QStringLiteral("log"), QStringLiteral("--column"), QStringLiteral("fuel")}).out.count('\n'), 1)
+        << "the imported car became the current one";
+    // --stop-on-invalid: a refused line imports nothing.
+    r = Run({QStringLiteral("import"), File(QStringLiteral("fuelups.csv")), QStringLiteral("--from"),
+             QStringLiteral("fuelly"), QStringLiteral("--stop-on-invalid")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("has lines that cannot be read; nothing was imported.")))
+        << r.err.toStdString();
+
+    // A file that does not say its units needs --units.
+    Write(QStringLiteral("golf.txt"),
+          "Date,Odometer,FuelConsumed,Cost,FuelEconomy,IsFillToFull,MissedFuelUp,Notes,Tags\n"
+          "3/4/2024,48211,11.482,39.71,29.63,True,False,Costco,highway\n");
+    r = Run({QStringLiteral("import"), File(QStringLiteral("golf.txt")), QStringLiteral("--from"),
+             QStringLiteral("auto")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(
+        r.err.contains(QLatin1String("does not say its units: say --units km-l, mi-gal or mi-impgal")))
+        << r.err.toStdString();
+    r = Run({QStringLiteral("import"), File(QStringLiteral("golf.txt")), QStringLiteral("--from"),
+             QStringLiteral("lubelogger"), QStringLiteral("--units"), QStringLiteral("mi-gal")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\nOutback\ngolf\n"));
+}
+
 TEST_F(CommandLineTest, PalmFilesRoundTripAndDamagedOnesAreRefused) {
     Write(QStringLiteral("Golf.csv"), kGolf);
     ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);

@@ -1,29 +1,19 @@
 #pragma once
-// Test helper: one open car in a fresh record store of its own temporary directory, with
-// short ways to log entries and recurring costs. Kilometres, litres, consumption, "EUR".
+// Test helper: one open car named "Test" in a fresh store, with short ways to log entries and
+// recurring costs. Kilometres, litres, consumption, "EUR".
 
 #include "common/MakeEntry.h"
-#include "common/TempDataDir.h"
-#include "core/CarStore.h"
-#include "core/SettingsStore.h"
+#include "common/TempStore.h"
 
-#include <gtest/gtest.h>
-#include <memory>
-
-inline CDate D(int y, int m, int d) {
-    return CDate::FromYmd(y, m, d);
-}
-
-class TestCar {
+class TestCar : public TempStore {
 public:
     enum Mark { kFull, kPartial, kMissing, kCredit };
 
     TestCar() {
-        SetSettingsFilePath(dir.SettingsFile());
-        EXPECT_TRUE(store.OpenCar(QStringLiteral("Test")));
+        EXPECT_TRUE(store->OpenCar(QStringLiteral("Test")));
         const bool km = true, litres = true, consumption = true;
-        EXPECT_TRUE(store.SetUnits(&km, &litres, &consumption));
-        EXPECT_TRUE(store.SetCurrency(QStringLiteral("EUR")));
+        EXPECT_TRUE(store->SetUnits(&km, &litres, &consumption));
+        EXPECT_TRUE(store->SetCurrency(QStringLiteral("EUR")));
     }
 
     // Odometer in tenths, fuel in thousandths, cost in hundredths.
@@ -36,27 +26,17 @@ public:
             e.SetMissingRefuel();
         else if (mark == kCredit)
             e.SetCredit(true);
-        EXPECT_TRUE(store.SaveEntry(e));
+        EXPECT_TRUE(store->SaveEntry(e));
         return e.RecordId();
     }
 
     void AddRecurring(CDate start, CDate end, int interval, uint32_t amount,
                       const QString& category = QStringLiteral("Maintenance")) {
-        auto cost = std::make_unique<CRecurringCost>();
-        cost->SetStartDate(start);
-        cost->SetEndDate(end);
-        cost->SetInterval(interval);
-        cost->SetAmount(amount);
-        cost->SetCategory(category);
-        EXPECT_TRUE(store.AddRecurringCost(std::move(cost)));
+        EXPECT_TRUE(store->AddRecurringCost(MakeRecurringCost(start, end, interval, amount, category)));
     }
 
     void SetEconomy(bool economy) {
         const bool consumption = !economy;
-        EXPECT_TRUE(store.SetUnits(nullptr, nullptr, &consumption));
+        EXPECT_TRUE(store->SetUnits(nullptr, nullptr, &consumption));
     }
-
-    TempDataDir dir;
-    CRecordStore records{dir.StoreFile()};
-    CCarStore store{records};
 };

@@ -2,19 +2,13 @@
 #include "common/MakeEntry.h"
 #include "common/ScopedLocale.h"
 #include "common/TempDataDir.h"
+#include "common/TempStore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-CDate D(int y, int m, int d) {
-    return CDate::FromYmd(y, m, d);
-}
-
-class CarStoreTest : public ::testing::Test {
+class CarStoreTest : public ::testing::Test, public TempStore {
 protected:
-    TempDataDir dir;
-    std::unique_ptr<CRecordStore> records = std::make_unique<CRecordStore>(dir.StoreFile());
-    std::unique_ptr<CCarStore> store = std::make_unique<CCarStore>(*records);
 
     CLogEntry Add(CDate date, uint32_t odometer, uint32_t fuel = 0, uint32_t cost = 0,
                   const QString& category = "Fuel", const QString& note = QString()) {
@@ -29,22 +23,11 @@ protected:
             result.push_back(e.Odometer());
         return result;
     }
-    QStringList CarNames() {
-        QStringList names;
-        for (QString n = store->FirstCarName(); !n.isEmpty(); n = store->NextCarName())
-            names << n;
-        return names;
-    }
     QStringList Categories() {
         QStringList names;
         for (QString n = store->FirstCategory(); !n.isEmpty(); n = store->NextCategory())
             names << n;
         return names;
-    }
-    void Reopen() {
-        store.reset();
-        records = std::make_unique<CRecordStore>(dir.StoreFile());
-        store = std::make_unique<CCarStore>(*records);
     }
 };
 } // namespace
@@ -237,7 +220,7 @@ TEST_F(CarStoreTest, CategoriesSurviveThroughPlaceholders) {
     EXPECT_TRUE(store->OpenCar("Golf"));
     Add(D(2006, 3, 1), 100, 0, 0, "Tyres");
     EXPECT_TRUE(store->AddCategory("Tolls"));
-    Reopen();
+    ReopenWithoutCar();
     EXPECT_TRUE(store->OpenCar("Golf"));
     // The defaults the empty car started with stay too.
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance", "Tolls", "Tyres"}));
@@ -246,7 +229,7 @@ TEST_F(CarStoreTest, CategoriesSurviveThroughPlaceholders) {
     EXPECT_TRUE(store->RemoveCategory("tyres"));
     EXPECT_TRUE(store->RemoveCategory("Tolls"));
     EXPECT_FALSE(store->RemoveCategory("Tolls"));
-    Reopen();
+    ReopenWithoutCar();
     EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance"}));
     CLogEntry e;
@@ -300,7 +283,7 @@ TEST_F(CarStoreTest, ItemsAndSettingsAreSavedAtOnce) {
     EXPECT_TRUE(store->SetUnits(&no, nullptr, nullptr));
     EXPECT_TRUE(store->SetCurrency("EUR"));
     EXPECT_TRUE(store->Categories().Contains("Insurance"));
-    Reopen();
+    ReopenWithoutCar();
     EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(store->RecurringCostCount(), 1);
     EXPECT_EQ(store->ReminderCount(), 1);
@@ -308,7 +291,7 @@ TEST_F(CarStoreTest, ItemsAndSettingsAreSavedAtOnce) {
     EXPECT_EQ(store->DistanceUnitText(), "mi");
     EXPECT_TRUE(store->RemoveRecurringCost(0));
     EXPECT_TRUE(store->RemoveReminder(0));
-    Reopen();
+    ReopenWithoutCar();
     EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(store->RecurringCostCount(), 0);
     EXPECT_EQ(store->ReminderCount(), 0);
@@ -437,7 +420,7 @@ TEST_F(CarStoreTest, CarsNamedLikeTheLegacyCategoryDatabaseSurviveARestart) {
             << name.toStdString();
         Add(D(2006, 3, 1), 100);
     }
-    Reopen();
+    ReopenWithoutCar();
     EXPECT_EQ(CarNames(), (QStringList{"CategoryDB Old", "CategoryDB", "categorydb tour", "CATEGORYDBX"}));
     for (const QString name : {"categorydb tour", "CATEGORYDBX"}) {
         ASSERT_TRUE(store->OpenExistingCar(name)) << name.toStdString();

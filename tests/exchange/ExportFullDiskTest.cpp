@@ -16,7 +16,7 @@ TEST_F(ExportFullDiskTest, AnOlderFileStaysAndTheReasonIsTold) {
     ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
     Add(D(2006, 3, 1), 123456, 45670, 5990, QStringLiteral("Fuel"));
     ASSERT_TRUE(store->AddRecurringCost(
-        Cost(D(2006, 1, 1), D(2010, 1, 1), 12, 30000, QStringLiteral("Tax"), QStringLiteral("Fees"))));
+        MakeRecurringCost(D(2006, 1, 1), D(2010, 1, 1), 12, 30000, QStringLiteral("Fees"), QStringLiteral("Tax"))));
     ASSERT_TRUE(store->AddReminder(std::make_unique<CReminder>()));
     const struct {
         const char* file;

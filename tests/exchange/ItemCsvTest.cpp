@@ -35,10 +35,10 @@ protected:
 
 TEST_F(ItemCsvTest, RecurringCostFile) {
     ASSERT_TRUE(
-        store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990,
-                                     QStringLiteral("Insurance \"full\""), QStringLiteral("Maintenance"))));
+        store->AddRecurringCost(MakeRecurringCost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("Maintenance"),
+                                                  QStringLiteral("Insurance \"full\""))));
     ASSERT_TRUE(store->AddRecurringCost(
-        Cost(D(2006, 2, 1), D(2006, 12, 1), 1, 123456, QStringLiteral("Garage"), QString())));
+        MakeRecurringCost(D(2006, 2, 1), D(2006, 12, 1), 1, 123456, QString(), QStringLiteral("Garage"))));
     ASSERT_TRUE(ExportRecurringCosts(*store, Path(QStringLiteral("costs.csv"))));
     EXPECT_EQ(
         ReadFile(QStringLiteral("costs.csv")),
@@ -292,7 +292,7 @@ TEST_F(ItemCsvTest, ImportKeepsExistingItemsAndLeavesCategoriesAlone) {
 
 TEST_F(ItemCsvTest, FileErrors) {
     EXPECT_TRUE(
-        store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("x"), QString())));
+        store->AddRecurringCost(MakeRecurringCost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QString(), QStringLiteral("x"))));
     ScriptedPrompt prompt;
     EXPECT_FALSE(ImportRecurringCosts(*store, Path(QStringLiteral("missing.csv")), prompt));
     EXPECT_FALSE(ImportReminders(*store, Path(QStringLiteral("missing.csv")), prompt));

@@ -33,8 +33,8 @@ protected:
         byMileage->SetTitle(QStringLiteral("Oil"));
         EXPECT_TRUE(store->AddReminder(std::move(byMileage)));
         EXPECT_TRUE(
-            store->AddRecurringCost(Cost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("Insurance"),
-                                         QStringLiteral("Maintenance"))));
+            store->AddRecurringCost(MakeRecurringCost(D(2006, 1, 1), D(2007, 1, 1), 3, 4990, QStringLiteral("Maintenance"),
+                                                      QStringLiteral("Insurance"))));
         Add(D(2006, 3, 1), 123456, 45670, 5990, QStringLiteral("Fuel"));
         Add(D(2006, 3, 2), 123500, 45678, 2000, QStringLiteral("Fuel"), QStringLiteral("two\r\nlines"),
             CLogEntry::kPartial);
@@ -262,7 +262,7 @@ TEST_F(PalmCarExchangeTest, ValuesThePalmFileCannotHoldAreRefused) {
         {"a recurring cost ending in 2040",
          [this] {
              EXPECT_TRUE(store->AddRecurringCost(
-                 Cost(D(2006, 1, 1), D(2040, 1, 1), 1, 100, QStringLiteral("Tax"), QStringLiteral("Fees"))));
+                 MakeRecurringCost(D(2006, 1, 1), D(2040, 1, 1), 1, 100, QStringLiteral("Fees"), QStringLiteral("Tax"))));
          },
          "The recurring cost \"Tax\" does not fit a Palm file: its date is outside the years 1904 to 2031."},
     };

@@ -4,8 +4,7 @@
 // and write or read the bytes of files beside it.
 
 #include "common/MakeEntry.h"
-#include "common/TempDataDir.h"
-#include "core/CarStore.h"
+#include "common/TempStore.h"
 
 #include <QFile>
 #include <QStringList>
@@ -13,10 +12,6 @@
 #include <memory>
 #include <tuple>
 #include <vector>
-
-inline CDate D(int y, int m, int d) {
-    return CDate::FromYmd(y, m, d);
-}
 
 // Everything of an entry that a file carries, comparable as a whole.
 struct EntryRow {
@@ -34,26 +29,8 @@ struct EntryRow {
     }
 };
 
-class StoreFixture : public ::testing::Test {
+class StoreFixture : public ::testing::Test, public TempStore {
 protected:
-    TempDataDir dir;
-    std::unique_ptr<CRecordStore> records = std::make_unique<CRecordStore>(dir.StoreFile());
-    std::unique_ptr<CCarStore> store = std::make_unique<CCarStore>(*records);
-
-    static std::unique_ptr<CRecurringCost> Cost(CDate start, CDate end, int interval, uint32_t amount,
-                                                const QString& title, const QString& category) {
-        auto cost = std::make_unique<CRecurringCost>();
-        cost->SetStartDate(start);
-        cost->SetEndDate(end);
-        cost->SetInterval(interval);
-        cost->SetAmount(amount);
-        cost->SetTitle(title);
-        cost->SetCategory(category);
-        return cost;
-    }
-
-    QString Path(const QString& name) const { return dir.Path() + QLatin1Char('/') + name; }
-
     CLogEntry Add(CDate date, uint32_t odometer, uint32_t fuel, uint32_t cost, const QString& category,
                   const QString& note = QString(), uint16_t flags = 0) {
         CLogEntry e = MakeEntry(date, odometer, fuel, cost, category, note, flags);
@@ -68,21 +45,6 @@ protected:
             rows.push_back(
                 {e.Date().DateKey(), e.Odometer(), e.Cost(), e.Fuel(), e.Flags(), e.Note(), e.Category()});
         return rows;
-    }
-
-    QStringList CarNames() {
-        QStringList names;
-        for (QString n = store->FirstCarName(); !n.isEmpty(); n = store->NextCarName())
-            names << n;
-        return names;
-    }
-
-    void Reopen() {
-        const QString current = store->CurrentCarName();
-        store.reset();
-        records = std::make_unique<CRecordStore>(dir.StoreFile());
-        store = std::make_unique<CCarStore>(*records);
-        EXPECT_TRUE(store->OpenCar(current));
     }
 
     void WriteFile(const QString& name, const QByteArray& bytes) {

@@ -19,7 +19,7 @@ struct Target {
 
 constexpr Target kTargets[] = {
     {"log_csv", FuzzLogCsvImport}, {"item_csv", FuzzItemCsvImport},   {"palm", FuzzPalmImport},
-    {"blobs", FuzzBlobs},          {"clipboard", FuzzClipboardBytes},
+    {"blobs", FuzzBlobs},          {"clipboard", FuzzClipboardBytes}, {"foreign", FuzzForeignImport},
 };
 
 TEST(CorpusReplayTest, EveryCorpusFileRunsThroughItsTarget) {

@@ -1,40 +1,27 @@
-// Pictures of the input and big input dialogs for a person to look at: run only when
-// GRAVELYNTH_SCREENSHOTS names a folder, and write PNG files there.
-#include "UiTestSupport.h"
+// Pictures of the input and big input dialogs.
+#include "ScreenshotFixture.h"
 
 #include "calc/CurrencyTable.h"
-#include "core/Options.h"
 #include "ui/BigInputDlg.h"
 #include "ui/DigitButton.h"
 #include "ui/InputDlg.h"
 
-#include <QDir>
 #include <QTest>
 #include <functional>
 
 namespace {
 
-class InputScreenshots : public StoreFixture {
+class InputScreenshots : public ScreenshotFixture {
 protected:
-    QString folder = qEnvironmentVariable("GRAVELYNTH_SCREENSHOTS");
-    COptions options;
-
     void SetUp() override {
-        if (folder.isEmpty())
-            GTEST_SKIP() << "set GRAVELYNTH_SCREENSHOTS to a folder to get the pictures";
-        StoreFixture::SetUp();
-        QDir().mkpath(folder);
-        SetTodayOverride(D(2024, 12, 20));
+        ScreenshotFixture::SetUp();
+        if (IsSkipped())
+            return;
         options.CurrencyTable()->Rebuild({{"USD", CCurrencyTable::ParseFactor("0.92")}});
     }
-    void Shoot(QWidget& window, const QString& name) {
-        for (const QSize size : {QSize(240, 320), QSize(480, 640)}) {
-            window.resize(size);
-            window.show();
-            QApplication::processEvents();
-            ASSERT_TRUE(window.grab().save(
-                QString("%1/%2-%3x%4.png").arg(folder, name).arg(size.width()).arg(size.height())));
-        }
+    void ShootSmallAndLarge(QWidget& window, const QString& name) {
+        for (const QSize size : {QSize(240, 320), QSize(480, 640)})
+            Shoot(window, size, QString("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
     }
     void Input(const QString& name, const std::function<void(CInputDlg&)>& before,
                const std::function<void(CInputDlg&)>& after = nullptr) {
@@ -44,7 +31,7 @@ protected:
         QApplication::processEvents();
         if (after)
             after(dialog);
-        Shoot(dialog, name);
+        ShootSmallAndLarge(dialog, name);
     }
     static void Type(CInputDlg& d, int first, const char* digits) {
         ControlOf<CDigitButton>(&d, first)->setFocus();

@@ -1,10 +1,8 @@
-// Pictures of the recurring costs, reminders, reminder-due and currencies dialogs for a person
-// to look at: runs only when GRAVELYNTH_SCREENSHOTS names a folder, and writes PNG files there.
+// Pictures of the recurring costs, reminders, reminder-due and currencies dialogs.
 #include "ModalDriver.h"
-#include "UiTestSupport.h"
+#include "ScreenshotFixture.h"
 
 #include "common/ScopedLocale.h"
-#include "core/Options.h"
 #include "items/RecurringCost.h"
 #include "items/RecurringCostDlg.h"
 #include "items/RecurringCostsDlg.h"
@@ -14,42 +12,24 @@
 #include "items/RemindersDlg.h"
 #include "ui/CurrenciesDlg.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
 namespace {
 
-class ItemScreenshots : public StoreFixture {
+class ItemScreenshots : public ScreenshotFixture {
 protected:
-    QString folder = qEnvironmentVariable("GRAVELYNTH_SCREENSHOTS");
-    COptions options;
-
     void SetUp() override {
-        if (folder.isEmpty())
-            GTEST_SKIP() << "set GRAVELYNTH_SCREENSHOTS to a folder to get the pictures";
-        StoreFixture::SetUp();
-        QDir().mkpath(folder);
-        SetTodayOverride(D(2024, 12, 20));
+        ScreenshotFixture::SetUp();
+        if (IsSkipped())
+            return;
         EXPECT_TRUE(store->OpenCar("Family Estate"));
         EXPECT_TRUE(store->SetCurrency("EUR"));
         Add(D(2024, 12, 18), 1310034);
     }
-    void Save(QWidget& window, const QString& name) {
-        window.show();
-        QApplication::processEvents();
-        ASSERT_TRUE(window.grab().save(folder + "/" + name + ".png"));
-    }
     void AddCost(const QString& title, CDate start, CDate end, int interval, uint32_t amount) {
-        auto item = std::make_unique<CRecurringCost>();
-        item->SetTitle(title);
-        item->SetStartDate(start);
-        item->SetEndDate(end);
-        item->SetInterval(interval);
-        item->SetAmount(amount);
-        item->SetCategory("Maintenance");
-        EXPECT_TRUE(store->AddRecurringCost(std::move(item)));
+        EXPECT_TRUE(store->AddRecurringCost(MakeRecurringCost(start, end, interval, amount, "Maintenance", title)));
     }
 };
 

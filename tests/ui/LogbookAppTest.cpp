@@ -163,6 +163,12 @@ TEST(ProgramMain, WholeRunKeepsDataAndSettingsInTheXdgFolders) {
     EXPECT_EQ(QFile::permissions(home.DataDir()) & others, QFile::Permissions()) << "private data folder";
     QSettings settings(home.SettingsFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.value("Options/curcar").toString(), "My Car");
+    // The day's snapshot was taken behind the window and finished before the run ended.
+    const QString snapshots = home.DataDir() + "/snapshots";
+    const QStringList taken = QDir(snapshots).entryList(QDir::Files);
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_TRUE(taken[0].endsWith("-daily.gravelynth-backup")) << taken[0].toStdString();
+    EXPECT_EQ(QFile::permissions(snapshots) & others, QFile::Permissions()) << "private snapshots folder";
 
     // The lock went with the run: a next start is not refused.
     CDataLock next(home.DataDir());

@@ -489,6 +489,38 @@ TEST_F(MainDlgTest, ExportAndImportGoThroughTheFileDialogs) {
     EXPECT_EQ(Value(*dialog, "Total mileage"), "1,100 mi");
 }
 
+TEST_F(MainDlgTest, ImportTakesOtherProgramsExportsAndAsksWhatTheyDoNotSay) {
+    auto dialog = Open();
+    QTemporaryDir files;
+    const QString path = files.filePath("4711_fuelings.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Date;Odometer;Trip;Quantity;Total price;Currency;Type;Note\n"
+               "04.03.2024;48211,00;612,40;41,37;72,35;\"EUR\";1;\"\"\n");
+    file.close();
+    std::vector<CFileDialog::Request> requests;
+    CFileDialog::SetChooser([&](const CFileDialog::Request& r) {
+        requests.push_back(r);
+        return path;
+    });
+    MessageBoxCloser closer(QMessageBox::Yes); // a car of its own; kilometres and litres
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kImport));
+    CFileDialog::SetChooser({});
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].filters.last(), "Other programs' exports (*.csv *.zip)");
+    ASSERT_EQ(closer.texts.size(), 3);
+    EXPECT_TRUE(closer.texts[0].contains("does not say its units"));
+    EXPECT_TRUE(closer.texts[1].startsWith("Do you want to import \"4711\" as a car of its own?"));
+    EXPECT_TRUE(closer.texts[2].startsWith("Imported from Spritmonitor into \"4711\"."));
+    EXPECT_EQ(closer.icons[2], QMessageBox::Information);
+    EXPECT_EQ(store->CurrentCarName(), "4711");
+    EXPECT_EQ(Label(*dialog, CMainDlg::kCarLabel)->Value(), "4711");
+    EXPECT_EQ(store->EntryCount(), 1u);
+    bool km = false;
+    store->GetUnits(&km, nullptr, nullptr);
+    EXPECT_TRUE(km);
+}
+
 TEST_F(MainDlgTest, AFailedExportSaysSo) {
     AddWorkedExample();
     auto dialog = Open();

@@ -231,7 +231,7 @@ TEST_F(NameListDlgTest, OkChoosesTheCurrentCar) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
-        SetUp();
+        ReopenWithoutCar();
         MakeCars({"Astra", "Golf", "Polo"});
         options.curcar = "golf";
         EXPECT_TRUE(store->OpenCar("Golf"));

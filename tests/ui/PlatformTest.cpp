@@ -32,7 +32,9 @@ TEST(MenuTable, MainMenuBarHoldsEveryCommandInOrder) {
         std::vector<int> commands;
     };
     const Expected expected[] = {
-        {"File", {"Import...", "Export..."}, {32798, 32809}},
+        {"File",
+         {"Import...", "Export...", "-", "Back Up All Data...", "Restore All Data..."},
+         {32798, 32809, 0, 32890, 32891}},
         {"View",
          {"Log...", "Charts...", "-", "Recurring Costs...", "Reminders..."},
          {32782, 32784, 0, 32832, 32834}},

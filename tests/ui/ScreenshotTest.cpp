@@ -1,63 +1,25 @@
-// Pictures of the main window for a person to look at: runs only when
-// GRAVELYNTH_SCREENSHOTS names a folder, and writes PNG files there.
-#include "UiTestSupport.h"
+// Pictures of the main window and the dialogs it opens.
+#include "ScreenshotFixture.h"
 
 #include "charts/ChartCanvas.h"
 #include "charts/ChartsDlg.h"
 #include "common/ScopedLocale.h"
-#include "core/Options.h"
 #include "core/StringTable.h"
 #include "ui/AboutDlg.h"
 #include "ui/CarsDlg.h"
 #include "ui/CategoriesDlg.h"
 #include "ui/DropDownLabel.h"
+#include "ui/FileDialog.h"
 #include "ui/MainDlg.h"
 #include "ui/ScaleDlg.h"
 #include "ui/SettingsDlg.h"
 
-#include <QDir>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-class Screenshots : public StoreFixture {
-protected:
-    QString folder = qEnvironmentVariable("GRAVELYNTH_SCREENSHOTS");
-    COptions options;
-
-    void SetUp() override {
-        if (folder.isEmpty())
-            GTEST_SKIP() << "set GRAVELYNTH_SCREENSHOTS to a folder to get the pictures";
-        StoreFixture::SetUp();
-        QDir().mkpath(folder);
-        SetTodayOverride(D(2024, 12, 20));
-    }
-    void Shoot(QWidget& window, const QSize& size, const QString& name) {
-        window.resize(size);
-        window.show();
-        QApplication::processEvents();
-        ASSERT_TRUE(window.grab().save(folder + "/" + name + ".png"));
-    }
-    void AddYear() {
-        EXPECT_TRUE(store->OpenCar("Family Estate"));
-        const bool yes = true;
-        EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
-        EXPECT_TRUE(store->SetDisplayUnits(&yes, &yes));
-        uint32_t odometer = 452310; // 45,231.0 km
-        Add(D(2024, 1, 3), odometer);
-        for (int week = 1; week < 50; week += 2) {
-            odometer += 6100 + (week % 5) * 300;
-            const uint32_t fuel = 41000 + (week % 3) * 2500;
-            Add(D(2024, 1, 3).AddDays(week * 7), odometer, fuel, fuel * 179 / 1000);
-        }
-        Add(D(2024, 4, 12), odometer - 2000, 0, 28950, "Maintenance");
-        Add(D(2024, 10, 2), odometer - 1000, 0, 64000, "Maintenance");
-    }
-};
-
-} // namespace
+using Screenshots = ScreenshotFixture;
 
 TEST_F(Screenshots, MainWindow) {
     {
@@ -213,4 +175,35 @@ TEST_F(Screenshots, Charts) {
             Shoot(dialog, QSize(800, 480), "chart-5-800x480");
         }
     }
+}
+
+// The questions and the report of an import of another program's export, as message boxes.
+TEST_F(Screenshots, ImportOfOtherProgramsExports) {
+    ASSERT_TRUE(store->OpenCar("Family Estate"));
+    CMainDlg dialog(*store, options);
+    QTemporaryDir files;
+    const QString path = files.filePath("4711_fuelings.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Date;Odometer;Trip;Quantity;Total price;Currency;Type;Note\n"
+               "18.03.2024;48811,00;600,00;39,50;71,06;\"EUR\";1;\"\"\n"
+               "04.03.2024;48211,00;612,40;41,37;72,35;\"EUR\";1;\"\"\n"
+               "01.03.2024;4821x,00;612,40;41,37;72,35;\"EUR\";1;\"\"\n");
+    file.close();
+    CFileDialog::SetChooser([&](const CFileDialog::Request&) { return path; });
+    int shot = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->grab().save(folder + QStringLiteral("/import-box-%1.png").arg(++shot));
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+        }
+    });
+    closer.start(20);
+    dialog.show();
+    TriggerCommand(&dialog, CMainDlg::kImport);
+    CFileDialog::SetChooser({});
+    EXPECT_EQ(shot, 3);
+    Shoot(dialog, QSize(480, 640), "import-main-480x640");
 }

@@ -4,7 +4,7 @@
 
 #include "common/MakeEntry.h"
 #include "common/QtPrinters.h"
-#include "common/TempDataDir.h"
+#include "common/TempStore.h"
 #include "core/CarStore.h"
 #include "core/RecordStore.h"
 #include "core/SettingsStore.h"
@@ -73,27 +73,13 @@ private:
     QTimer m_timer;
 };
 
-inline CDate D(int y, int m, int d) {
-    return CDate::FromYmd(y, m, d);
-}
-
 // A record store and car store on a fresh directory, settings in the same directory.
-class StoreFixture : public ::testing::Test {
+class StoreFixture : public ::testing::Test, public TempStore {
 protected:
-    TempDataDir dir;
-    std::unique_ptr<CRecordStore> records;
-    std::unique_ptr<CCarStore> store;
-
-    void SetUp() override {
-        SetSettingsFilePath(dir.SettingsFile());
-        records = std::make_unique<CRecordStore>(dir.StoreFile());
-        store = std::make_unique<CCarStore>(*records);
-    }
     void TearDown() override {
         ClosePopups();
         store.reset();
         records.reset();
-        SetSettingsFilePath(QString());
         SetTodayOverride(CDate::Invalid());
     }
 

@@ -1,0 +1,139 @@
+// Backup and restore by the run that holds the data.
+
+#include "core/DataBackup.h"
+
+#include "core/BackupFile.h"
+#include "core/CarStore.h"
+#include "core/Options.h"
+#include "core/RecordStore.h"
+#include "core/SettingsStore.h"
+#include "core/SnapshotFolder.h"
+#include "core/StringTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// The checked copy of a backup waits here, beside the store it will replace, and goes when
+// the restore ends, whatever the outcome.
+class StoreCopy final {
+public:
+    explicit StoreCopy(const QString& dataDirectory)
+        : m_path(QDir(dataDirectory).filePath(QStringLiteral(".restoring.sqlite3"))) {}
+    ~StoreCopy() { CBackupFile::RemoveStoreFiles(m_path); }
+    StoreCopy(const StoreCopy&) = delete;
+    StoreCopy& operator=(const StoreCopy&) = delete;
+    const QString& Path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Unpacks a backup into the copy and opens it once as a store, which upgrades an older
+// version or refuses the file.
+bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* settings, QString* error) {
+    if (!CBackupFile::Unpack(backup, copy, settings, error))
+        return false;
+    CRecordStore store(copy);
+    if (!store.IsOpen()) {
+        *error = Tr("%1 cannot be read: %2").arg(backup, store.LastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CDataBackup::CDataBackup(CCarStore& store, COptions& options) : m_store(store), m_options(options) {}
+
+QString CDataBackup::DataDirectory() const {
+    return QFileInfo(m_store.RecordStore().FilePath()).absolutePath();
+}
+
+bool CDataBackup::Fail(const QString& error) {
+    m_error = error;
+    return false;
+}
+
+bool CDataBackup::Backup(const QString& target) {
+    m_error.clear();
+    // The open car's categories without entries live in memory until it is closed.
+    if (m_store.IsCarOpen() && !m_store.KeepCategories())
+        return Fail(Tr("the categories of the car %1 cannot be written: %2")
+                        .arg(m_store.CurrentCarName(), m_store.LastError()));
+    QString error;
+    if (!CBackupFile::Write(m_store.RecordStore().FilePath(), SettingsFilePath(), target, &error))
+        return Fail(error);
+    return true;
+}
+
+bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
+    m_error.clear();
+    m_kept.clear();
+    const StoreCopy copy(DataDirectory());
+    QByteArray settings;
+    QString error;
+    if (!PrepareCopy(backup, copy.Path(), &settings, &error))
+        return Fail(error);
+    return KeepCurrentData(backup, now) && ReplaceAll(copy.Path(), settings);
+}
+
+bool CDataBackup::KeepCurrentData(const QString& backup, const QDateTime& now) {
+    // The snapshot holds the data as this run has it, with the car's categories that only
+    // closing writes.
+    const QString car = m_store.CurrentCarName();
+    if (!m_store.CloseCar())
+        return Fail(
+            Tr("the categories of the car %1 cannot be written, so the snapshot would miss them; nothing "
+               "was restored: %2")
+                .arg(car, m_store.LastError()));
+    CSnapshotFolder snapshots(DataDirectory());
+    // Restoring the oldest snapshot must not rotate it away.
+    const QFileInfo source(backup);
+    const QString keep = source.absolutePath() == QFileInfo(snapshots.Path()).absoluteFilePath()
+                             ? source.fileName()
+                             : QString();
+    QString error;
+    // A snapshot that was written but an old one that could not be removed leaves the data safe.
+    if (!snapshots.Take(m_store.RecordStore().FilePath(), SettingsFilePath(),
+                        CSnapshotFolder::Kind::BeforeRestore, now, &m_kept, &error, keep) &&
+        m_kept.isEmpty())
+        return Fail(
+            Tr("the data cannot be kept in a snapshot first, so nothing was restored: %1").arg(error));
+    return true;
+}
+
+bool CDataBackup::ReplaceAll(const QString& storeCopy, const QByteArray& settings) {
+    // The new settings are written aside first and take the file's name only once the cars
+    // are in, so a failure on either side leaves both as they were.
+    QSaveFile settingsFile(SettingsFilePath());
+    if (!settingsFile.open(QIODevice::WriteOnly) || settingsFile.write(settings) != settings.size())
+        return Fail(Tr("the settings file %1 cannot be written: %2; nothing was restored")
+                        .arg(SettingsFilePath(), settingsFile.errorString()));
+    if (!m_store.RecordStore().ReplaceContents(storeCopy))
+        return Fail(Tr("the car data cannot be replaced: %1; nothing was restored")
+                        .arg(m_store.RecordStore().LastError()));
+    if (!settingsFile.commit()) {
+        const QString why = settingsFile.errorString();
+        if (PutBack(storeCopy))
+            return Fail(Tr("the settings file %1 cannot be written: %2; nothing was restored")
+                            .arg(SettingsFilePath(), why));
+        return Fail(
+            Tr("the settings file %1 cannot be written: %2; the cars are the backup's, the settings are "
+               "not; the data as it was is in the snapshot %3")
+                .arg(SettingsFilePath(), why, m_kept));
+    }
+    m_options.ResetToDefaults();
+    m_options.LoadOptions();
+    return true;
+}
+
+bool CDataBackup::PutBack(const QString& storeCopy) {
+    CSnapshotFolder snapshots(DataDirectory());
+    QByteArray settings;
+    QString error;
+    return PrepareCopy(snapshots.PathOf(m_kept), storeCopy, &settings, &error) &&
+           m_store.RecordStore().ReplaceContents(storeCopy);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// CDataBackup: backup and restore of all of the user's data by the run that holds it (the
+// program, or gravelynth-cli with the data lock): every car of the record store under the
+// car store, the settings file with the currencies, and the options in memory; the data a
+// restore replaces goes to the snapshots folder first. It borrows the car store and the
+// options; the settings file is the settings store's (SettingsFilePath). Options changed in
+// memory reach a backup or snapshot only once the caller has saved them (the program saves
+// them first; the command-line tool changes none).
+
+#include <QDateTime>
+#include <QString>
+
+class CCarStore;
+class COptions;
+
+class CDataBackup final {
+public:
+    CDataBackup(CCarStore& store, COptions& options);
+
+    // The folder of the record store's file, which holds the snapshots folder.
+    QString DataDirectory() const;
+
+    // Writes the open car's categories, which only closing it would, then every car and the
+    // settings file to target (CBackupFile::Write).
+    bool Backup(const QString& target);
+
+    // Replaces every car and the settings by the backup's. The file is checked first
+    // (CBackupFile::Unpack) and an older store version upgraded; a file that fails changes
+    // nothing. Then the data it replaces is kept as a snapshot (KeptSnapshot), and the cars
+    // are replaced in one transaction. Either way the open car is closed: the caller opens the
+    // car named by the options' curcar, which after success is the restored current car.
+    bool Restore(const QString& backup, const QDateTime& now = QDateTime::currentDateTimeUtc());
+
+    QString LastError() const { return m_error; }
+    // The name of the snapshot that holds the data the last restore replaced.
+    QString KeptSnapshot() const { return m_kept; }
+
+private:
+    bool Fail(const QString& error);
+    // The open car closed and the data as it is now written to a snapshot (m_kept).
+    bool KeepCurrentData(const QString& backup, const QDateTime& now);
+    // The cars and the settings file by the checked copy's and the backup's, the options
+    // loaded from them.
+    bool ReplaceAll(const QString& storeCopy, const QByteArray& settings);
+    // After the cars were replaced but the settings could not be: the cars as they were.
+    bool PutBack(const QString& storeCopy);
+
+    CCarStore& m_store;
+    COptions& m_options;
+    QString m_error;
+    QString m_kept;
+};

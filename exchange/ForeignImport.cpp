@@ -1,0 +1,363 @@
+#include "exchange/ForeignImport.h"
+
+#include "calc/CurrencyTable.h"
+#include "calc/FixedPoint.h"
+#include "core/CarStore.h"
+#include "core/Prompt.h"
+#include "core/StringTable.h"
+#include "exchange/CurrencyMatch.h"
+#include "exchange/FileAccess.h"
+#include "exchange/ForeignFile.h"
+#include "exchange/UnitConversion.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace {
+
+using Answer = CPrompt::Answer;
+
+bool SameRecurringCost(const CRecurringCost& a, const CRecurringCost& b) {
+    return a.StartDate() == b.StartDate() && a.Interval() == b.Interval() && a.Amount() == b.Amount() &&
+           a.Title() == b.Title() && a.Category().compare(b.Category(), Qt::CaseInsensitive) == 0;
+}
+
+bool SameReminder(const CReminder& a, const CReminder& b) {
+    return a.Type() == b.Type() && (!a.IsDateBased() || a.DueDate() == b.DueDate()) &&
+           (!a.IsMileageBased() || a.DueOdometer() == b.DueOdometer()) && a.Title() == b.Title() &&
+           a.Category().compare(b.Category(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+CForeignImport::CForeignImport(CCarStore& store, CPrompt& prompt, const ForeignImportSettings& settings)
+    : m_store(store), m_prompt(prompt), m_settings(settings) {}
+
+ForeignImportResult CForeignImport::Import(const QString& path) {
+    const ForeignLog log = CForeignFile::Read(path, m_settings.format);
+    return Store(log, path);
+}
+
+ForeignImportResult CForeignImport::Fail(const QString& message) {
+    m_prompt.Ask(message, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+    return ForeignImportResult::Failed;
+}
+
+ForeignImportResult CForeignImport::Store(const ForeignLog& log, const QString& path) {
+    m_format = log.format;
+    m_refusals = log.refusals;
+    m_refusedLines = log.refusedLines;
+    m_path = path;
+    m_report = ForeignImportReport{};
+    m_failure.clear();
+    if (!log.error.isEmpty())
+        return Fail(ReadFailureText(path, log.error));
+    if (log.RowCount() == 0) {
+        if (log.refusedLines == 0)
+            return Fail(Tr("The file %1 holds no data to import.").arg(path));
+        return Fail(Tr("No line of the file %1 could be read; nothing was imported.").arg(path) +
+                    QLatin1Char('\n') + RefusalLines());
+    }
+    if (m_settings.refuseOnInvalid && log.refusedLines > 0)
+        return Fail(Tr("The file %1 has lines that cannot be read; nothing was imported.").arg(path) +
+                    QLatin1Char('\n') + RefusalLines());
+    ForeignUnits units = ForeignUnits::Unknown;
+    if (const ForeignImportResult r = ChooseUnits(log, units); r != ForeignImportResult::Imported)
+        return r;
+    ForeignTarget target = ForeignTarget::OwnCar;
+    if (const ForeignImportResult r = ChooseTarget(log, target); r != ForeignImportResult::Imported)
+        return r;
+
+    const QString previous = m_store.CurrentCarName();
+    CStoreTransaction transaction(m_store.RecordStore());
+    bool stored = true;
+    for (const ForeignVehicle& vehicle : log.vehicles) {
+        const ForeignUnits fileUnits = vehicle.units != ForeignUnits::Unknown ? vehicle.units : units;
+        stored = OpenTarget(vehicle, fileUnits, target) && StoreVehicle(vehicle, fileUnits);
+        if (!stored)
+            break;
+        if (!m_report.cars.contains(m_store.CurrentCarName(), Qt::CaseInsensitive))
+            m_report.cars << m_store.CurrentCarName();
+    }
+    // The file's first car is the one open afterwards.
+    if (stored && m_report.cars.first().compare(m_store.CurrentCarName(), Qt::CaseInsensitive) != 0)
+        stored = m_store.OpenExistingCar(m_report.cars.first());
+    if (stored && transaction.Commit())
+        return ForeignImportResult::Imported;
+    const QString storeReason =
+        m_store.LastError().isEmpty() ? m_store.RecordStore().LastError() : m_store.LastError();
+    const QString reason =
+        !m_failure.isEmpty() ? m_failure : Tr("The data cannot be stored: %1").arg(storeReason);
+    transaction.Rollback();
+    // Closing the car keeps the names of its category list: those the file brought along are
+    // no longer in the store and must not come back as placeholders.
+    m_store.RebuildCategoryList();
+    if (!m_store.OpenExistingCar(previous) && !previous.isEmpty())
+        (void)m_store.OpenCar(QString()); // the car that was open is gone: any car, as at start
+    return Fail(reason + QLatin1Char('\n') + Tr("Nothing was imported."));
+}
+
+bool CForeignImport::NeedsUnits(const ForeignVehicle& vehicle) const {
+    const bool entries = std::any_of(vehicle.entries.begin(), vehicle.entries.end(),
+                                     [](const ForeignEntry& e) { return e.odometer != 0 || e.fuel != 0; });
+    const bool reminders = std::any_of(vehicle.reminders.begin(), vehicle.reminders.end(),
+                                       [](const ForeignReminder& r) { return r.odometer != 0; });
+    return vehicle.units == ForeignUnits::Unknown && (entries || reminders);
+}
+
+ForeignImportResult CForeignImport::ChooseUnits(const ForeignLog& log, ForeignUnits& units) {
+    const bool needed = std::any_of(log.vehicles.begin(), log.vehicles.end(),
+                                    [this](const ForeignVehicle& v) { return NeedsUnits(v); });
+    if (!needed)
+        return ForeignImportResult::Imported;
+    if (m_settings.units != ForeignUnits::Unknown) {
+        units = m_settings.units;
+        return ForeignImportResult::Imported;
+    }
+    if (!m_settings.askUnits)
+        return ForeignImportResult::NeedsUnits;
+    const Answer metric = m_prompt.Ask(
+        Tr("The file %1 does not say its units.\nAre its distances in kilometres and its fuel in litres?\n"
+           "(\"No\": miles and gallons)")
+            .arg(QFileInfo(m_path).fileName()),
+        CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+    if (metric == Answer::Yes) {
+        units = ForeignUnits::KmLitres;
+        return ForeignImportResult::Imported;
+    }
+    if (metric != Answer::No)
+        return ForeignImportResult::Cancelled;
+    const Answer imperial = m_prompt.Ask(Tr("Are its gallons imperial gallons?\n(\"No\": US gallons)"),
+                                         CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+    if (imperial != Answer::Yes && imperial != Answer::No)
+        return ForeignImportResult::Cancelled;
+    units = imperial == Answer::Yes ? ForeignUnits::MilesImperialGallons : ForeignUnits::MilesUsGallons;
+    return ForeignImportResult::Imported;
+}
+
+ForeignImportResult CForeignImport::ChooseTarget(const ForeignLog& log, ForeignTarget& target) {
+    target = ForeignTarget::OwnCar;
+    if (log.vehicles.size() > 1) {
+        if (m_settings.target == ForeignTarget::Current)
+            return Fail(Tr("The file %1 holds %2 vehicles: each goes into a car of its own, none into the "
+                           "current car.")
+                            .arg(m_path)
+                            .arg(log.vehicles.size()));
+        return ForeignImportResult::Imported;
+    }
+    if (m_settings.target != ForeignTarget::Ask) {
+        target = m_settings.target;
+        return ForeignImportResult::Imported;
+    }
+    const QString name = log.vehicles.front().name;
+    const QString current = m_store.CurrentCarName();
+    if (!m_store.IsCarOpen() || name.compare(current, Qt::CaseInsensitive) == 0)
+        return ForeignImportResult::Imported;
+    const Answer answer = m_prompt.Ask(
+        Tr("Do you want to import \"%1\" as a car of its own?\n(\"No\" will import for the current "
+           "car \"%2\")")
+            .arg(name, current),
+        CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+    if (answer == Answer::Yes)
+        return ForeignImportResult::Imported;
+    if (answer == Answer::No) {
+        target = ForeignTarget::Current;
+        return ForeignImportResult::Imported;
+    }
+    return ForeignImportResult::Cancelled;
+}
+
+bool CForeignImport::OpenTarget(const ForeignVehicle& vehicle, ForeignUnits units, ForeignTarget target) {
+    if (target == ForeignTarget::Current)
+        return m_store.IsCarOpen();
+    const QString name =
+        vehicle.name.trimmed().isEmpty() ? LoadStringRes(Str::MyCar) : vehicle.name.trimmed();
+    // The vehicle's car of an earlier import takes the file again, so a re-import adds nothing.
+    if (m_store.IsCarOpen() && m_store.CurrentCarName().compare(name, Qt::CaseInsensitive) == 0)
+        return true;
+    if (m_store.IsCarNameTaken(name))
+        return m_store.OpenExistingCar(name);
+    if (!m_store.CreateCar(name))
+        return false;
+    // A car made for the file takes the units and the currency the file gives.
+    CCarHeader& header = m_store.Header();
+    if (units != ForeignUnits::Unknown) {
+        const bool km = CUnitConversion::IsKm(units);
+        const bool litres = CUnitConversion::IsLitres(units);
+        const bool consumption = vehicle.consumption >= 0 ? vehicle.consumption == 1 : km;
+        header.SetUnits(&km, &litres, &consumption);
+        header.SetDisplayUnits(&km, &litres);
+    }
+    if (!vehicle.currency.isEmpty())
+        header.SetCurrency(vehicle.currency);
+    return m_store.SaveHeader();
+}
+
+bool CForeignImport::StoreVehicle(const ForeignVehicle& vehicle, ForeignUnits units) {
+    bool km = true;
+    bool litres = true;
+    m_store.GetUnits(&km, &litres, nullptr);
+    const CUnitConversion conversion = units == ForeignUnits::Unknown
+                                           ? CUnitConversion()
+                                           : CUnitConversion(units, km, litres, m_settings.imperialGallons);
+    m_carCurrency = m_store.Currency();
+    return StoreEntries(vehicle, conversion) && StoreItems(vehicle, conversion);
+}
+
+bool CForeignImport::ToCarCurrency(uint32_t& amount, const QString& currency, int line) {
+    if (currency.isEmpty() || IsSameCurrency(currency, m_carCurrency))
+        return true;
+    const CCurrencyTable* table = m_settings.currencies;
+    for (int i = 0; table && i < table->Count(); ++i) {
+        const CCurrencyRow row = table->GetAt(i);
+        if (!IsSameCurrency(row.name, currency))
+            continue;
+        bool clamped = false;
+        amount = table->ToHome(amount, row.name, &clamped);
+        if (clamped) {
+            m_failure = Tr("Line %1: the cost is too large in the currency of the car.").arg(line);
+            return false;
+        }
+        return true;
+    }
+    m_failure =
+        Tr("Line %1 has a cost in \"%2\", which is not the currency of the car \"%3\" (\"%4\") and is "
+           "not in the currency table. Add \"%2\" with its factor under Currencies and import again.")
+            .arg(line)
+            .arg(currency, m_store.CurrentCarName(), m_carCurrency);
+    return false;
+}
+
+bool CForeignImport::StoreEntries(const ForeignVehicle& vehicle, const CUnitConversion& conversion) {
+    // In the store's order (by date, then odometer): the car's records are kept sorted in
+    // memory, and a file written newest first would otherwise put every entry in front of
+    // all the others.
+    std::vector<const ForeignEntry*> order;
+    order.reserve(vehicle.entries.size());
+    for (const ForeignEntry& e : vehicle.entries)
+        order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [](const ForeignEntry* a, const ForeignEntry* b) {
+        return std::make_pair(a->date.Days(), a->odometer) < std::make_pair(b->date.Days(), b->odometer);
+    });
+    CLogEntry entry;
+    for (const ForeignEntry* row : order) {
+        const ForeignEntry& e = *row;
+        const std::optional<uint32_t> odometer = conversion.Distance(e.odometer);
+        const std::optional<uint32_t> fuel = conversion.Volume(e.fuel);
+        if (!odometer || !fuel) {
+            m_failure =
+                Tr("Line %1: the odometer or the fuel is too large in the units of the car.").arg(e.line);
+            return false;
+        }
+        uint32_t cost = e.cost;
+        if (!ToCarCurrency(cost, e.currency.isEmpty() ? vehicle.currency : e.currency, e.line))
+            return false;
+        entry.Reset();
+        entry.SetDate(e.date);
+        entry.SetOdometer(*odometer);
+        entry.SetFuel(*fuel);
+        entry.SetCost(cost);
+        entry.SetCredit(e.credit);
+        if (e.missing)
+            entry.SetMissingRefuel();
+        else if (e.partial)
+            entry.SetPartialRefuel();
+        entry.SetCategory(e.category);
+        entry.SetNote(e.note);
+        if (m_store.FindDuplicate(entry)) {
+            ++m_report.duplicates;
+            continue;
+        }
+        if (!m_store.SaveEntry(entry))
+            return false;
+        ++(e.fuel != 0 ? m_report.refuels : m_report.costs);
+    }
+    return true;
+}
+
+bool CForeignImport::StoreItems(const ForeignVehicle& vehicle, const CUnitConversion& conversion) {
+    CCarHeader& header = m_store.Header();
+    bool changed = false;
+    for (const ForeignRecurringCost& c : vehicle.recurringCosts) {
+        uint32_t amount = c.amount;
+        if (!ToCarCurrency(amount, c.currency.isEmpty() ? vehicle.currency : c.currency, c.line))
+            return false;
+        auto item = std::make_unique<CRecurringCost>();
+        item->SetStartDate(c.start);
+        CDate end = c.start;
+        AddMonths(end, std::max(12, c.months)); // as a new item of the dialog: a year, or one interval
+        item->SetEndDate(end);
+        item->SetInterval(c.months);
+        item->SetAmount(amount);
+        item->SetCategory(c.category);
+        item->SetTitle(c.title);
+        bool present = false;
+        for (int i = 0; i < header.RecurringCostCount() && !present; ++i)
+            present = SameRecurringCost(*header.RecurringCostAt(i), *item);
+        if (present) {
+            ++m_report.duplicates;
+            continue;
+        }
+        m_store.AddCategory(c.category);
+        header.AppendRecurringCost(std::move(item));
+        ++m_report.recurringCosts;
+        changed = true;
+    }
+    for (const ForeignReminder& r : vehicle.reminders) {
+        const std::optional<uint32_t> odometer = conversion.Distance(r.odometer);
+        const std::optional<uint32_t> repeat = conversion.Distance(r.repeatMileage);
+        if (!odometer || !repeat) {
+            m_failure = Tr("Line %1: the odometer is too large in the units of the car.").arg(r.line);
+            return false;
+        }
+        auto item = std::make_unique<CReminder>();
+        item->SetKind(r.date.IsValid(), r.odometer != 0);
+        if (r.date.IsValid())
+            item->SetDueDate(r.date);
+        item->SetDueOdometer(*odometer);
+        item->SetRepeatDays(r.repeatDays);
+        item->SetRepeatMileage(*repeat);
+        item->SetTitle(r.title);
+        item->SetCategory(r.category);
+        bool present = false;
+        for (int i = 0; i < header.ReminderCount() && !present; ++i)
+            present = SameReminder(*header.ReminderAt(i), *item);
+        if (present) {
+            ++m_report.duplicates;
+            continue;
+        }
+        header.AppendReminder(std::move(item));
+        ++m_report.reminders;
+        changed = true;
+    }
+    return !changed || m_store.SaveHeader();
+}
+
+QString CForeignImport::RefusalLines() const {
+    QStringList lines;
+    for (const ForeignRefusal& r : m_refusals)
+        lines << (r.source.isEmpty() ? Tr("Line %1: %2").arg(r.line).arg(r.reason)
+                                     : Tr("Line %1 of %2: %3").arg(r.line).arg(r.source, r.reason));
+    if (m_refusedLines > int(m_refusals.size()))
+        lines << Tr("... and %1 more.").arg(m_refusedLines - int(m_refusals.size()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CForeignImport::ReportText() const {
+    QStringList cars;
+    for (const QString& car : m_report.cars)
+        cars << QLatin1Char('"') + car + QLatin1Char('"');
+    QStringList text;
+    text << Tr("Imported from %1 into %2.").arg(ForeignFormatName(m_format), cars.join(QStringLiteral(", ")));
+    text << Tr("Added: %1 refuels, %2 other costs, %3 recurring costs, %4 reminders.")
+                .arg(m_report.refuels)
+                .arg(m_report.costs)
+                .arg(m_report.recurringCosts)
+                .arg(m_report.reminders);
+    text << Tr("Skipped as already present: %1.").arg(m_report.duplicates);
+    if (m_refusedLines > 0)
+        text << Tr("Refused lines: %1").arg(m_refusedLines) << RefusalLines();
+    return text.join(QLatin1Char('\n'));
+}

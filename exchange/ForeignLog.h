@@ -1,0 +1,118 @@
+#pragma once
+// What a reader of another program's export makes of a file: plain rows per vehicle, in the
+// file's own units and currencies, plus the lines it refused and why. Nothing here touches a
+// store; CForeignImport stores the rows. Values and filled by value.
+
+#include "calc/Date.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+// The programs whose exports are read.
+enum class ForeignFormat { Unknown, Fuelly, Fuelio, LubeLogger, Spritmonitor };
+
+// Distance and volume units of a file; Unknown where the file does not say them.
+enum class ForeignUnits { Unknown, KmLitres, MilesUsGallons, MilesImperialGallons };
+
+// One log entry: a refuel (fuel not 0) or another cost or credit. Odometer in tenths, fuel in
+// thousandths of the file's units, cost in hundredths of `currency` (empty: the vehicle's).
+struct ForeignEntry {
+    int line = 0;
+    CDate date;
+    uint32_t odometer = 0;
+    uint32_t fuel = 0;
+    uint32_t cost = 0;
+    bool credit = false;
+    bool partial = false;
+    bool missing = false;
+    QString category;
+    QString note;
+    QString currency;
+};
+
+// A cost that repeats every `months` months from `start`.
+struct ForeignRecurringCost {
+    int line = 0;
+    CDate start;
+    int months = 0;
+    uint32_t amount = 0;
+    QString category;
+    QString title;
+    QString currency;
+};
+
+// Due on `date` (when valid), at `odometer` (when not 0, tenths), or whichever comes first.
+struct ForeignReminder {
+    int line = 0;
+    CDate date = CDate::Invalid();
+    uint32_t odometer = 0;
+    int32_t repeatDays = 0;
+    uint32_t repeatMileage = 0;
+    QString title;
+    QString category;
+};
+
+struct ForeignVehicle {
+    QString name;                               // empty: named after the file
+    ForeignUnits units = ForeignUnits::Unknown; // as the file states them
+    int consumption = -1;                       // 1 consumption, 0 economy, -1 not said
+    QString currency;                           // the one currency the file gives, or empty
+    std::vector<ForeignEntry> entries;
+    std::vector<ForeignRecurringCost> recurringCosts;
+    std::vector<ForeignReminder> reminders;
+};
+
+struct ForeignRefusal {
+    int line = 0;
+    QString reason;
+    QString source; // the file inside an archive the line belongs to; "" for the file itself
+};
+
+struct ForeignLog {
+    // Refusals beyond this many are counted only: a damaged huge file must not fill memory.
+    static constexpr int kMaxRefusalsKept = 1000;
+
+    ForeignFormat format = ForeignFormat::Unknown;
+    std::vector<ForeignVehicle> vehicles;
+    std::vector<ForeignRefusal> refusals;
+    int refusedLines = 0;
+    // A problem of the whole file (no header, a column missing, unreadable); empty when none.
+    QString error;
+
+    void Refuse(int line, const QString& reason) {
+        ++refusedLines;
+        if (refusals.size() < size_t(kMaxRefusalsKept))
+            refusals.push_back({line, reason, QString()});
+    }
+    // The vehicle of that name (letter case ignored), added when the file has none yet.
+    ForeignVehicle& Vehicle(const QString& name) {
+        for (ForeignVehicle& v : vehicles)
+            if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+                return v;
+        vehicles.push_back(ForeignVehicle{});
+        vehicles.back().name = name;
+        return vehicles.back();
+    }
+    // Rows read of every kind, over all vehicles.
+    size_t RowCount() const {
+        size_t n = 0;
+        for (const ForeignVehicle& v : vehicles)
+            n += v.entries.size() + v.recurringCosts.size() + v.reminders.size();
+        return n;
+    }
+};
+
+// "Fuelly", "Fuelio", "LubeLogger", "Spritmonitor"; "" for Unknown.
+QString ForeignFormatName(ForeignFormat format);
+
+class CForeignCsvReader;
+// The next record of the file: true with its fields; an over-long record is refused and
+// skipped; false at the end, and with log.error set when the file could not be read.
+bool NextForeignRecord(CForeignCsvReader& reader, ForeignLog& log, QStringList& record);
+// Whether every field of the record is blank.
+bool IsBlankRecord(const QStringList& record);
+// A cost that repeats is kept on each of its payments in some programs: of the recurring
+// costs with the same category, title and interval only the newest stays.
+void KeepNewestRecurringCosts(std::vector<ForeignRecurringCost>& costs);

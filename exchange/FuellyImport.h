@@ -1,0 +1,19 @@
+#pragma once
+// CFuellyImport: reads Fuelly's web export, fuelups.csv or services.csv (told apart by their
+// header), into rows per vehicle (car_name). The fuel-up header names the units (miles or km,
+// gallons or litres, mpg, km/l or l/100km); the price there is per unit of fuel, so the cost
+// is price times volume. Pure: no store, no window.
+
+#include "exchange/ForeignLog.h"
+
+class CForeignColumns;
+class CForeignCsvReader;
+
+class CFuellyImport final {
+public:
+    static ForeignLog Read(CForeignCsvReader& reader);
+
+private:
+    static void ReadFuelups(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log);
+    static void ReadServices(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log);
+};

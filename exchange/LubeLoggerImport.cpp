@@ -1,0 +1,149 @@
+#include "exchange/LubeLoggerImport.h"
+
+#include "core/StringTable.h"
+#include "exchange/ForeignColumns.h"
+#include "exchange/ForeignCsvReader.h"
+#include "exchange/ForeignRow.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+struct Record {
+    int line;
+    QStringList fields;
+};
+
+// The locale of the file, from what its dates and numbers show.
+CLubeLoggerImport::Locale FileLocale(const CForeignColumns& columns, const std::vector<Record>& records,
+                                     const CLubeLoggerImport::Locale& user) {
+    CLubeLoggerImport::Locale locale = user;
+    int order = 0;
+    bool dotDates = false;
+    bool commaNumbers = false;
+    bool pointNumbers = false;
+    static const QRegularExpression comma(QStringLiteral("^[^,.]*\\d,\\d{1,2}\\D*$"));
+    static const QRegularExpression point(QStringLiteral("^[^,.]*\\d\\.\\d{1,2}\\D*$"));
+    static const QRegularExpression both(QStringLiteral("\\d[.,]\\d{3}([.,])\\d{1,2}\\D*$"));
+    for (const Record& r : records) {
+        const QString date = columns.Field(r.fields, QStringLiteral("Date"));
+        if (order == 0)
+            order = NumericDateOrder(date);
+        if (date.contains(QLatin1Char('.')))
+            dotDates = true;
+        for (const QString& name : {QStringLiteral("Cost"), QStringLiteral("FuelConsumed")}) {
+            const QString value = columns.Field(r.fields, name);
+            if (const auto m = both.match(value); m.hasMatch())
+                (m.captured(1) == QLatin1String(",") ? commaNumbers : pointNumbers) = true;
+            else if (comma.match(value).hasMatch())
+                commaNumbers = true;
+            else if (point.match(value).hasMatch())
+                pointNumbers = true;
+        }
+    }
+    if (order != 0)
+        locale.dayFirst = order > 0;
+    else if (dotDates)
+        locale.dayFirst = true;
+    if (dotDates || (commaNumbers && !pointNumbers))
+        locale.decimal = QLatin1Char(',');
+    else if (pointNumbers && !commaNumbers)
+        locale.decimal = QLatin1Char('.');
+    return locale;
+}
+
+QString ExtraFields(const CForeignColumns& columns, const QStringList& fields) {
+    QStringList lines;
+    for (const QString& name : columns.Names())
+        if (name.startsWith(QLatin1String("extrafield_"), Qt::CaseInsensitive))
+            lines << NoteLine(name.mid(11), columns.Field(fields, name));
+    return JoinNote(lines);
+}
+
+} // namespace
+
+CLubeLoggerImport::Locale CLubeLoggerImport::UserLocale() {
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    Locale locale;
+    locale.dayFirst = format.indexOf(QLatin1Char('d')) < format.indexOf(QLatin1Char('M'));
+    locale.decimal = QLocale().decimalPoint().isEmpty() ? QLatin1Char('.') : QLocale().decimalPoint().at(0);
+    return locale;
+}
+
+QString CLubeLoggerImport::RecordTypeFromFileName(const QString& path) {
+    const QString name = QFileInfo(path).fileName().toLower();
+    if (name.contains(QLatin1String("repair")))
+        return Tr("Repair");
+    if (name.contains(QLatin1String("upgrade")))
+        return Tr("Upgrade");
+    return Tr("Service");
+}
+
+ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& recordType,
+                                   const Locale& userLocale) {
+    ForeignLog log;
+    log.format = ForeignFormat::LubeLogger;
+    QStringList header;
+    if (!NextForeignRecord(reader, log, header)) {
+        if (log.error.isEmpty())
+            log.error = Tr("the file is empty");
+        return log;
+    }
+    const CForeignColumns columns(header);
+    const bool fuel = columns.Has(QStringLiteral("FuelConsumed"));
+    const bool tax = !fuel && !columns.Has(QStringLiteral("Odometer"));
+    QStringList required = {QStringLiteral("Date"), QStringLiteral("Cost")};
+    required << (fuel ? QStringLiteral("FuelConsumed") : QStringLiteral("Description"));
+    if (!tax)
+        required << QStringLiteral("Odometer");
+    if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
+        log.error = Tr("the first line has no column \"%1\"").arg(missing.first());
+        return log;
+    }
+    // The locale shows only in all the lines together, so they are read first.
+    std::vector<Record> records;
+    QStringList fields;
+    while (NextForeignRecord(reader, log, fields))
+        records.push_back({reader.RecordLine(), fields});
+    const Locale locale = FileLocale(columns, records, userLocale);
+    const QChar thousands = locale.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    const auto parseDate = [&locale](QStringView text) { return ParseNumericDate(text, locale.dayFirst); };
+
+    ForeignVehicle vehicle;
+    QStringList symbols;
+    const QString category = fuel ? LoadStringRes(Str::Fuel) : tax ? Tr("Tax") : recordType;
+    for (const Record& r : records) {
+        CForeignRow row(columns, r.fields, r.line);
+        ForeignEntry entry;
+        entry.line = r.line;
+        if (row.HasFields(required)) {
+            entry.date = row.Date(QStringLiteral("Date"), parseDate);
+            entry.odometer = row.Number(QStringLiteral("Odometer"), 1, locale.decimal, thousands);
+            entry.cost = row.Money(QStringLiteral("Cost"), locale.decimal, thousands, &entry.credit);
+            if (fuel) {
+                entry.fuel = row.Number(QStringLiteral("FuelConsumed"), 3, locale.decimal, thousands);
+                entry.missing = row.Flag(QStringLiteral("MissedFuelUp"));
+                entry.partial = columns.Has(QStringLiteral("IsFillToFull")) &&
+                                !row.Flag(QStringLiteral("IsFillToFull")) && !entry.missing;
+            }
+        }
+        if (row.Failed()) {
+            log.Refuse(r.line, row.Reason());
+            continue;
+        }
+        const QString symbol = MoneySymbol(row.Text(QStringLiteral("Cost")));
+        if (!symbol.isEmpty() && symbol != QStringLiteral("¤") && !symbols.contains(symbol))
+            symbols << symbol;
+        entry.category = category;
+        const QString tags = row.Text(QStringLiteral("Tags"));
+        entry.note = JoinNote({row.Text(QStringLiteral("Description")), row.Text(QStringLiteral("Notes")),
+                               NoteLine(Tr("Tags"), tags), ExtraFields(columns, r.fields)});
+        vehicle.entries.push_back(std::move(entry));
+    }
+    if (symbols.size() == 1)
+        vehicle.currency = symbols.first();
+    log.vehicles.push_back(std::move(vehicle));
+    return log;
+}

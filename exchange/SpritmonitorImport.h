@@ -1,0 +1,21 @@
+#pragma once
+// CSpritmonitorImport: reads Spritmonitor's fuelings or costs export (told apart by their
+// header) into the rows of one vehicle. Semicolons, decimal commas, dates as DD.MM.YYYY,
+// quotes escaped with a backslash, a currency on every row. The file states no units.
+// Pure: no store, no window.
+
+#include "exchange/ForeignLog.h"
+
+class CForeignColumns;
+class CForeignCsvReader;
+
+class CSpritmonitorImport final {
+public:
+    static ForeignLog Read(CForeignCsvReader& reader);
+
+private:
+    static void ReadFuelings(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log,
+                             ForeignVehicle& vehicle);
+    static void ReadCosts(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log,
+                          ForeignVehicle& vehicle);
+};

@@ -1,0 +1,43 @@
+#include "exchange/UnitConversion.h"
+
+#include "calc/FixedPoint.h"
+#include "calc/UnitScaling.h"
+#include "core/StringTable.h"
+
+#include <limits>
+
+CUnitConversion::CUnitConversion(ForeignUnits file, bool carKm, bool carLitres, bool carImperial) {
+    const bool fileKm = file == ForeignUnits::KmLitres;
+    const bool fileLitres = file == ForeignUnits::KmLitres;
+    const bool fileImperial = file == ForeignUnits::MilesImperialGallons;
+    if (fileKm != carKm) {
+        const ScaleFactor f = DefaultScaleFactor(fileKm ? Str::Kilometres : Str::Miles,
+                                                 carKm ? Str::Kilometres : Str::Miles, false);
+        m_distance.push_back({f.value, f.digits});
+    }
+    if (fileLitres && !carLitres) {
+        AddVolumeStep(Str::Litres, Str::Gallons, carImperial);
+    } else if (!fileLitres && carLitres) {
+        AddVolumeStep(Str::Gallons, Str::Litres, fileImperial);
+    } else if (!fileLitres && !carLitres && fileImperial != carImperial) {
+        AddVolumeStep(Str::Gallons, Str::Litres, fileImperial);
+        AddVolumeStep(Str::Litres, Str::Gallons, carImperial);
+    }
+}
+
+void CUnitConversion::AddVolumeStep(int from, int to, bool imperial) {
+    const ScaleFactor f = DefaultScaleFactor(from, to, imperial);
+    m_volume.push_back({f.value, f.digits});
+}
+
+std::optional<uint32_t> CUnitConversion::Apply(const std::vector<Step>& steps, uint32_t value) {
+    for (const Step& step : steps) {
+        uint64_t bound = uint64_t(value) * step.value;
+        for (int i = 0; i < step.digits; ++i)
+            bound /= 10;
+        if (bound >= std::numeric_limits<uint32_t>::max())
+            return std::nullopt;
+        value = MultiplyFixed(value, step.value, step.digits);
+    }
+    return value;
+}

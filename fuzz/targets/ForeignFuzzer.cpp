@@ -1,0 +1,7 @@
+// libFuzzer target: see FuzzForeignImport in fuzz/FuzzEntries.h.
+#include "fuzz/FuzzEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzForeignImport(data, size);
+    return 0;
+}

@@ -1,0 +1,242 @@
+// gravelynth-cli backup, restore and snapshots end to end: the built program runs as a child
+// process on a temporary data folder. What the other commands print for every car is the
+// measure of "the same data".
+#include "common/QtPrinters.h"
+#include "core/DataLocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#ifndef GRAVELYNTH_CLI
+#error "GRAVELYNTH_CLI names the built gravelynth-cli"
+#endif
+
+namespace {
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class BackupCommandTest : public ::testing::Test {
+protected:
+    QString DataDir() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString File(const QString& name) const { return m_dir.filePath(name); }
+
+    Result Run(QStringList args) {
+        args.prepend(DataDir());
+        args.prepend(QStringLiteral("--data-dir"));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(GRAVELYNTH_CLI), args);
+        EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
+        Result r;
+        r.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+    // Runs a command that must succeed; its output.
+    QString Must(const QStringList& args) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.code, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        return r.out;
+    }
+    void Write(const QString& name, const QByteArray& bytes) {
+        QFile file(File(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QString Settings() const { return DataDir() + QStringLiteral("/Gravelynth.conf"); }
+
+    // Two cars with entries, recurring costs and reminders, and options and currencies.
+    void MakeData() {
+        Write(QStringLiteral("Golf.csv"), "Date\r\n3/1/2006,12345.6,59.90,45.67,,,Fuel\r\n"
+                                          "3/15/2006,12400.0,-12.50,0,,refund,Maintenance\r\n"
+                                          "4/2/2006,12911.0,61.20,44.10,,,Fuel\r\n");
+        Write(QStringLiteral("Polo.csv"), "Date\r\n5/1/2007,800.0,30.00,25.00,,,Fuel\r\n"
+                                          "6/1/2007,1300.0,33.00,26.50,p,,Fuel\r\n");
+        Write(QStringLiteral("costs.csv"), "Start\r\n1/1/2006,1/1/2008,3,49.90,Insurance,Fees\r\n");
+        Write(QStringLiteral("rem.csv"),
+              "Type\r\nD,6/1/2006,0,365,0,Inspection,\r\nM,,15000,0,5000,Oil,\r\n");
+        Must({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
+        Must({QStringLiteral("import-recurring"), File(QStringLiteral("costs.csv"))});
+        Must({QStringLiteral("import-reminders"), File(QStringLiteral("rem.csv"))});
+        Must({QStringLiteral("import"), File(QStringLiteral("Polo.csv")), QStringLiteral("--into"),
+              QStringLiteral("new")});
+        Must({QStringLiteral("--car"), QStringLiteral("Polo"), QStringLiteral("import-reminders"),
+              File(QStringLiteral("rem.csv"))});
+        QSettings settings(Settings(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Options/logviewtype"), 2);
+        settings.setValue(QStringLiteral("Currencies/Name0"), QStringLiteral("USD"));
+        settings.setValue(QStringLiteral("Currencies/Factor0"), 268435548);
+    }
+    // Another car, another reminder, other settings.
+    void ChangeData() {
+        Write(QStringLiteral("Passat.csv"), "Date\r\n1/1/2020,100.0,10.00,5.00,,,Fuel\r\n");
+        Must({QStringLiteral("import"), File(QStringLiteral("Passat.csv")), QStringLiteral("--into"),
+              QStringLiteral("new")});
+        Write(QStringLiteral("more.csv"), "Type\r\nD,1/1/2021,0,0,0,Tyres,\r\n");
+        Must({QStringLiteral("--car"), QStringLiteral("Polo"), QStringLiteral("import-reminders"),
+              File(QStringLiteral("more.csv"))});
+        QSettings settings(Settings(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Options/logviewtype"), 4);
+        settings.remove(QStringLiteral("Currencies"));
+    }
+    // Everything the tool says about the data, car by car, and the settings file.
+    QString Outputs() {
+        QString all = Must({QStringLiteral("cars")});
+        for (const QString& car : all.split('\n', Qt::SkipEmptyParts)) {
+            const QString costs = File(QStringLiteral("costs-out.csv"));
+            QFile::remove(costs);
+            all += QStringLiteral("== ") + car + '\n';
+            all += Must({QStringLiteral("--car"), car, QStringLiteral("log")});
+            all += Must({QStringLiteral("--car"), car, QStringLiteral("reminders")});
+            all += Must({QStringLiteral("--car"), car, QStringLiteral("summary")});
+            Must({QStringLiteral("--car"), car, QStringLiteral("export-recurring"), costs});
+            all += QString::fromUtf8(Read(costs));
+        }
+        return all + QStringLiteral("== settings\n") + QString::fromUtf8(Read(Settings()));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(BackupCommandTest, BackupThenRestoreGivesTheSameOutputAndTheSnapshotUndoesIt) {
+    MakeData();
+    const QString original = Outputs();
+    ASSERT_TRUE(original.contains(QLatin1String("== Polo\n")) &&
+                original.contains(QLatin1String("Insurance")) && original.contains(QLatin1String("USD")))
+        << original.toStdString();
+    const QString backup = File(QStringLiteral("all.gravelynth-backup"));
+    const Result written = Run({QStringLiteral("backup"), backup});
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.isEmpty() && written.err.isEmpty());
+
+    ChangeData();
+    const QString changed = Outputs();
+    ASSERT_NE(changed, original);
+
+    const Result restored = Run({QStringLiteral("restore"), backup});
+    ASSERT_EQ(restored.code, 0) << restored.err.toStdString();
+    EXPECT_EQ(Outputs(), original);
+
+    const QString listed = Must({QStringLiteral("snapshots")});
+    const QStringList fields = listed.trimmed().split('\t');
+    ASSERT_EQ(fields.size(), 2) << listed.toStdString();
+    EXPECT_TRUE(fields[0].endsWith(QLatin1String("-before-restore.gravelynth-backup")));
+    EXPECT_EQ(restored.out,
+              QStringLiteral("the data it replaced is kept as the snapshot %1\n").arg(fields[0]));
+    // The name is the moment, in UTC; the listing shows it in local time (UTC here too).
+    EXPECT_EQ(fields[1].left(10), fields[0].left(10));
+
+    const Result undone = Run({QStringLiteral("restore"), fields[0]});
+    ASSERT_EQ(undone.code, 0) << undone.err.toStdString();
+    EXPECT_EQ(Outputs(), changed);
+    EXPECT_EQ(Must({QStringLiteral("snapshots")}).count('\n'), 2);
+}
+
+bool Sql(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+TEST_F(BackupCommandTest, ADamagedForeignOrNewerBackupIsRefusedAndNothingChanges) {
+    MakeData();
+    const QString good = File(QStringLiteral("good.gravelynth-backup"));
+    Must({QStringLiteral("backup"), good});
+    const QByteArray bytes = Read(good);
+    QByteArray damaged = bytes;
+    damaged.replace(int(bytes.size() / 4096 / 2) * 4096 + 8, 600, QByteArray(600, '\x5A'));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* sql;
+        const char* reason;
+    } cases[] = {
+        {"truncated.gravelynth-backup", bytes.left(bytes.size() / 3), nullptr, "is damaged"},
+        {"damaged.gravelynth-backup", damaged, nullptr, "is damaged"},
+        {"foreign.db", QByteArray(), "CREATE TABLE photos(path TEXT)", "is not a Gravelynth backup"},
+        {"newer.gravelynth-backup", bytes, "UPDATE meta SET value = 2 WHERE key = 'backup_format'",
+         "was written by a newer version of Gravelynth"},
+    };
+    ChangeData();
+    const QString before = Outputs();
+    for (const auto& c : cases) {
+        Write(QLatin1String(c.name), c.bytes);
+        if (c.sql) {
+            ASSERT_TRUE(Sql(File(QLatin1String(c.name)), c.sql)) << c.name;
+        }
+        const Result r = Run({QStringLiteral("restore"), File(QLatin1String(c.name))});
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("gravelynth-cli: ") + File(QLatin1String(c.name)) + ' ' +
+                                     QLatin1String(c.reason)))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.name;
+        EXPECT_EQ(Outputs(), before) << c.name;
+        EXPECT_EQ(Must({QStringLiteral("snapshots")}), QString()) << c.name << ": nothing to undo";
+    }
+}
+
+TEST_F(BackupCommandTest, BackupRunsBesideTheProgramAndRestoreWaitsForIt) {
+    MakeData();
+    const QString original = Outputs();
+    const QString backup = File(QStringLiteral("while-running.gravelynth-backup"));
+    {
+        CDataLock program(DataDir());
+        ASSERT_TRUE(program.TryLock());
+        EXPECT_EQ(Run({QStringLiteral("backup"), backup}).code, 0);
+        EXPECT_EQ(Run({QStringLiteral("snapshots")}).code, 0);
+        const Result r = Run({QStringLiteral("restore"), backup});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QLatin1String("is in use by a running Gravelynth")))
+            << r.err.toStdString();
+    }
+    ChangeData();
+    ASSERT_EQ(Run({QStringLiteral("restore"), backup}).code, 0);
+    EXPECT_EQ(Outputs(), original);
+}
+
+TEST_F(BackupCommandTest, FailuresSayWhyAndLeaveNoFile) {
+    Result r = Run({QStringLiteral("backup"), File(QStringLiteral("none.gravelynth-backup"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, QStringLiteral("gravelynth-cli: there is no car data in %1\n").arg(DataDir()));
+    EXPECT_FALSE(QFile::exists(DataDir())) << "a backup makes no data folder";
+
+    MakeData();
+    const QString target = File(QStringLiteral("no/folder/all.gravelynth-backup"));
+    r = Run({QStringLiteral("backup"), target});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("gravelynth-cli: %1 cannot be written: ").arg(target)))
+        << r.err.toStdString();
+
+    r = Run({QStringLiteral("restore"), QStringLiteral("2024-01-01-000000-000-daily.gravelynth-backup")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("2024-01-01-000000-000-daily.gravelynth-backup does not exist")))
+        << r.err.toStdString();
+
+    r = Run({QStringLiteral("--car"), QStringLiteral("Polo"), QStringLiteral("backup"), target});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(
+        r.err.startsWith(QLatin1String("gravelynth-cli: backup is about every car; --car does not apply")));
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// What every import of another program's export shares: recognition from the content,
+// re-imports that add nothing, one transaction for a failing store, and refusals.
+#include "ForeignFixture.h"
+
+#include "common/FaultyDisk.h"
+#include "exchange/CarExchange.h"
+#include "exchange/CsvFile.h"
+#include "exchange/ForeignFile.h"
+
+namespace {
+
+const QByteArray kFuelups =
+    "car_name,model,km/"
+    "l,odometer,km,litres,price,city_percentage,fuelup_date,date_added,tags,notes,missed_fuelup,"
+    "partial_fuelup,latitude,longitude,brand\n"
+    "\"Golf\",\"\",0,48811.0,600.0,39.500,1.799,0,2024-03-18,,\"\",\"\",0,0,,,\"\"\n"
+    "\"Golf\",\"\",0,48211.0,0,20.000,1.759,0,2024-03-04,,\"\",\"\",0,0,,,\"\"\n"
+    "\"Polo\",\"\",0,10500.5,0,35.712,1.659,0,2024-02-01,,\"\",\"\",0,0,,,\"\"\n";
+
+class ForeignImportTest : public ForeignFixture {};
+
+TEST_F(ForeignImportTest, TheFormatIsRecognisedFromTheContent) {
+    struct Case {
+        QByteArray start;
+        ForeignFormat format;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF\"## Vehicle\"\n\"Name\"", ForeignFormat::Fuelio},
+        {"car_name, model, mpg,  odometer, miles, gallons, price, city_percentage, fuelup_date",
+         ForeignFormat::Fuelly},
+        {"car_name,model,odometer,price,service_date,date_added", ForeignFormat::Fuelly},
+        {"Date;Odometer;Trip;Quantity;Total price;Currency;Type", ForeignFormat::Spritmonitor},
+        {"Date;Odometer;Cost type;Total price;Currency;Note;Repetition", ForeignFormat::Spritmonitor},
+        {"Date,Odometer,FuelConsumed,Cost,FuelEconomy,IsFillToFull", ForeignFormat::LubeLogger},
+        {"Date,Description,Cost,Notes,Tags", ForeignFormat::LubeLogger},
+        {"\"Date\",\"Mileage (km)\",\"Cost (EUR)\",\"Fuel (l)\"", ForeignFormat::Unknown}, // our own log file
+        {"\"3/1/2006\",\"12,345.6\",\"59.90\"", ForeignFormat::Unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.toStdString());
+        EXPECT_EQ(CForeignFile::Recognise(c.start), c.format);
+    }
+}
+
+TEST_F(ForeignImportTest, ReimportingAddsNothing) {
+    ASSERT_EQ(Import(QStringLiteral("fuelups.csv"), kFuelups), ForeignImportResult::Imported);
+    const auto golf = EntriesOf(QStringLiteral("Golf"));
+    ASSERT_EQ(Import(QStringLiteral("fuelups.csv"), kFuelups), ForeignImportResult::Imported);
+    EXPECT_EQ(report.refuels, 0);
+    EXPECT_EQ(report.duplicates, 3);
+    EXPECT_EQ(EntriesOf(QStringLiteral("Golf")), golf);
+    EXPECT_EQ(EntriesOf(QStringLiteral("Polo")).size(), 1u);
+    EXPECT_EQ(CarNames(), (QStringList{"My Car", "Golf", "Polo"}));
+}
+
+TEST_F(ForeignImportTest, EveryFailingWriteLeavesNothing) {
+    WriteFile(QStringLiteral("fuelups.csv"), kFuelups);
+    FaultyDisk disk;
+    int steps = 0;
+    QStringList cleanCars;
+    QString cleanCar;
+    uint32_t cleanEntries = 0;
+    {
+        TempStore fresh; // a store of its own for each run
+        ASSERT_TRUE(fresh.store->OpenCar(QStringLiteral("My Car")));
+        disk.ResetCounts();
+        CForeignImport import(*fresh.store, prompt, ForeignImportSettings{});
+        ASSERT_EQ(import.Import(Path(QStringLiteral("fuelups.csv"))), ForeignImportResult::Imported);
+        steps = disk.Writes();
+        cleanCars = fresh.CarNames();
+        cleanCar = fresh.store->CurrentCarName();
+        cleanEntries = fresh.store->EntryCount();
+    }
+    ASSERT_GT(steps, 0);
+    int failed = 0;
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("write " + std::to_string(step) + " of " + std::to_string(steps));
+        TempStore fresh;
+        ASSERT_TRUE(fresh.store->OpenCar(QStringLiteral("My Car")));
+        ScriptedPrompt told;
+        disk.FailWritesFrom(step);
+        CForeignImport import(*fresh.store, told, ForeignImportSettings{});
+        const ForeignImportResult result = import.Import(Path(QStringLiteral("fuelups.csv")));
+        disk.Disarm();
+        if (result == ForeignImportResult::Imported) {
+            // Only the commit's sync failed, and the log held all of it: stored after all, as
+            // the next start would find it.
+            EXPECT_EQ(fresh.CarNames(), cleanCars);
+            EXPECT_EQ(fresh.store->CurrentCarName(), cleanCar);
+            EXPECT_EQ(fresh.store->EntryCount(), cleanEntries);
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(result, ForeignImportResult::Failed);
+        ASSERT_FALSE(told.asked.empty());
+        EXPECT_TRUE(told.asked.back().text.startsWith(QStringLiteral("The data cannot be stored: ")))
+            << told.asked.back().text.toStdString();
+        EXPECT_TRUE(told.asked.back().text.endsWith(QStringLiteral("\nNothing was imported.")));
+        EXPECT_EQ(fresh.store->CurrentCarName(), QStringLiteral("My Car"));
+        EXPECT_EQ(fresh.CarNames(), QStringList{"My Car"});
+        EXPECT_EQ(fresh.store->EntryCount(), 0u);
+        fresh.Reopen();
+        EXPECT_EQ(fresh.store->Categories().Count(), 2) << "the defaults only, no name of the file";
+    }
+    EXPECT_GT(failed, 0);
+}
+
+TEST_F(ForeignImportTest, AnyRefusedLineImportsNothingWhenAskedTo) {
+    ForeignImportSettings settings;
+    settings.refuseOnInvalid = true;
+    EXPECT_EQ(Import(QStringLiteral("fuelups.csv"), kFuelups + "\"Golf\",\"\",0,x\n", settings),
+              ForeignImportResult::Failed);
+    EXPECT_EQ(LastMessage(),
+              QStringLiteral("The file %1 has lines that cannot be read; nothing was imported.\n"
+                             "Line 5: the line has 4 fields and no column \"price\"")
+                  .arg(Path(QStringLiteral("fuelups.csv"))));
+    EXPECT_EQ(CarNames(), QStringList{"My Car"});
+}
+
+TEST_F(ForeignImportTest, SeveralVehiclesNeverGoIntoTheCurrentCar) {
+    EXPECT_EQ(Import(QStringLiteral("fuelups.csv"), kFuelups, Into(ForeignTarget::Current)),
+              ForeignImportResult::Failed);
+    EXPECT_EQ(LastMessage(),
+              QStringLiteral("The file %1 holds 2 vehicles: each goes into a car of its own, none "
+                             "into the current car.")
+                  .arg(Path(QStringLiteral("fuelups.csv"))));
+}
+
+TEST_F(ForeignImportTest, TheProgramsImportTellsOtherExportsFromItsOwnFiles) {
+    WriteFile(QStringLiteral("fuelups.csv"), kFuelups);
+    ScriptedPrompt answers;
+    ASSERT_TRUE(ImportFile(*store, Path(QStringLiteral("fuelups.csv")), answers, nullptr));
+    ASSERT_EQ(answers.asked.size(), 1u); // the report
+    EXPECT_EQ(answers.asked[0].icon, CPrompt::Icon::Information);
+    EXPECT_TRUE(
+        answers.asked[0].text.startsWith(QStringLiteral("Imported from Fuelly into \"Golf\", \"Polo\".")));
+    EXPECT_FALSE(IsForeignFile(Path(QStringLiteral("missing.csv"))));
+    EXPECT_TRUE(IsForeignFile(Path(QStringLiteral("fuelups.csv"))));
+}
+
+TEST_F(ForeignImportTest, AHugeFileIsRefusedBeforeItIsRead) {
+    // A sparse file: as large as the limit allows and one byte more, without using the disk.
+    QFile huge(Path(QStringLiteral("huge.csv")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(CCsvFile::kMaxFileBytes + 1));
+    huge.close();
+    CForeignImport import(*store, prompt, ForeignImportSettings{});
+    EXPECT_EQ(import.Import(Path(QStringLiteral("huge.csv"))), ForeignImportResult::Failed);
+    EXPECT_EQ(LastMessage(),
+              QStringLiteral("Could not read the file %1: it is larger than any file of its kind can be.")
+                  .arg(Path(QStringLiteral("huge.csv"))));
+}
+
+TEST_F(ForeignImportTest, AFileOfNoKnownProgramIsRefused) {
+    EXPECT_EQ(Import(QStringLiteral("x.csv"), "a,b,c\n1,2,3\n"), ForeignImportResult::Failed);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Could not read the file %1: it is no export of Fuelly, Fuelio, "
+                                            "LubeLogger or Spritmonitor.")
+                                 .arg(Path(QStringLiteral("x.csv"))));
+}
+
+} // namespace

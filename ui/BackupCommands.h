@@ -1,0 +1,61 @@
+#pragma once
+// CBackupCommands: the main window's "Back Up All Data..." and "Restore All Data..." (the
+// file dialogs, the question before a restore, the messages), and the daily snapshot, which is
+// written on a worker thread with its own SQLite connections so that a large store never holds
+// up the window. A child of the main window; borrows its car store and options.
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class CCarStore;
+class COptions;
+class QThread;
+class QWidget;
+
+class CBackupCommands final : public QObject {
+    Q_OBJECT
+public:
+    enum class RestoreResult {
+        Cancelled, // nothing was touched
+        Failed,    // said why; the data is as it was, but the open car was closed
+        Restored,
+    };
+
+    CBackupCommands(CCarStore& store, COptions& options, QWidget* window);
+    ~CBackupCommands() override; // waits for a snapshot still being written
+
+    // The save dialog, then the backup; its outcome is shown.
+    void BackUp();
+    // The open dialog, the question, then the restore; its outcome is shown. Unless it was
+    // cancelled the caller opens the car named by curcar and shows it anew.
+    RestoreResult Restore();
+
+    // Starts the daily snapshot on a worker thread when none was taken in the day up to now.
+    // A failure is shown once, in a box that does not block the window.
+    void StartDailySnapshot(const QDateTime& now = QDateTime::currentDateTimeUtc());
+    // Waits until a snapshot being written is done (and a failure shown).
+    void WaitForSnapshot();
+
+    // The filter of the file dialogs: backups and snapshots.
+    static QString BackupFileFilter();
+
+signals:
+    // The daily snapshot's end: its name, or "" when it failed (error says why).
+    void SnapshotFinished(const QString& name, const QString& error);
+
+private:
+    // The options of memory into the settings file, which backups and snapshots hold; a
+    // failure is shown.
+    bool SaveOptions();
+    void SnapshotDone();
+
+    CCarStore& m_store;
+    COptions& m_options;
+    QWidget* m_window;
+    std::unique_ptr<QThread> m_thread;
+    // Written by the worker, read once it has ended.
+    QString m_snapshotName;
+    QString m_snapshotError;
+};
