@@ -132,7 +132,8 @@ int CCommandLine::Run(const QStringList& arguments) {
 
     // Commands that only read work on a read-only folder and on a full disk.
     const bool readOnly = IsReadOnlyCommand(args.command);
-    CProgramData data(args.dataDir, readOnly ? CProgramData::Access::ReadOnly : CProgramData::Access::ReadWrite);
+    CProgramData data(args.dataDir,
+                      readOnly ? CProgramData::Access::ReadOnly : CProgramData::Access::ReadWrite);
     if (args.command == CliCommand::Backup)
         return Backup(args, data);
     if (args.command == CliCommand::Snapshots)
@@ -299,9 +300,13 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
     if (!imported)
         return Fail(CText::tr("%1: the import did not complete").arg(path));
     // The car imported into becomes the current car, as in the program after an import.
-    if (store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding))
-        WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"),
-                           store.CurrentCarName());
+    if ((store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding)) &&
+        !WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"),
+                            store.CurrentCarName()))
+        return Fail(
+            QStringLiteral("%1: the data was imported into the car %2, but the settings file %3 cannot be "
+                           "written, so %2 is not the current car")
+                .arg(path, store.CurrentCarName(), SettingsFilePath()));
     return kSuccess;
 }
 

@@ -57,6 +57,9 @@ CProgramData::Status CProgramData::Open() {
         storeFile, readOnly ? CRecordStore::Mode::ReadOnly : CRecordStore::Mode::ReadWrite);
     if (!m_records->IsOpen())
         return Status::StoreFailed;
+    // A car file whose first start could not write its tables (a full disk) has no car either.
+    if (m_records->IsEmpty())
+        return Status::NoCars;
     m_store = std::make_unique<CCarStore>(*m_records);
     m_options.LoadOptions();
     return Status::Open;

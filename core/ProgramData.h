@@ -25,7 +25,7 @@ public:
     };
     enum class Status {
         Open,
-        NoCars,       // ReadOnly only: there is no car file yet, or it is empty
+        NoCars,       // ReadOnly only: there is no car file yet, or it holds no store
         NoDataFolder, // the data folder is missing and cannot be made
         InUse,        // another running copy holds the folder's lock
         LockFailed,   // the lock cannot be taken at all (LockError tells why)

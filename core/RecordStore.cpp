@@ -14,6 +14,7 @@
 #include "core/internal/StoreConnection.h"
 
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -157,6 +158,10 @@ CRecordStore::~CRecordStore() = default;
 
 bool CRecordStore::IsOpen() const {
     return d->db != nullptr;
+}
+
+bool CRecordStore::IsEmpty() const {
+    return IsOpen() && d->empty;
 }
 
 QString CRecordStore::LastError() const {
@@ -531,33 +536,50 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
     rec.keys = KeysOf(m_cache->sortOrder, rec.props);
     const QByteArray blob = EncodeProps(rec.props);
 
+    // A write of its own commits through the connection's Commit, which knows what a commit
+    // whose sync failed leaves in the log; inside a caller's transaction it is one statement.
+    std::optional<CWriteScope> own;
+    if (d.txDepth == 0) {
+        own.emplace(d);
+        if (!own->IsOpen())
+            return 0;
+    }
     if (recordId == 0) {
         const int64_t id = d.NextRecordId();
         if (id <= 0 || id > int64_t(UINT32_MAX)) {
             d.lastError = QStringLiteral("record ids are used up");
             return 0;
         }
-        CStoreQuery q(d, "INSERT INTO records(id, db, key1, key2, key3, props) VALUES(?, ?, ?, ?, ?, ?)");
-        q.Bind(1, id).Bind(2, m_dbId).Bind(3, rec.keys[0]).Bind(4, rec.keys[1]).Bind(5, rec.keys[2]);
-        q.BindBlob(6, blob);
-        if (!q.Run()) {
-            d.WriteFailed();
-            return 0;
+        {
+            CStoreQuery q(d, "INSERT INTO records(id, db, key1, key2, key3, props) VALUES(?, ?, ?, ?, ?, ?)");
+            q.Bind(1, id).Bind(2, m_dbId).Bind(3, rec.keys[0]).Bind(4, rec.keys[1]).Bind(5, rec.keys[2]);
+            q.BindBlob(6, blob);
+            if (!q.Run()) {
+                d.WriteFailed();
+                return 0;
+            }
         }
         d.highestRecordId = id;
+        if (own && !own->Commit())
+            return 0;
         rec.id = CeOid(id);
         m_cache->Insert(std::move(rec));
         return CeOid(id);
     }
 
-    CStoreQuery q(d, "UPDATE records SET key1 = ?, key2 = ?, key3 = ?, props = ? WHERE id = ? AND db = ?");
-    q.Bind(1, rec.keys[0]).Bind(2, rec.keys[1]).Bind(3, rec.keys[2]).BindBlob(4, blob);
-    q.Bind(5, recordId).Bind(6, m_dbId);
-    if (!q.Run()) {
-        d.WriteFailed();
-        return 0;
+    {
+        CStoreQuery q(d,
+                      "UPDATE records SET key1 = ?, key2 = ?, key3 = ?, props = ? WHERE id = ? AND db = ?");
+        q.Bind(1, rec.keys[0]).Bind(2, rec.keys[1]).Bind(3, rec.keys[2]).BindBlob(4, blob);
+        q.Bind(5, recordId).Bind(6, m_dbId);
+        if (!q.Run()) {
+            d.WriteFailed();
+            return 0;
+        }
+        if (sqlite3_changes(d.db) != 1)
+            return 0;
     }
-    if (sqlite3_changes(d.db) != 1)
+    if (own && !own->Commit())
         return 0;
     rec.id = recordId;
     m_cache->Replace(pos, std::move(rec));

@@ -150,6 +150,8 @@ public:
     // False when the file could not be opened or created; every operation then fails and
     // LastError says why.
     bool IsOpen() const;
+    // Opened read-only on a file that holds no store yet: there is nothing to read.
+    bool IsEmpty() const;
     QString LastError() const;
     QString FilePath() const { return m_path; }
 

@@ -25,8 +25,23 @@ bool AbandonImport(CCarStore& store, CStoreTransaction& transaction, const QStri
 
 // A write the store refused undoes the whole import: the car that was open before is open
 // again, as it was, and the user hears why.
-bool FailImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt) {
-    const QString reason = store.LastError();
+namespace {
+
+bool RefusedImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt,
+                   const QString& reason) {
     return AbandonImport(store, transaction, previous, prompt,
                          CText::tr("The data cannot be stored. Nothing was imported.\n%1").arg(reason));
+}
+
+} // namespace
+
+bool FailImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt) {
+    return RefusedImport(store, transaction, previous, prompt, store.LastError());
+}
+
+bool CommitImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous,
+                  CPrompt& prompt) {
+    // A commit is no car store operation: its reason is the record store's alone.
+    return transaction.Commit() ||
+           RefusedImport(store, transaction, previous, prompt, store.RecordStore().LastError());
 }

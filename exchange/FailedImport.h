@@ -11,5 +11,7 @@ class CStoreTransaction;
 // so the store's memory holds what the file holds, shows the message and answers false.
 bool AbandonImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt,
                    const QString& message);
-// AbandonImport with the store's reason for refusing a write.
+// AbandonImport with the car store's reason for refusing a write.
 bool FailImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt);
+// Commits the import's transaction; when that fails, AbandonImport with the record store's reason.
+bool CommitImport(CCarStore& store, CStoreTransaction& transaction, const QString& previous, CPrompt& prompt);

@@ -110,8 +110,8 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
     }
     if (result && !store.SaveHeader())
         return FailImport(store, transaction, previous, prompt);
-    if (!transaction.Commit())
-        return FailImport(store, transaction, previous, prompt);
+    if (!CommitImport(store, transaction, previous, prompt))
+        return false;
     if (!result)
         prompt.Ask(CText::tr("The import was cancelled at line %1; the %n entries read before it were stored.",
                              nullptr, int(stored))

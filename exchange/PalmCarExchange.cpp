@@ -202,8 +202,10 @@ bool ImportPalmCar(CCarStore& store, const QString& path, CPrompt& prompt, COpti
         if (!saved)
             return FailImport(store, transaction, previous, prompt);
     }
-    if (!store.SaveHeader() || !transaction.Commit())
+    if (!store.SaveHeader())
         return FailImport(store, transaction, previous, prompt);
+    if (!CommitImport(store, transaction, previous, prompt))
+        return false;
     if (options)
         options->curcar = name;
     return true;

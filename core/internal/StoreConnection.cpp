@@ -41,6 +41,7 @@ int StoreSchemaVersion() {
 }
 
 bool CStoreConnection::Open(const QString& filePath, bool readOnly) {
+    m_filePath = filePath;
     if (readOnly)
         return OpenReadOnly(filePath);
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db,
@@ -59,8 +60,10 @@ bool CStoreConnection::Open(const QString& filePath, bool readOnly) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
-    if (IsOurs() && OpenSchema())
+    if (IsOurs() && OpenSchema()) {
+        empty = false; // filled by the schema steps
         return true;
+    }
     const QString error = lastError;
     Close();
     lastError = error;
@@ -107,8 +110,9 @@ bool CStoreConnection::IsOurs() {
                                    " FROM sqlite_master");
         if (!objects.Next())
             return false;
-        if (objects.Int(0) == 0)
-            return true; // empty: ours to fill
+        empty = objects.Int(0) == 0;
+        if (empty)
+            return true; // ours to fill
         ours = objects.Int(1) == 1;
     }
     if (ours) {
@@ -161,6 +165,8 @@ bool CStoreConnection::Begin() {
         return false;
     if (!Exec(txDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested"))
         return false;
+    if (txDepth == 0)
+        m_changesAtBegin = sqlite3_total_changes64(db);
     ++txDepth;
     return true;
 }
@@ -181,17 +187,67 @@ bool CStoreConnection::Commit() {
         --txDepth;
         return true;
     }
-    if (Exec("COMMIT")) {
+    // A transaction that changed nothing writes nothing, also no mark: closing a car that
+    // needs no placeholder must work on a full disk.
+    const bool changed = sqlite3_total_changes64(db) != m_changesAtBegin;
+    const int64_t mark = changed ? WriteCommitMark() : 0;
+    if ((mark != 0 || !changed) && Exec("COMMIT")) {
         txDepth = 0;
         return true;
     }
+    const int code = sqlite3_extended_errcode(db);
     const QString error = lastError;
     if (!sqlite3_get_autocommit(db))
         Exec("ROLLBACK");
     txDepth = 0;
+    // The log's last frame, which marks the transaction whole, went out before the sync that
+    // failed: the next connection to read the log would find the transaction there after all.
+    if (mark != 0 && code == SQLITE_IOERR_FSYNC) {
+        if (!OverwriteLogTail()) {
+            // Nothing can be written now: the file is asked what it holds, as the next start
+            // will ask it. Landed, the copies already hold it, or get it from the caller as
+            // after any commit.
+            if (LandedAfterAll(mark))
+                return true;
+            if (!db) {
+                lastError = error + QStringLiteral("; the store file cannot be opened again: ") + lastError;
+                return false;
+            }
+        }
+    }
     ReloadCaches();
     lastError = error;
     return false;
+}
+
+int64_t CStoreConnection::WriteCommitMark() {
+    int64_t mark = 0;
+    while (mark == 0)
+        sqlite3_randomness(int(sizeof mark), &mark);
+    CStoreQuery q(*this, "INSERT OR REPLACE INTO meta(key, value) VALUES('commit_mark', ?)");
+    return q.Bind(1, mark).Run() ? mark : 0;
+}
+
+bool CStoreConnection::OverwriteLogTail() {
+    // A transaction of its own: its frames go where the failed one's began, so the log no
+    // longer holds that one whole.
+    if (!Exec("BEGIN IMMEDIATE"))
+        return false;
+    if (WriteCommitMark() != 0 && Exec("COMMIT"))
+        return true;
+    if (!sqlite3_get_autocommit(db))
+        Exec("ROLLBACK");
+    return false;
+}
+
+bool CStoreConnection::LandedAfterAll(int64_t mark) {
+    // A connection opened anew reads the log from the file, and with it a transaction whose
+    // sync failed; the transaction's mark tells whether it is there.
+    Close();
+    if (!Open(m_filePath, false))
+        return false;
+    CStoreQuery q(*this, "SELECT value FROM meta WHERE key = 'commit_mark'");
+    return q.Next() && q.Int(0) == mark;
 }
 
 void CStoreConnection::Rollback(bool reload) {

@@ -9,7 +9,9 @@
 //
 // File layout (schema version 2; version 2 rewrote the car headers' item blobs with UTF-8 texts,
 // see ItemTextUpgrade.h):
-//   meta(key, value)            "schema_version" -> 2
+//   meta(key, value)            "schema_version" -> 2; "commit_mark" -> a random number each
+//                               transaction writes, so a commit that answered an error can be
+//                               looked for in the file; "highest_record_id" (RecordStore.cpp)
 //   databases(id, name, folded_name, type, sort1, sort2, sort3)
 //       folded_name is the case-folded name and unique: names compare with letter case ignored,
 //       as on the handheld. sortN is a property id, 0 where the order has fewer keys.
@@ -43,6 +45,8 @@ public:
     QString lastError;
     int txDepth = 0;
     bool txLost = false; // SQLite rolled the open transaction back by itself (disk full, I/O error)
+    // Read-only: the file holds no table yet (a new file, or a first start whose writes failed).
+    bool empty = false;
 
     // Opens or creates the file and brings its schema up to date; false (closed, lastError set)
     // when it cannot be opened or is not a store file this program can use. Read-only: nothing
@@ -57,6 +61,9 @@ public:
 
     // Nesting uses savepoints, so an inner rollback undoes only the inner part.
     bool Begin();
+    // A failed outermost commit leaves nothing of the transaction. When only its sync failed,
+    // the log's tail is overwritten; when not even that can be written, the connection is
+    // opened anew to learn whether the file holds the transaction after all: true then.
     bool Commit();
     // reload: whether the in-memory copies may hold writes of the undone part.
     void Rollback(bool reload);
@@ -78,7 +85,17 @@ private:
     // Whether the file is empty or holds this program's tables; refuses it (lastError) otherwise.
     bool IsOurs();
     bool OpenSchema();
+    // Writes a new random mark into meta inside the open transaction; the mark, 0 on failure.
+    int64_t WriteCommitMark();
+    // After a commit whose sync failed: a small transaction over the log's tail, so the failed
+    // one cannot come back. False when it could not be written either.
+    bool OverwriteLogTail();
+    // Reopens the connection and answers whether the file holds the transaction with this mark;
+    // the connection stays closed (db null) when the file cannot be opened again.
+    bool LandedAfterAll(int64_t mark);
 
+    QString m_filePath;
+    int64_t m_changesAtBegin = 0; // sqlite3_total_changes64 when the outermost transaction began
     std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };
 

@@ -9,7 +9,9 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #ifndef GRAVELYNTH_CLI
 #error "GRAVELYNTH_CLI names the built gravelynth-cli"
@@ -45,6 +47,14 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("xdg-data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg-config")));
         process.setProcessEnvironment(env);
+        if (m_diskFull) {
+            // No file of the child can grow by a byte, as on a full disk; pipes still work.
+            process.setChildProcessModifier([] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit none{0, 0};
+                setrlimit(RLIMIT_FSIZE, &none);
+            });
+        }
         if (!outputFile.isEmpty())
             process.setStandardOutputFile(outputFile);
         process.start(QStringLiteral(GRAVELYNTH_CLI), args);
@@ -68,6 +78,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    bool m_diskFull = false; // Run starts the tool on a full disk
 };
 
 const QByteArray kGolf =
@@ -534,6 +545,54 @@ TEST_F(CommandLineTest, TheLockNamesItsRealCauseAndAStaleOneIsTakenOver) {
     r = Run({QStringLiteral("log")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.count('\n'), 2);
+}
+
+TEST_F(CommandLineTest, OnAFullDiskChangesFailWithTheReasonAndEverythingStays) {
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
+    ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("backup.csv"))}).code, 0);
+    const QByteArray backup = Read(QStringLiteral("backup.csv"));
+    const Result log = Run({QStringLiteral("log")});
+    ASSERT_EQ(log.code, 0);
+
+    m_diskFull = true;
+    for (const QStringList& args : {QStringList{"import", File(QStringLiteral("Golf.csv")), "--into", "new"},
+                                    QStringList{"import-recurring", File(QStringLiteral("Golf.csv"))}}) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
+        // The lock file is the first thing a change writes; the system's reason is given.
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("gravelynth-cli: cannot lock the data: ")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("cannot be written: "))) << r.err.toStdString();
+    }
+    // Reading goes on, and an export does not replace the older file with a cut one.
+    EXPECT_EQ(Run({QStringLiteral("log")}).out, log.out);
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\n"));
+    const Result exported = Run({QStringLiteral("export"), File(QStringLiteral("backup.csv"))});
+    EXPECT_EQ(exported.code, 1);
+    EXPECT_TRUE(exported.err.contains(QLatin1String("Could not write the file")))
+        << exported.err.toStdString();
+    EXPECT_EQ(Read(QStringLiteral("backup.csv")), backup);
+
+    m_diskFull = false;
+    EXPECT_EQ(Run({QStringLiteral("log")}).out, log.out);
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\n"));
+}
+
+TEST_F(CommandLineTest, AnImportWhoseCarCannotBecomeCurrentSaysSo) {
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
+    // A folder where the settings file should be: nothing can be written to it.
+    const QString settings = DataDir() + QStringLiteral("/Gravelynth.conf");
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkdir(settings));
+    const Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")),
+                          QStringLiteral("--into"), QStringLiteral("new")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(
+        r.err.contains(QLatin1String("the data was imported into the car Golf, but the settings file")))
+        << r.err.toStdString();
+    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\nGolf\n"));
 }
 
 } // namespace

@@ -30,10 +30,21 @@ void FaultyCar::Reopen(const QString& car) {
     if (store) {
         EXPECT_TRUE(store->CloseCar());
     }
+    End();
+    Open(car);
+}
+
+void FaultyCar::End() {
+    if (store)
+        (void)store->CloseCar(); // a full disk may refuse the placeholders: the run ends all the same
     store.reset();
+    records.reset();
+}
+
+void FaultyCar::Open(const QString& car) {
     records = std::make_unique<CRecordStore>(dir.StoreFile());
     store = std::make_unique<CCarStore>(*records);
-    EXPECT_TRUE(store->OpenExistingCar(car.isEmpty() ? QStringLiteral("Golf") : car)) << car.toStdString();
+    EXPECT_TRUE(store->OpenExistingCar(car)) << car.toStdString();
 }
 
 CeOid FaultyCar::SecondEntry() {

@@ -12,8 +12,13 @@
 class FaultyCar {
 public:
     FaultyCar();
-    // A fresh start on the same file, with the car of that name open ("Golf" when none is given).
-    void Reopen(const QString& car = QString());
+    // A fresh start on the same file, with the car of that name open ("" opens the first car
+    // that can be read, as at the program's start).
+    void Reopen(const QString& car = QStringLiteral("Golf"));
+    // The end of a run, as on a disk that may still refuse writes: the car is closed whether or
+    // not its placeholders could be written, and the stores go. Open starts again.
+    void End();
+    void Open(const QString& car);
     // The record id of Golf's second entry.
     CeOid SecondEntry();
 

@@ -69,8 +69,9 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+    // The platform's VFS answers every failed sync so, a full disk included.
     if (const int rc = WriteStep(); rc != SQLITE_OK)
-        return rc == SQLITE_FULL ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
+        return SQLITE_IOERR_FSYNC;
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {

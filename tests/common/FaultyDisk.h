@@ -9,8 +9,10 @@
 class FaultyDisk final {
 public:
     enum class Fault {
-        Full,    // SQLITE_FULL from the n-th write or sync on, as a disk that stays full
-        IoError, // SQLITE_IOERR on the n-th write or sync only
+        Full,    // from the n-th write or sync on, as a disk that stays full
+        IoError, // the n-th write or sync only
+        // A failed write answers SQLITE_FULL (full) or SQLITE_IOERR_WRITE, a failed sync
+        // SQLITE_IOERR_FSYNC in both cases, as the platform's VFS does.
     };
 
     FaultyDisk();

@@ -6,7 +6,15 @@ std::ostream& operator<<(std::ostream& out, const StoreSnapshot& s) {
     return out << "cars " << s.cars.join(',').toStdString() << " open " << s.openCar.toStdString() << " "
                << s.currency.toStdString() << " costs " << s.costs.join(',').toStdString() << " reminders "
                << s.reminders.join(',').toStdString() << " categories "
-               << s.categories.join(',').toStdString() << " records " << s.records.join(" | ").toStdString();
+               << s.categories.join(',').toStdString() << " placeholders "
+               << s.placeholders.join(" | ").toStdString() << " entries "
+               << s.entries.join(" | ").toStdString();
+}
+
+StoreSnapshot WithoutPlaceholders(StoreSnapshot s) {
+    s.placeholders.clear();
+    s.categories.clear();
+    return s;
 }
 
 StoreSnapshot TakeSnapshot(CCarStore& store) {
@@ -24,12 +32,12 @@ StoreSnapshot TakeSnapshot(CCarStore& store) {
     s.categories = store.Categories().Names();
     CLogEntry e;
     for (bool more = store.FirstEntry(e, QString(), true); more; more = store.NextEntry(e, QString(), true))
-        s.records << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                         .arg(e.RecordId())
-                         .arg(e.Date().DateKey())
-                         .arg(e.Odometer())
-                         .arg(e.Cost())
-                         .arg(e.Fuel())
-                         .arg(e.Category());
+        (e.IsPlaceholder() ? s.placeholders : s.entries) << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                                                .arg(e.RecordId())
+                                                                .arg(e.Date().DateKey())
+                                                                .arg(e.Odometer())
+                                                                .arg(e.Cost())
+                                                                .arg(e.Fuel())
+                                                                .arg(e.Category());
     return s;
 }

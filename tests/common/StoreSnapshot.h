@@ -17,9 +17,14 @@ struct StoreSnapshot {
     QStringList costs;
     QStringList reminders;
     QStringList categories;
-    QStringList records;
+    QStringList placeholders; // the records that keep unused categories alive
+    QStringList entries;
     friend bool operator==(const StoreSnapshot&, const StoreSnapshot&) = default;
 };
+
+// The snapshot without what only keeps unused categories alive: the placeholders and the
+// category list made from them.
+StoreSnapshot WithoutPlaceholders(StoreSnapshot s);
 
 std::ostream& operator<<(std::ostream& out, const StoreSnapshot& s);
 

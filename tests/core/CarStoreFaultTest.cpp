@@ -1,10 +1,10 @@
 // Every car store operation that writes, under a disk that fails at each of the writes the
-// operation makes: the operation answers false with a reason, nothing of it lands, and what
-// the store holds in memory is what a fresh start reads from the file.
-#include "common/FaultyCar.h"
-#include "common/FaultyDisk.h"
+// operation makes (FaultPoints.h): it answers false with the disk's reason and nothing of it
+// lands, or it answers true and all of it landed; what the store holds in memory is what a
+// fresh start reads from the file.
+#include "common/FaultPoints.h"
 #include "common/MakeEntry.h"
-#include "common/StoreSnapshot.h"
+#include "common/TempDataDir.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -65,34 +65,15 @@ const Operation kOperations[] = {
     {"delete the car", [](FaultyCar& car) { return car.store->DeleteCurrentCar(); }},
 };
 
-TEST(CarStoreFaults, EveryFailedWriteIsUndoneReportedAndLeavesMemoryAsTheFile) {
+TEST(CarStoreFaults, AFailedWriteIsUndoneAndToldAndMemoryStaysTheFile) {
     FaultyDisk disk;
     for (const Operation& op : kOperations) {
-        int steps = 0;
-        {
-            FaultyCar car;
-            disk.ResetCounts();
-            ASSERT_TRUE(op.run(car)) << op.name;
-            steps = disk.Writes();
-        }
-        ASSERT_GT(steps, 0) << op.name;
-        for (const FaultyDisk::Fault fault : {FaultyDisk::Fault::Full, FaultyDisk::Fault::IoError}) {
-            for (int step = 1; step <= steps; ++step) {
-                const std::string where = std::string(op.name) + ", write " + std::to_string(step) + " of " +
-                                          std::to_string(steps) +
-                                          (fault == FaultyDisk::Fault::Full ? ", disk full" : ", I/O error");
-                FaultyCar car;
-                const StoreSnapshot before = TakeSnapshot(*car.store);
-                disk.FailWritesFrom(step, fault);
-                const bool done = op.run(car);
-                disk.Disarm();
-                EXPECT_FALSE(done) << where;
-                EXPECT_FALSE(car.store->LastError().isEmpty()) << where;
-                EXPECT_EQ(TakeSnapshot(*car.store), before) << where << ": memory";
-                car.Reopen();
-                EXPECT_EQ(TakeSnapshot(*car.store), before) << where << ": file";
-            }
-        }
+        CheckEveryFaultPoint(disk,
+                             {op.name, QStringLiteral("Golf"), [&op](FaultyCar& car, std::string* told) {
+                                  const bool done = op.run(car);
+                                  *told = car.store->LastError().toStdString();
+                                  return done;
+                              }});
     }
 }
 

@@ -57,6 +57,9 @@ TEST_F(ForeignImportTest, EveryFailingWriteLeavesNothing) {
     WriteFile(QStringLiteral("fuelups.csv"), kFuelups);
     FaultyDisk disk;
     int steps = 0;
+    QStringList cleanCars;
+    QString cleanCar;
+    uint32_t cleanEntries = 0;
     {
         TempStore fresh; // a store of its own for each run
         ASSERT_TRUE(fresh.store->OpenCar(QStringLiteral("My Car")));
@@ -64,8 +67,12 @@ TEST_F(ForeignImportTest, EveryFailingWriteLeavesNothing) {
         CForeignImport import(*fresh.store, prompt, ForeignImportSettings{});
         ASSERT_EQ(import.Import(Path(QStringLiteral("fuelups.csv"))), ForeignImportResult::Imported);
         steps = disk.Writes();
+        cleanCars = fresh.CarNames();
+        cleanCar = fresh.store->CurrentCarName();
+        cleanEntries = fresh.store->EntryCount();
     }
     ASSERT_GT(steps, 0);
+    int failed = 0;
     for (int step = 1; step <= steps; ++step) {
         SCOPED_TRACE("write " + std::to_string(step) + " of " + std::to_string(steps));
         TempStore fresh;
@@ -75,6 +82,15 @@ TEST_F(ForeignImportTest, EveryFailingWriteLeavesNothing) {
         CForeignImport import(*fresh.store, told, ForeignImportSettings{});
         const ForeignImportResult result = import.Import(Path(QStringLiteral("fuelups.csv")));
         disk.Disarm();
+        if (result == ForeignImportResult::Imported) {
+            // Only the commit's sync failed, and the log held all of it: stored after all, as
+            // the next start would find it.
+            EXPECT_EQ(fresh.CarNames(), cleanCars);
+            EXPECT_EQ(fresh.store->CurrentCarName(), cleanCar);
+            EXPECT_EQ(fresh.store->EntryCount(), cleanEntries);
+            continue;
+        }
+        ++failed;
         EXPECT_EQ(result, ForeignImportResult::Failed);
         ASSERT_FALSE(told.asked.empty());
         EXPECT_TRUE(told.asked.back().text.startsWith(QStringLiteral("The data cannot be stored: ")))
@@ -86,6 +102,7 @@ TEST_F(ForeignImportTest, EveryFailingWriteLeavesNothing) {
         fresh.Reopen();
         EXPECT_EQ(fresh.store->Categories().Count(), 2) << "the defaults only, no name of the file";
     }
+    EXPECT_GT(failed, 0);
 }
 
 TEST_F(ForeignImportTest, AnyRefusedLineImportsNothingWhenAskedTo) {

@@ -1,11 +1,10 @@
-// Every import under a disk that fails at each of the writes the import makes: the import
-// answers false, the user is told why with the error icon, nothing of the file is kept (a car
-// made for it goes with it, a car it replaced comes back), and what the store holds in memory
-// is what a fresh start reads from the file.
-#include "common/FaultyCar.h"
-#include "common/FaultyDisk.h"
+// Every import under a disk that fails at each of the writes the import makes (FaultPoints.h):
+// the import answers false, the user is told the disk's reason with the error icon, and nothing
+// of the file is kept (a car made for it goes with it, a car it replaced comes back); or it
+// answers true and all of the file landed. What the store holds in memory is what a fresh start
+// reads from the file.
+#include "common/FaultPoints.h"
 #include "common/MakeEntry.h"
-#include "common/StoreSnapshot.h"
 #include "exchange/CarExchange.h"
 #include "exchange/ItemCsv.h"
 
@@ -90,48 +89,26 @@ const Import kImports[] = {
      }},
 };
 
-bool ToldWithErrorIcon(const ScriptedPrompt& prompt) {
+// The error messages the user was told, one after the other.
+std::string Errors(const ScriptedPrompt& prompt) {
+    std::string errors;
     for (const ScriptedPrompt::Question& q : prompt.asked)
-        if (q.icon == CPrompt::Icon::Error && !q.text.isEmpty())
-            return true;
-    return false;
+        if (q.icon == CPrompt::Icon::Error)
+            errors += q.text.toStdString() + "\n";
+    return errors;
 }
 
-TEST(ImportFaults, EveryFailedWriteUndoesTheWholeImportAndSaysWhy) {
+TEST(ImportFaults, AFailedWriteUndoesTheWholeImportAndSaysWhy) {
     const ImportFiles files;
     FaultyDisk disk;
     for (const Import& import : kImports) {
-        int steps = 0;
-        {
-            FaultyCar car;
-            car.Reopen(QString::fromLatin1(import.car));
-            const StoreSnapshot before = TakeSnapshot(*car.store);
-            ScriptedPrompt prompt({CPrompt::Answer::No}); // "No": into the car that is open
-            disk.ResetCounts();
-            ASSERT_TRUE(import.run(car, files, prompt)) << import.name;
-            steps = disk.Writes();
-            ASSERT_NE(TakeSnapshot(*car.store), before) << import.name << ": the import changed nothing";
-        }
-        ASSERT_GT(steps, 0) << import.name;
-        for (const FaultyDisk::Fault fault : {FaultyDisk::Fault::Full, FaultyDisk::Fault::IoError}) {
-            for (int step = 1; step <= steps; ++step) {
-                const std::string where = std::string(import.name) + ", write " + std::to_string(step) +
-                                          " of " + std::to_string(steps) +
-                                          (fault == FaultyDisk::Fault::Full ? ", disk full" : ", I/O error");
-                FaultyCar car;
-                car.Reopen(QString::fromLatin1(import.car));
-                const StoreSnapshot before = TakeSnapshot(*car.store);
-                ScriptedPrompt prompt({CPrompt::Answer::No});
-                disk.FailWritesFrom(step, fault);
-                const bool done = import.run(car, files, prompt);
-                disk.Disarm();
-                EXPECT_FALSE(done) << where;
-                EXPECT_TRUE(ToldWithErrorIcon(prompt)) << where;
-                EXPECT_EQ(TakeSnapshot(*car.store), before) << where << ": memory";
-                car.Reopen(QString::fromLatin1(import.car));
-                EXPECT_EQ(TakeSnapshot(*car.store), before) << where << ": file";
-            }
-        }
+        CheckEveryFaultPoint(
+            disk, {import.name, QString::fromLatin1(import.car), [&](FaultyCar& car, std::string* told) {
+                       ScriptedPrompt prompt({CPrompt::Answer::No}); // "No": into the open car
+                       const bool done = import.run(car, files, prompt);
+                       *told = Errors(prompt);
+                       return done;
+                   }});
     }
 }
 
