@@ -1542,5 +1542,9 @@ Die ersetzten Daten sind als Schnappschuss %2 aufbewahrt.</translation>
         <source>Restore All Data...</source>
         <translation>Alle Daten wiederherstellen...</translation>
     </message>
+    <message>
+        <source>%1: the data was imported into the car %2, but the settings file %3 cannot be written, so %2 is not the current car</source>
+        <translation>%1: Die Daten wurden in das Auto %2 importiert, aber die Einstellungsdatei %3 kann nicht geschrieben werden, daher ist %2 nicht das aktuelle Auto</translation>
+    </message>
 </context>
 </TS>
