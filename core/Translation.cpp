@@ -8,6 +8,15 @@
 namespace {
 std::unique_ptr<QTranslator> g_program;
 std::unique_ptr<QTranslator> g_qt;
+
+bool InstallProgramCatalogue(const QLocale& locale) {
+    auto program = std::make_unique<QTranslator>();
+    if (!program->load(locale, QStringLiteral("gravelynth"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        return false;
+    QCoreApplication::installTranslator(program.get());
+    g_program = std::move(program);
+    return true;
+}
 } // namespace
 
 QLocale CTranslation::MessagesLocale(const QString& lcAll, const QString& lcMessages, const QString& lang) {
@@ -24,14 +33,14 @@ QLocale CTranslation::MessagesLocale() {
 
 bool CTranslation::Install(const QLocale& locale) {
     Remove();
-    if (locale.language() == QLocale::C || locale.language() == QLocale::English)
-        return false;
-    auto program = std::make_unique<QTranslator>();
+    const bool english = locale.language() == QLocale::C || locale.language() == QLocale::English;
     // Tries gravelynth_de_DE, then gravelynth_de.
-    if (!program->load(locale, QStringLiteral("gravelynth"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    if (english || !InstallProgramCatalogue(locale)) {
+        // Every other language reads English, whose catalogue knows only the plural forms, so
+        // a count of one reads "1 entry".
+        (void)InstallProgramCatalogue(QLocale(QLocale::English));
         return false;
-    QCoreApplication::installTranslator(program.get());
-    g_program = std::move(program);
+    }
     // Without Qt's own catalogue (a package not installed) the standard buttons stay English.
     auto qt = std::make_unique<QTranslator>();
     if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),

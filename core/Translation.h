@@ -3,8 +3,10 @@
 // right after their application object exists, the German catalogue built into them
 // (":/i18n/gravelynth_de.qm", compiled from ui/resources/translations by lrelease) and Qt's
 // own catalogue of the same language, so standard buttons match. The language follows the
-// user's messages locale; English, the language the texts are written in, needs no catalogue
-// and is what any language without one falls back to.
+// user's messages locale; English, the language the texts are written in, is what any
+// language without a catalogue falls back to. Its own small catalogue
+// (":/i18n/gravelynth_en.qm") holds only the plural forms, since a text with a count is
+// written in the plural.
 
 #include <QLocale>
 #include <QString>
@@ -19,8 +21,8 @@ public:
 
     // Installs the catalogues of locale's language into the application, replacing those
     // installed before. Answers whether the program has a catalogue for it; false leaves the
-    // English texts (and is no failure for English itself).
+    // English texts with their plural forms (and is no failure for English itself).
     static bool Install(const QLocale& locale);
-    // Back to the English texts.
+    // Back to the texts as written, without even the English plural forms.
     static void Remove();
 };

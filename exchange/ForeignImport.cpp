@@ -351,11 +351,11 @@ QString CForeignImport::ReportText() const {
         cars << QLatin1Char('"') + car + QLatin1Char('"');
     QStringList text;
     text << CText::tr("Imported from %1 into %2.").arg(ForeignFormatName(m_format), cars.join(QStringLiteral(", ")));
-    text << CText::tr("Added: %1 refuels, %2 other costs, %3 recurring costs, %4 reminders.")
-                .arg(m_report.refuels)
-                .arg(m_report.costs)
-                .arg(m_report.recurringCosts)
-                .arg(m_report.reminders);
+    text << CText::tr("Added: %1, %2, %3, %4.")
+                .arg(CText::tr("%n refuels", nullptr, m_report.refuels),
+                     CText::tr("%n other costs", nullptr, m_report.costs),
+                     CText::tr("%n recurring costs", nullptr, m_report.recurringCosts),
+                     CText::tr("%n reminders", nullptr, m_report.reminders));
     text << CText::tr("Skipped as already present: %1.").arg(m_report.duplicates);
     if (m_refusedLines > 0)
         text << CText::tr("Refused lines: %1").arg(m_refusedLines) << RefusalLines();

@@ -181,7 +181,7 @@ TEST_F(CommandLineTest, InvalidLinesAreReportedAndCanStopTheImport) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("Invalid line 3 (ignored)."))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(
-        QLatin1String("The import was cancelled at line 3; the 1 entries read before it were stored.")))
+        QLatin1String("The import was cancelled at line 3; the 1 entry read before it was stored.")))
         << r.err.toStdString();
     ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("all.csv"))}).code, 0);
     EXPECT_EQ(Read(QStringLiteral("all.csv")).count("\r\n"), 1 + 3)
@@ -198,7 +198,7 @@ TEST_F(CommandLineTest, OtherProgramsExportsAreImportedWithTheirReport) {
     Result r = Run({QStringLiteral("import"), File(QStringLiteral("fuelups.csv"))});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("Imported from Fuelly into \"Outback\".\n"
-                                    "Added: 1 refuels, 0 other costs, 0 recurring costs, 0 reminders.\n"
+                                    "Added: 1 refuel, 0 other costs, 0 recurring costs, 0 reminders.\n"
                                     "Skipped as already present: 0.\n"
                                     "Refused lines: 1\n"
                                     "Line 3: \"1O.0\" in the column \"gallons\" is no number\n"));

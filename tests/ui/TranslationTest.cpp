@@ -23,12 +23,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <map>
 #include <set>
 
 namespace {
 
 const QString kSourceDir = QStringLiteral(GRAVELYNTH_SOURCE_DIR);
 const QString kCatalogue = kSourceDir + QStringLiteral("/ui/resources/translations/gravelynth_de.ts");
+const QString kEnglishPlurals = kSourceDir + QStringLiteral("/ui/resources/translations/gravelynth_en.ts");
 const QStringList kSourceFolders = {"app", "calc", "charts", "cli", "core", "exchange", "items", "ui"};
 
 struct Message {
@@ -118,6 +120,27 @@ TEST(Catalogue, EverySourceTextIsInTheCatalogue) {
                                    << missing.join("\"\n  \"").toStdString() << "\"";
 }
 
+TEST(Catalogue, EveryTextWithACountHasItsEnglishSingular) {
+    // Texts with %n are written in the plural; without the English catalogue's singular a
+    // count of one would read "1 entries".
+    std::map<QString, QStringList> english;
+    for (const Message& m : ReadCatalogue(kEnglishPlurals))
+        if (m.numerus && m.type.isEmpty())
+            english[m.source] = m.translations;
+    QStringList missing;
+    for (const Message& m : ReadCatalogue(kCatalogue)) {
+        if (!m.numerus)
+            continue;
+        const auto forms = english.find(m.source);
+        if (forms == english.end() || forms->second.size() != 2 || forms->second[1] != m.source ||
+            !forms->second[0].contains(QLatin1String("%n")))
+            missing << m.source;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "texts with a count whose singular is not finished in "
+                                   << kEnglishPlurals.toStdString() << " (README.md):\n  \""
+                                   << missing.join("\"\n  \"").toStdString() << "\"";
+}
+
 TEST(Catalogue, LiteralsReachLupdate) {
     // Tr("...") translates at run time but lupdate cannot see it: such a text would never be
     // offered for translation.
@@ -195,6 +218,10 @@ TEST(Translation, LanguageOfTheMessagesLocale) {
         EXPECT_EQ(locale.language(), c.language) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
         EXPECT_EQ(CTranslation::Install(locale), c.catalogue) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
         EXPECT_EQ(LoadStringRes(Str::New), c.catalogue ? "Neu" : "New");
+        EXPECT_EQ(CText::tr("%n more lines were skipped.", nullptr, 1),
+                  c.catalogue ? "1 weitere Zeile wurde übersprungen." : "1 more line was skipped.");
+        EXPECT_EQ(CText::tr("%n more lines were skipped.", nullptr, 2),
+                  c.catalogue ? "2 weitere Zeilen wurden übersprungen." : "2 more lines were skipped.");
     }
     CTranslation::Remove();
 }

@@ -1349,10 +1349,6 @@ Sind ihre Strecken in Kilometern und ihr Kraftstoff in Litern?
         <translation>Aus %1 in %2 importiert.</translation>
     </message>
     <message>
-        <source>Added: %1 refuels, %2 other costs, %3 recurring costs, %4 reminders.</source>
-        <translation>Hinzugefügt: %1 Tankvorgänge, %2 sonstige Kosten, %3 regelmäßige Kosten, %4 Erinnerungen.</translation>
-    </message>
-    <message>
         <source>Skipped as already present: %1.</source>
         <translation>Übersprungen, weil schon vorhanden: %1.</translation>
     </message>
@@ -1545,6 +1541,38 @@ Die ersetzten Daten sind als Schnappschuss %2 aufbewahrt.</translation>
     <message>
         <source>%1: the data was imported into the car %2, but the settings file %3 cannot be written, so %2 is not the current car</source>
         <translation>%1: Die Daten wurden in das Auto %2 importiert, aber die Einstellungsdatei %3 kann nicht geschrieben werden, daher ist %2 nicht das aktuelle Auto</translation>
+    </message>
+    <message>
+        <source>Added: %1, %2, %3, %4.</source>
+        <translation>Hinzugefügt: %1, %2, %3, %4.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n refuels</source>
+        <translation>
+            <numerusform>%n Tankvorgang</numerusform>
+            <numerusform>%n Tankvorgänge</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other costs</source>
+        <translation>
+            <numerusform>%n sonstige Kosten</numerusform>
+            <numerusform>%n sonstige Kosten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recurring costs</source>
+        <translation>
+            <numerusform>%n regelmäßige Kosten</numerusform>
+            <numerusform>%n regelmäßige Kosten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n reminders</source>
+        <translation>
+            <numerusform>%n Erinnerung</numerusform>
+            <numerusform>%n Erinnerungen</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,49 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>Gravelynth</name>
+    <message numerus="yes">
+        <source>%n more lines were skipped.</source>
+        <translation>
+            <numerusform>%n more line was skipped.</numerusform>
+            <numerusform>%n more lines were skipped.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The import was cancelled at line %1; the %n entries read before it were stored.</source>
+        <translation>
+            <numerusform>The import was cancelled at line %1; the %n entry read before it was stored.</numerusform>
+            <numerusform>The import was cancelled at line %1; the %n entries read before it were stored.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n refuels</source>
+        <translation>
+            <numerusform>%n refuel</numerusform>
+            <numerusform>%n refuels</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other costs</source>
+        <translation>
+            <numerusform>%n other cost</numerusform>
+            <numerusform>%n other costs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recurring costs</source>
+        <translation>
+            <numerusform>%n recurring cost</numerusform>
+            <numerusform>%n recurring costs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n reminders</source>
+        <translation>
+            <numerusform>%n reminder</numerusform>
+            <numerusform>%n reminders</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
