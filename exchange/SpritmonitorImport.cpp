@@ -7,6 +7,7 @@
 #include "exchange/ForeignRow.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -72,21 +73,29 @@ ForeignLog CSpritmonitorImport::Read(CForeignCsvReader& reader) {
 
 void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeignColumns& columns,
                                        ForeignLog& log, ForeignVehicle& vehicle) {
-    const QStringList required = {QStringLiteral("Date"),     QStringLiteral("Odometer"),
-                                  QStringLiteral("Quantity"), QStringLiteral("Total price"),
-                                  QStringLiteral("Currency"), QStringLiteral("Type")};
+    const QString odometer = QStringLiteral("Odometer");
+    const QString trip = QStringLiteral("Trip");
+    QStringList required = {QStringLiteral("Date"),     odometer,
+                            QStringLiteral("Quantity"), QStringLiteral("Total price"),
+                            QStringLiteral("Currency"), QStringLiteral("Type")};
     if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
         log.error = CText::tr("the first line has no column \"%1\"").arg(missing.first());
         return;
     }
+    // A fueling may give the distance since the one before instead of the reading.
+    if (columns.Has(trip))
+        required << trip;
+    std::vector<uint32_t> trips;
     QStringList record;
     while (NextForeignRecord(reader, log, record)) {
         CForeignRow row(columns, record, reader.RecordLine());
         ForeignEntry entry;
         entry.line = row.Line();
+        uint32_t tripHundredths = 0;
         if (row.HasFields(required)) {
             entry.date = row.Date(QStringLiteral("Date"), ParseDotDate);
-            entry.odometer = row.Number(QStringLiteral("Odometer"), 1, kComma);
+            entry.odometer = row.Number(odometer, 1, kComma);
+            tripHundredths = row.Number(trip, 2, kComma);
             entry.fuel = row.Number(QStringLiteral("Quantity"), 3, kComma);
             entry.cost = row.Number(QStringLiteral("Total price"), 2, kComma, QChar(), &entry.credit);
             const QString type = row.Text(QStringLiteral("Type"));
@@ -103,10 +112,29 @@ void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeign
         }
         entry.category = LoadStringRes(Str::Fuel);
         entry.currency = row.Text(QStringLiteral("Currency"));
-        entry.note = JoinNote({row.Text(QStringLiteral("Note")),
-                               NoteLine(CText::tr("Station"), row.Text(QStringLiteral("Company"))), Location(row)});
+        entry.note =
+            JoinNote({row.Text(QStringLiteral("Note")),
+                      NoteLine(CText::tr("Station"), row.Text(QStringLiteral("Company"))), Location(row)});
         vehicle.entries.push_back(std::move(entry));
+        trips.push_back(tripHundredths);
     }
+    RefuseUnresolved(CTripOdometers::Derive(vehicle.entries, trips), log, vehicle);
+}
+
+void CSpritmonitorImport::RefuseUnresolved(const std::vector<CTripOdometers::Unresolved>& unresolved,
+                                           ForeignLog& log, ForeignVehicle& vehicle) {
+    if (unresolved.empty())
+        return;
+    std::vector<bool> refused(vehicle.entries.size(), false);
+    for (const CTripOdometers::Unresolved& u : unresolved) {
+        log.Refuse(vehicle.entries[u.entry].line, u.reason);
+        refused[u.entry] = true;
+    }
+    size_t i = 0;
+    std::erase_if(vehicle.entries, [&refused, &i](const ForeignEntry&) { return refused[i++]; });
+    // The report lists the lines in the order of the file.
+    std::stable_sort(log.refusals.begin(), log.refusals.end(),
+                     [](const ForeignRefusal& a, const ForeignRefusal& b) { return a.line < b.line; });
 }
 
 void CSpritmonitorImport::ReadCosts(CForeignCsvReader& reader, const CForeignColumns& columns,

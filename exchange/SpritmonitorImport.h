@@ -1,10 +1,12 @@
 #pragma once
 // CSpritmonitorImport: reads Spritmonitor's fuelings or costs export (told apart by their
 // header) into the rows of one vehicle. Semicolons, decimal commas, dates as DD.MM.YYYY,
-// quotes escaped with a backslash, a currency on every row. The file states no units.
+// quotes escaped with a backslash, a currency on every row. The file states no units. A
+// fueling logged with its trip distance alone gets the odometer reading the trips lead to.
 // Pure: no store, no window.
 
 #include "exchange/ForeignLog.h"
+#include "exchange/TripOdometers.h"
 
 class CForeignColumns;
 class CForeignCsvReader;
@@ -18,4 +20,7 @@ private:
                              ForeignVehicle& vehicle);
     static void ReadCosts(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log,
                           ForeignVehicle& vehicle);
+    // Fuelings whose odometer neither their own reading nor a trip distance gives are refused.
+    static void RefuseUnresolved(const std::vector<CTripOdometers::Unresolved>& unresolved, ForeignLog& log,
+                                 ForeignVehicle& vehicle);
 };
