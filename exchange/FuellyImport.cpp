@@ -4,6 +4,7 @@
 #include "exchange/ForeignColumns.h"
 #include "exchange/ForeignCsvReader.h"
 #include "exchange/ForeignRow.h"
+#include "exchange/UnitConversion.h"
 
 namespace {
 
@@ -34,10 +35,9 @@ FuelupUnits UnitsOf(const CForeignColumns& columns) {
     const QString economyKey = economy.toLower();
     const bool imperial =
         economyKey.contains(QLatin1String("uk")) || economyKey.contains(QLatin1String("imp"));
-    if (km && litres)
-        result.units = ForeignUnits::KmLitres;
-    else if (!km && !litres)
-        result.units = imperial ? ForeignUnits::MilesImperialGallons : ForeignUnits::MilesUsGallons;
+    result.units = CUnitConversion::Combine(km, litres     ? ForeignVolume::Litres
+                                                : imperial ? ForeignVolume::ImperialGallons
+                                                           : ForeignVolume::UsGallons);
     return result;
 }
 
