@@ -118,6 +118,9 @@ struct ForeignLog {
         vehicles.back().name = name;
         return vehicles.back();
     }
+    // Refusals and remarks in the order of the file's lines, for readers that add some only
+    // once the whole file is read.
+    void OrderLines();
     // Rows read of every kind, over all vehicles.
     size_t RowCount() const {
         size_t n = 0;

@@ -148,14 +148,15 @@ ForeignLog CFuelioImport::Read(CForeignCsvReader& reader) {
     if (!anySection && state.log.error.isEmpty())
         state.log.error = CText::tr("the file has no section such as \"## Log\"");
     Finish(state);
+    state.log.OrderLines();
     return std::move(state.log);
 }
 
 void CFuelioImport::EndSkipped(State& state) {
     if (!state.skipped.isEmpty() && state.skippedRows > 0)
-        state.log.Remark(state.skippedLine, CText::tr("the %n line(s) of the section \"%1\" are not imported",
-                                                      nullptr, state.skippedRows)
-                                                .arg(state.skipped));
+        state.log.Remark(state.skippedLine, CText::tr("the section \"%1\" is not imported (lines in it: %2)")
+                                                .arg(state.skipped)
+                                                .arg(state.skippedRows));
     state.skipped.clear();
     state.skippedRows = 0;
 }

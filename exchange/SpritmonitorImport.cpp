@@ -7,7 +7,6 @@
 #include "exchange/ForeignRow.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace {
 
@@ -132,9 +131,7 @@ void CSpritmonitorImport::RefuseUnresolved(const std::vector<CTripOdometers::Unr
     }
     size_t i = 0;
     std::erase_if(vehicle.entries, [&refused, &i](const ForeignEntry&) { return refused[i++]; });
-    // The report lists the lines in the order of the file.
-    std::stable_sort(log.refusals.begin(), log.refusals.end(),
-                     [](const ForeignRefusal& a, const ForeignRefusal& b) { return a.line < b.line; });
+    log.OrderLines();
 }
 
 void CSpritmonitorImport::ReadCosts(CForeignCsvReader& reader, const CForeignColumns& columns,
