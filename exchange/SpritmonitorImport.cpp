@@ -5,6 +5,7 @@
 #include "exchange/ForeignColumns.h"
 #include "exchange/ForeignCsvReader.h"
 #include "exchange/ForeignRow.h"
+#include "exchange/TripOdometers.h"
 
 #include <QRegularExpression>
 
@@ -117,21 +118,7 @@ void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeign
         vehicle.entries.push_back(std::move(entry));
         trips.push_back(tripHundredths);
     }
-    RefuseUnresolved(CTripOdometers::Derive(vehicle.entries, trips), log, vehicle);
-}
-
-void CSpritmonitorImport::RefuseUnresolved(const std::vector<CTripOdometers::Unresolved>& unresolved,
-                                           ForeignLog& log, ForeignVehicle& vehicle) {
-    if (unresolved.empty())
-        return;
-    std::vector<bool> refused(vehicle.entries.size(), false);
-    for (const CTripOdometers::Unresolved& u : unresolved) {
-        log.Refuse(vehicle.entries[u.entry].line, u.reason);
-        refused[u.entry] = true;
-    }
-    size_t i = 0;
-    std::erase_if(vehicle.entries, [&refused, &i](const ForeignEntry&) { return refused[i++]; });
-    log.OrderLines();
+    CTripOdometers::Apply(vehicle, trips, log);
 }
 
 void CSpritmonitorImport::ReadCosts(CForeignCsvReader& reader, const CForeignColumns& columns,

@@ -6,7 +6,6 @@
 // Pure: no store, no window.
 
 #include "exchange/ForeignLog.h"
-#include "exchange/TripOdometers.h"
 
 class CForeignColumns;
 class CForeignCsvReader;
@@ -20,7 +19,4 @@ private:
                              ForeignVehicle& vehicle);
     static void ReadCosts(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log,
                           ForeignVehicle& vehicle);
-    // Fuelings whose odometer neither their own reading nor a trip distance gives are refused.
-    static void RefuseUnresolved(const std::vector<CTripOdometers::Unresolved>& unresolved, ForeignLog& log,
-                                 ForeignVehicle& vehicle);
 };

@@ -27,6 +27,20 @@ std::vector<size_t> CTripOdometers::Chronological(const std::vector<ForeignEntry
     return order;
 }
 
+void CTripOdometers::Apply(ForeignVehicle& vehicle, const std::vector<uint32_t>& trips, ForeignLog& log) {
+    const std::vector<Unresolved> unresolved = Derive(vehicle.entries, trips);
+    if (unresolved.empty())
+        return;
+    std::vector<bool> refused(vehicle.entries.size(), false);
+    for (const Unresolved& u : unresolved) {
+        log.Refuse(vehicle.entries[u.entry].line, u.reason);
+        refused[u.entry] = true;
+    }
+    size_t i = 0;
+    std::erase_if(vehicle.entries, [&refused, &i](const ForeignEntry&) { return refused[i++]; });
+    log.OrderLines();
+}
+
 std::vector<CTripOdometers::Unresolved> CTripOdometers::Derive(std::vector<ForeignEntry>& entries,
                                                                const std::vector<uint32_t>& trips) {
     // Readings in hundredths, so that the trips add up without rounding each one to tenths.

@@ -24,6 +24,9 @@ public:
     // when not given. An entry's odometer 0 means it has none; it is filled where it can be.
     static std::vector<Unresolved> Derive(std::vector<ForeignEntry>& entries,
                                           const std::vector<uint32_t>& trips);
+    // Derive for the vehicle's entries; those no reading reaches are refused in the log and
+    // dropped.
+    static void Apply(ForeignVehicle& vehicle, const std::vector<uint32_t>& trips, ForeignLog& log);
 
 private:
     // The entries' indices from the oldest to the newest; entries of one day in the order
