@@ -249,7 +249,8 @@ ForeignFormat FormatNamed(const QString& name) {
 
 ForeignUnits UnitsNamed(const QString& name) {
     const ForeignUnits units[] = {ForeignUnits::KmLitres, ForeignUnits::MilesUsGallons,
-                                  ForeignUnits::MilesImperialGallons};
+                                  ForeignUnits::MilesImperialGallons, ForeignUnits::MilesLitres,
+                                  ForeignUnits::KmUsGallons};
     const qsizetype i = ForeignUnitNames().indexOf(name);
     return i < 0 ? ForeignUnits::Unknown : units[i];
 }
@@ -274,8 +275,8 @@ int CCommandLine::ImportForeign(const CommandLineArguments& args, CCarStore& sto
     case ForeignImportResult::Imported:
         break;
     case ForeignImportResult::NeedsUnits:
-        return Usage(
-            CText::tr("%1 does not say its units: say --units km-l, mi-gal or mi-impgal").arg(path));
+        return Usage(CText::tr("%1 does not say its units: say --units %2")
+                         .arg(path, ForeignUnitNames().join(QStringLiteral(", "))));
     case ForeignImportResult::Cancelled:
     case ForeignImportResult::Failed:
         return Fail(CText::tr("%1: the import did not complete").arg(path));

@@ -219,8 +219,8 @@ QString CommandLineUsage() {
         "  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB "
         "label\n"
         "  import FILE [--into current|new] [--stop-on-invalid]\n"
-        "  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor [--units km-l|mi-gal|mi-impgal]\n"
-        "         [--into current|new] [--stop-on-invalid]\n"
+        "  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor\n"
+        "         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]\n"
         "                                         another program's export (CSV, or Fuelio's zip); new: the\n"
         "                                         car named after the vehicle; --units where the file has "
         "none\n"
@@ -243,7 +243,8 @@ const QStringList& ForeignFormatNames() {
 
 const QStringList& ForeignUnitNames() {
     static const QStringList names = {QStringLiteral("km-l"), QStringLiteral("mi-gal"),
-                                      QStringLiteral("mi-impgal")};
+                                      QStringLiteral("mi-impgal"), QStringLiteral("mi-l"),
+                                      QStringLiteral("km-gal")};
     return names;
 }
 

@@ -39,13 +39,20 @@ QString VehicleNameFromPath(const QString& path) {
     return name;
 }
 
-void Merge(ForeignLog& into, ForeignLog&& part, const QString& source) {
-    for (ForeignRefusal& refusal : part.refusals) {
-        refusal.source = source;
-        if (into.refusals.size() < size_t(ForeignLog::kMaxRefusalsKept))
-            into.refusals.push_back(std::move(refusal));
+void MergeLines(std::vector<ForeignRefusal>& into, std::vector<ForeignRefusal>&& part,
+                const QString& source) {
+    for (ForeignRefusal& line : part) {
+        line.source = source;
+        if (into.size() < size_t(ForeignLog::kMaxRefusalsKept))
+            into.push_back(std::move(line));
     }
+}
+
+void Merge(ForeignLog& into, ForeignLog&& part, const QString& source) {
+    MergeLines(into.refusals, std::move(part.refusals), source);
     into.refusedLines += part.refusedLines;
+    MergeLines(into.remarks, std::move(part.remarks), source);
+    into.remarkedLines += part.remarkedLines;
     for (ForeignVehicle& vehicle : part.vehicles)
         into.vehicles.push_back(std::move(vehicle));
 }

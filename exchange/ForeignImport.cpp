@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -49,6 +50,8 @@ ForeignImportResult CForeignImport::Store(const ForeignLog& log, const QString& 
     m_format = log.format;
     m_refusals = log.refusals;
     m_refusedLines = log.refusedLines;
+    m_remarks = log.remarks;
+    m_remarkedLines = log.remarkedLines;
     m_path = path;
     m_report = ForeignImportReport{};
     m_failure.clear();
@@ -118,22 +121,27 @@ ForeignImportResult CForeignImport::ChooseUnits(const ForeignLog& log, ForeignUn
     }
     if (!m_settings.askUnits)
         return ForeignImportResult::NeedsUnits;
-    const Answer metric = m_prompt.Ask(
-        CText::tr("The file %1 does not say its units.\nAre its distances in kilometres and its fuel in litres?\n"
-           "(\"No\": miles and gallons)")
-            .arg(QFileInfo(m_path).fileName()),
-        CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
-    if (metric == Answer::Yes) {
-        units = ForeignUnits::KmLitres;
-        return ForeignImportResult::Imported;
+    // One question per unit: miles with litres, or kilometres with gallons, are common too.
+    const Answer km = m_prompt.Ask(CText::tr("The file %1 does not say its units.\nAre its distances in "
+                                             "kilometres?\n(\"No\": miles)")
+                                       .arg(QFileInfo(m_path).fileName()),
+                                   CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+    if (km != Answer::Yes && km != Answer::No)
+        return ForeignImportResult::Cancelled;
+    const Answer litres = m_prompt.Ask(CText::tr("Is its fuel in litres?\n(\"No\": gallons)"),
+                                       CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+    if (litres != Answer::Yes && litres != Answer::No)
+        return ForeignImportResult::Cancelled;
+    ForeignVolume volume = ForeignVolume::Litres;
+    if (litres == Answer::No) {
+        const Answer imperial =
+            m_prompt.Ask(CText::tr("Are its gallons imperial gallons?\n(\"No\": US gallons)"),
+                         CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+        if (imperial != Answer::Yes && imperial != Answer::No)
+            return ForeignImportResult::Cancelled;
+        volume = imperial == Answer::Yes ? ForeignVolume::ImperialGallons : ForeignVolume::UsGallons;
     }
-    if (metric != Answer::No)
-        return ForeignImportResult::Cancelled;
-    const Answer imperial = m_prompt.Ask(CText::tr("Are its gallons imperial gallons?\n(\"No\": US gallons)"),
-                                         CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
-    if (imperial != Answer::Yes && imperial != Answer::No)
-        return ForeignImportResult::Cancelled;
-    units = imperial == Answer::Yes ? ForeignUnits::MilesImperialGallons : ForeignUnits::MilesUsGallons;
+    units = CUnitConversion::Combine(km == Answer::Yes, volume);
     return ForeignImportResult::Imported;
 }
 
@@ -195,13 +203,17 @@ bool CForeignImport::OpenTarget(const ForeignVehicle& vehicle, ForeignUnits unit
     return m_store.SaveHeader();
 }
 
-bool CForeignImport::StoreVehicle(const ForeignVehicle& vehicle, ForeignUnits units) {
+CUnitConversion CForeignImport::ConversionFrom(ForeignUnits units) const {
+    if (units == ForeignUnits::Unknown)
+        return CUnitConversion();
     bool km = true;
     bool litres = true;
     m_store.GetUnits(&km, &litres, nullptr);
-    const CUnitConversion conversion = units == ForeignUnits::Unknown
-                                           ? CUnitConversion()
-                                           : CUnitConversion(units, km, litres, m_settings.imperialGallons);
+    return CUnitConversion(units, km, litres, m_settings.imperialGallons);
+}
+
+bool CForeignImport::StoreVehicle(const ForeignVehicle& vehicle, ForeignUnits units) {
+    const CUnitConversion conversion = ConversionFrom(units);
     m_carCurrency = m_store.Currency();
     return StoreEntries(vehicle, conversion) && StoreItems(vehicle, conversion);
 }
@@ -241,11 +253,21 @@ bool CForeignImport::StoreEntries(const ForeignVehicle& vehicle, const CUnitConv
     std::stable_sort(order.begin(), order.end(), [](const ForeignEntry* a, const ForeignEntry* b) {
         return std::make_pair(a->date.Days(), a->odometer) < std::make_pair(b->date.Days(), b->odometer);
     });
+    // Entries whose fuel has units of its own (a second tank) convert with those.
+    std::map<ForeignUnits, CUnitConversion> ownUnits;
+    const auto conversionOf = [&](const ForeignEntry& e) -> const CUnitConversion& {
+        if (e.units == ForeignUnits::Unknown)
+            return conversion;
+        auto it = ownUnits.find(e.units);
+        if (it == ownUnits.end())
+            it = ownUnits.emplace(e.units, ConversionFrom(e.units)).first;
+        return it->second;
+    };
     CLogEntry entry;
     for (const ForeignEntry* row : order) {
         const ForeignEntry& e = *row;
         const std::optional<uint32_t> odometer = conversion.Distance(e.odometer);
-        const std::optional<uint32_t> fuel = conversion.Volume(e.fuel);
+        const std::optional<uint32_t> fuel = conversionOf(e).Volume(e.fuel);
         if (!odometer || !fuel) {
             m_failure =
                 CText::tr("Line %1: the odometer or the fuel is too large in the units of the car.").arg(e.line);
@@ -336,12 +358,16 @@ bool CForeignImport::StoreItems(const ForeignVehicle& vehicle, const CUnitConver
 }
 
 QString CForeignImport::RefusalLines() const {
+    return LineTexts(m_refusals, m_refusedLines);
+}
+
+QString CForeignImport::LineTexts(const std::vector<ForeignRefusal>& kept, int count) {
     QStringList lines;
-    for (const ForeignRefusal& r : m_refusals)
+    for (const ForeignRefusal& r : kept)
         lines << (r.source.isEmpty() ? CText::tr("Line %1: %2").arg(r.line).arg(r.reason)
                                      : CText::tr("Line %1 of %2: %3").arg(r.line).arg(r.source, r.reason));
-    if (m_refusedLines > int(m_refusals.size()))
-        lines << CText::tr("... and %1 more.").arg(m_refusedLines - int(m_refusals.size()));
+    if (count > int(kept.size()))
+        lines << CText::tr("... and %1 more.").arg(count - int(kept.size()));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -357,6 +383,8 @@ QString CForeignImport::ReportText() const {
                      CText::tr("%n recurring costs", nullptr, m_report.recurringCosts),
                      CText::tr("%n reminders", nullptr, m_report.reminders));
     text << CText::tr("Skipped as already present: %1.").arg(m_report.duplicates);
+    if (m_remarkedLines > 0)
+        text << CText::tr("Remarks: %1").arg(m_remarkedLines) << LineTexts(m_remarks, m_remarkedLines);
     if (m_refusedLines > 0)
         text << CText::tr("Refused lines: %1").arg(m_refusedLines) << RefusalLines();
     return text.join(QLatin1Char('\n'));

@@ -56,7 +56,8 @@ public:
     ForeignImportResult Store(const ForeignLog& log, const QString& path);
 
     const ForeignImportReport& Report() const { return m_report; }
-    // What was added, what was skipped, and every refused line with its number and reason.
+    // What was added, what was skipped, the lines read with a remark, and every refused line
+    // with its number and reason.
     QString ReportText() const;
 
 private:
@@ -67,6 +68,8 @@ private:
     ForeignImportResult ChooseTarget(const ForeignLog& log, ForeignTarget& target);
     // Opens (or makes) the car of the vehicle; false when the store fails.
     bool OpenTarget(const ForeignVehicle& vehicle, ForeignUnits units, ForeignTarget target);
+    // From the units into the open car's; converts nothing from Unknown units.
+    CUnitConversion ConversionFrom(ForeignUnits units) const;
     // False (with m_failure set) when the store fails or a currency is unknown.
     bool StoreVehicle(const ForeignVehicle& vehicle, ForeignUnits units);
     bool StoreEntries(const ForeignVehicle& vehicle, const CUnitConversion& conversion);
@@ -75,6 +78,8 @@ private:
     bool ToCarCurrency(uint32_t& amount, const QString& currency, int line);
     ForeignImportResult Fail(const QString& message);
     QString RefusalLines() const;
+    // "Line n: reason" for each line kept, and how many more there were.
+    static QString LineTexts(const std::vector<ForeignRefusal>& kept, int count);
 
     CCarStore& m_store;
     CPrompt& m_prompt;
@@ -84,6 +89,8 @@ private:
     ForeignFormat m_format = ForeignFormat::Unknown;
     std::vector<ForeignRefusal> m_refusals;
     int m_refusedLines = 0;
+    std::vector<ForeignRefusal> m_remarks;
+    int m_remarkedLines = 0;
     QString m_path;
     QString m_failure;     // why storing stopped; empty: the store's own reason
     QString m_carCurrency; // of the car being filled

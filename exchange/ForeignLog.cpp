@@ -29,8 +29,9 @@ bool NextForeignRecord(CForeignCsvReader& reader, ForeignLog& log, QStringList& 
                 continue;
             return true;
         case CForeignCsvReader::Result::TooLong:
-            log.Refuse(reader.RecordLine(),
-                       CText::tr("the line is longer than %1 characters").arg(CForeignCsvReader::kMaxRecordChars));
+            log.Refuse(
+                reader.RecordLine(),
+                CText::tr("the line is longer than %1 characters").arg(CForeignCsvReader::kMaxRecordChars));
             continue;
         case CForeignCsvReader::Result::ReadError:
             log.error = reader.ErrorText();
@@ -39,6 +40,12 @@ bool NextForeignRecord(CForeignCsvReader& reader, ForeignLog& log, QStringList& 
             return false;
         }
     }
+}
+
+void ForeignLog::OrderLines() {
+    const auto byLine = [](const ForeignRefusal& a, const ForeignRefusal& b) { return a.line < b.line; };
+    std::stable_sort(refusals.begin(), refusals.end(), byLine);
+    std::stable_sort(remarks.begin(), remarks.end(), byLine);
 }
 
 bool IsBlankRecord(const QStringList& record) {

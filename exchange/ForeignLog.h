@@ -14,10 +14,22 @@
 enum class ForeignFormat { Unknown, Fuelly, Fuelio, LubeLogger, Spritmonitor };
 
 // Distance and volume units of a file; Unknown where the file does not say them.
-enum class ForeignUnits { Unknown, KmLitres, MilesUsGallons, MilesImperialGallons };
+enum class ForeignUnits {
+    Unknown,
+    KmLitres,
+    MilesUsGallons,
+    MilesImperialGallons,
+    MilesLitres,
+    KmUsGallons,
+    KmImperialGallons
+};
+
+// The volume part of the units.
+enum class ForeignVolume { Litres, UsGallons, ImperialGallons };
 
 // One log entry: a refuel (fuel not 0) or another cost or credit. Odometer in tenths, fuel in
-// thousandths of the file's units, cost in hundredths of `currency` (empty: the vehicle's).
+// thousandths of the file's units (of `units` when given), cost in hundredths of `currency`
+// (empty: the vehicle's).
 struct ForeignEntry {
     int line = 0;
     CDate date;
@@ -30,6 +42,9 @@ struct ForeignEntry {
     QString category;
     QString note;
     QString currency;
+    // The units of this entry's fuel when they are not the vehicle's (a second tank); Unknown:
+    // the vehicle's.
+    ForeignUnits units = ForeignUnits::Unknown;
 };
 
 // A cost that repeats every `months` months from `start`.
@@ -64,6 +79,7 @@ struct ForeignVehicle {
     std::vector<ForeignReminder> reminders;
 };
 
+// A line the report names: one that was refused, or one that was read with a remark.
 struct ForeignRefusal {
     int line = 0;
     QString reason;
@@ -81,10 +97,17 @@ struct ForeignLog {
     // A problem of the whole file (no header, a column missing, unreadable); empty when none.
     QString error;
 
-    void Refuse(int line, const QString& reason) {
-        ++refusedLines;
-        if (refusals.size() < size_t(kMaxRefusalsKept))
-            refusals.push_back({line, reason, QString()});
+    // Lines that were read but lost something the car cannot hold, and lines of the file that
+    // are not read at all; counted and kept as the refusals are.
+    std::vector<ForeignRefusal> remarks;
+    int remarkedLines = 0;
+
+    void Refuse(int line, const QString& reason) { Keep(refusals, refusedLines, line, reason); }
+    void Remark(int line, const QString& text) { Keep(remarks, remarkedLines, line, text); }
+    static void Keep(std::vector<ForeignRefusal>& lines, int& count, int line, const QString& text) {
+        ++count;
+        if (lines.size() < size_t(kMaxRefusalsKept))
+            lines.push_back({line, text, QString()});
     }
     // The vehicle of that name (letter case ignored), added when the file has none yet.
     ForeignVehicle& Vehicle(const QString& name) {
@@ -95,6 +118,9 @@ struct ForeignLog {
         vehicles.back().name = name;
         return vehicles.back();
     }
+    // Refusals and remarks in the order of the file's lines, for readers that add some only
+    // once the whole file is read.
+    void OrderLines();
     // Rows read of every kind, over all vehicles.
     size_t RowCount() const {
         size_t n = 0;

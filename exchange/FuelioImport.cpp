@@ -5,14 +5,16 @@
 #include "exchange/ForeignColumns.h"
 #include "exchange/ForeignCsvReader.h"
 #include "exchange/ForeignRow.h"
+#include "exchange/UnitConversion.h"
 
 #include <map>
+#include <optional>
 
 namespace {
 
 const QChar kPoint(u'.');
 
-enum class Section { None, Vehicle, Log, CostCategories, Costs, Other };
+enum class Section { None, Vehicle, Log, CostCategories, Costs, FavStations, Other };
 
 Section SectionOf(const QString& title) {
     const QString name = title.mid(2).trimmed().toLower();
@@ -24,6 +26,8 @@ Section SectionOf(const QString& title) {
         return Section::CostCategories;
     if (name == QLatin1String("costs"))
         return Section::Costs;
+    if (name == QLatin1String("favstations"))
+        return Section::FavStations;
     return Section::Other;
 }
 
@@ -34,6 +38,18 @@ bool IsSectionLine(const QStringList& record) {
         if (!record.at(i).trimmed().isEmpty())
             return false;
     return true;
+}
+
+// FuelUnit and FuelUnitTank2: 0 litres, 1 US gallons, 2 imperial gallons; nothing for a unit
+// that is no volume of those.
+std::optional<ForeignVolume> VolumeUnit(const QString& code) {
+    if (code == QLatin1String("0"))
+        return ForeignVolume::Litres;
+    if (code == QLatin1String("1"))
+        return ForeignVolume::UsGallons;
+    if (code == QLatin1String("2"))
+        return ForeignVolume::ImperialGallons;
+    return std::nullopt;
 }
 
 QString Location(const CForeignRow& row, const CForeignColumns& columns) {
@@ -51,11 +67,30 @@ QString Location(const CForeignRow& row, const CForeignColumns& columns) {
 } // namespace
 
 struct CFuelioImport::State {
+    // A refuel whose note waits for the name of its station, or whose fuel is in the second
+    // tank's unit: both are known only once the whole file is read.
+    struct Pending {
+        size_t entry;
+        QString note;     // the note without the station
+        QString location; // the note's location line
+        QString station;  // StationID; "" for none
+        bool secondTank = false;
+        QString fuel; // as the file writes it
+    };
+
     ForeignLog log;
     ForeignVehicle vehicle;
     CForeignColumns columns;
     std::map<QString, QString> categoryNames; // by CostTypeID
+    std::map<QString, QString> stationNames;  // by the ID of "## FavStations"
     std::vector<size_t> costEntries;          // positions of the entries that hold a CostTypeID
+    std::vector<Pending> pending;
+    QString tank1Unit; // FuelUnit
+    QString tank2Unit; // FuelUnitTank2; "" when the file does not give it
+    // A section of the file that is not read, while its lines are counted.
+    QString skipped;
+    int skippedLine = 0;
+    int skippedRows = 0;
 };
 
 ForeignLog CFuelioImport::Read(CForeignCsvReader& reader) {
@@ -67,7 +102,12 @@ ForeignLog CFuelioImport::Read(CForeignCsvReader& reader) {
     QStringList record;
     while (NextForeignRecord(reader, state.log, record)) {
         if (IsSectionLine(record)) {
+            EndSkipped(state);
             section = SectionOf(record.first().trimmed());
+            if (section == Section::Other) {
+                state.skipped = record.first().trimmed();
+                state.skippedLine = reader.RecordLine();
+            }
             expectHeader = true;
             anySection = true;
             continue;
@@ -83,7 +123,7 @@ ForeignLog CFuelioImport::Read(CForeignCsvReader& reader) {
             row.Fail(CText::tr("the line stands before the first section (such as \"## Log\")"));
             break;
         case Section::Vehicle:
-            ReadVehicle(row, state.vehicle);
+            ReadVehicle(row, state);
             break;
         case Section::Log:
             ReadLog(row, state);
@@ -94,29 +134,44 @@ ForeignLog CFuelioImport::Read(CForeignCsvReader& reader) {
         case Section::Costs:
             ReadCost(row, state);
             break;
+        case Section::FavStations:
+            ReadStation(row, state);
+            break;
         case Section::Other:
+            ++state.skippedRows;
             break;
         }
         if (row.Failed())
             state.log.Refuse(row.Line(), row.Reason());
     }
+    EndSkipped(state);
     if (!anySection && state.log.error.isEmpty())
         state.log.error = CText::tr("the file has no section such as \"## Log\"");
     Finish(state);
+    state.log.OrderLines();
     return std::move(state.log);
 }
 
-void CFuelioImport::ReadVehicle(CForeignRow& row, ForeignVehicle& vehicle) {
+void CFuelioImport::EndSkipped(State& state) {
+    if (!state.skipped.isEmpty() && state.skippedRows > 0)
+        state.log.Remark(state.skippedLine, CText::tr("the section \"%1\" is not imported (lines in it: %2)")
+                                                .arg(state.skipped)
+                                                .arg(state.skippedRows));
+    state.skipped.clear();
+    state.skippedRows = 0;
+}
+
+void CFuelioImport::ReadVehicle(CForeignRow& row, State& state) {
+    ForeignVehicle& vehicle = state.vehicle;
     vehicle.name = row.Text(QStringLiteral("Name"));
     const QString distance = row.Text(QStringLiteral("DistUnit"));
     const QString fuel = row.Text(QStringLiteral("FuelUnit"));
     const QString consumption = row.Text(QStringLiteral("ConsumptionUnit"));
-    if (distance == QLatin1String("0") && fuel == QLatin1String("0"))
-        vehicle.units = ForeignUnits::KmLitres;
-    else if (distance == QLatin1String("1") && fuel == QLatin1String("1"))
-        vehicle.units = ForeignUnits::MilesUsGallons;
-    else if (distance == QLatin1String("1") && fuel == QLatin1String("2"))
-        vehicle.units = ForeignUnits::MilesImperialGallons;
+    state.tank1Unit = fuel;
+    state.tank2Unit = row.Text(QStringLiteral("FuelUnitTank2"));
+    const std::optional<ForeignVolume> volume = VolumeUnit(fuel);
+    if ((distance == QLatin1String("0") || distance == QLatin1String("1")) && volume)
+        vehicle.units = CUnitConversion::Combine(distance == QLatin1String("0"), *volume);
     if (!consumption.isEmpty())
         vehicle.consumption = consumption == QLatin1String("0") ? 1 : 0;
 }
@@ -153,8 +208,25 @@ void CFuelioImport::ReadLog(CForeignRow& row, State& state) {
     if (row.Failed())
         return;
     entry.category = LoadStringRes(Str::Fuel);
-    entry.note = JoinNote({row.Text(columns.StartingWith(QStringLiteral("notes"))), Location(row, columns)});
+    const QString notes = row.Text(columns.StartingWith(QStringLiteral("notes")));
+    const QString location = Location(row, columns);
+    entry.note = JoinNote({notes, location});
+    QString station = row.Text(columns.StartingWith(QStringLiteral("stationid")));
+    if (station == QLatin1String("0"))
+        station.clear();
+    const bool secondTank = row.Text(QStringLiteral("TankNumber")) == QLatin1String("2");
+    if (!station.isEmpty() || secondTank)
+        state.pending.push_back(
+            {state.vehicle.entries.size(), notes, location, station, secondTank, row.Text(fuel)});
     state.vehicle.entries.push_back(std::move(entry));
+}
+
+void CFuelioImport::ReadStation(CForeignRow& row, State& state) {
+    const CForeignColumns& columns = state.columns;
+    const QString id = row.Text(columns.FirstOf({QStringLiteral("ID"), QStringLiteral("StationID")}));
+    const QString name = row.Text(columns.FirstOf({QStringLiteral("Name"), QStringLiteral("StationName")}));
+    if (!id.isEmpty() && !name.isEmpty())
+        state.stationNames[id] = name;
 }
 
 void CFuelioImport::ReadCost(CForeignRow& row, State& state) {
@@ -218,7 +290,40 @@ void CFuelioImport::ReadCost(CForeignRow& row, State& state) {
     }
 }
 
+void CFuelioImport::FinishRefuels(State& state) {
+    ForeignVehicle& vehicle = state.vehicle;
+    // Without a unit of its own the second tank takes the first one's, as older files mean.
+    const std::optional<ForeignVolume> tank2 =
+        VolumeUnit(state.tank2Unit.isEmpty() ? state.tank1Unit : state.tank2Unit);
+    const QString stationLabel = CText::tr("Station");
+    const QString tank2Category = CText::tr("Fuel (tank 2)");
+    for (const State::Pending& p : state.pending) {
+        ForeignEntry& entry = vehicle.entries[p.entry];
+        QString fuelLine;
+        if (p.secondTank) {
+            // A category of its own keeps each tank's consumption apart when one is chosen.
+            entry.category = tank2Category;
+            if (tank2 && vehicle.units != ForeignUnits::Unknown) {
+                entry.units = CUnitConversion::Combine(CUnitConversion::IsKm(vehicle.units), *tank2);
+            } else if (!tank2) {
+                fuelLine = NoteLine(CText::tr("Fuel of tank 2"),
+                                    CText::tr("%1 (Fuelio's unit %2)").arg(p.fuel, state.tank2Unit));
+                entry.fuel = 0;
+                entry.partial = false;
+                entry.missing = false;
+                state.log.Remark(entry.line, CText::tr("the fuel of tank 2 is in a unit the car cannot hold: "
+                                                       "the line is a cost, its amount in the note"));
+            }
+        }
+        const auto name = state.stationNames.find(p.station);
+        const QString station =
+            name == state.stationNames.end() ? QString() : NoteLine(stationLabel, name->second);
+        entry.note = JoinNote({p.note, fuelLine, station, p.location});
+    }
+}
+
 void CFuelioImport::Finish(State& state) {
+    FinishRefuels(state);
     const auto name = [&state](const QString& id) {
         const auto it = state.categoryNames.find(id);
         if (it != state.categoryNames.end() && !it->second.isEmpty())

@@ -4,6 +4,8 @@
 #include "exchange/ForeignColumns.h"
 #include "exchange/ForeignCsvReader.h"
 #include "exchange/ForeignRow.h"
+#include "exchange/TripOdometers.h"
+#include "exchange/UnitConversion.h"
 
 namespace {
 
@@ -13,6 +15,7 @@ struct FuelupUnits {
     ForeignUnits units = ForeignUnits::Unknown;
     int consumption = -1;
     QString volumeColumn;
+    QString distanceColumn; // the distance since the fill-up before
 };
 
 FuelupUnits UnitsOf(const CForeignColumns& columns) {
@@ -20,6 +23,7 @@ FuelupUnits UnitsOf(const CForeignColumns& columns) {
     result.volumeColumn =
         columns.FirstOf({QStringLiteral("gallons"), QStringLiteral("litres"), QStringLiteral("liters")});
     const QString distance = columns.FirstOf({QStringLiteral("miles"), QStringLiteral("km")});
+    result.distanceColumn = distance;
     QString economy =
         columns.FirstOf({QStringLiteral("l/100km"), QStringLiteral("km/l"), QStringLiteral("mpg")});
     if (economy.isEmpty())
@@ -34,10 +38,9 @@ FuelupUnits UnitsOf(const CForeignColumns& columns) {
     const QString economyKey = economy.toLower();
     const bool imperial =
         economyKey.contains(QLatin1String("uk")) || economyKey.contains(QLatin1String("imp"));
-    if (km && litres)
-        result.units = ForeignUnits::KmLitres;
-    else if (!km && !litres)
-        result.units = imperial ? ForeignUnits::MilesImperialGallons : ForeignUnits::MilesUsGallons;
+    result.units = CUnitConversion::Combine(km, litres     ? ForeignVolume::Litres
+                                                : imperial ? ForeignVolume::ImperialGallons
+                                                           : ForeignVolume::UsGallons);
     return result;
 }
 
@@ -108,14 +111,17 @@ void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns
     }
     const QString fuelCategory = LoadStringRes(Str::Fuel);
     const NoteLabels labels;
+    std::vector<std::vector<uint32_t>> trips; // by vehicle, parallel to its entries
     QStringList record;
     while (NextForeignRecord(reader, log, record)) {
         CForeignRow row(columns, record, reader.RecordLine());
         ForeignEntry entry;
         entry.line = row.Line();
+        uint32_t trip = 0;
         if (row.HasFields(required + QStringList{QStringLiteral("fuelup_date"), units.volumeColumn})) {
             entry.date = row.Date(QStringLiteral("fuelup_date"), ParseIsoDate);
             entry.odometer = row.Number(QStringLiteral("odometer"), 1, kPoint);
+            trip = row.Number(units.distanceColumn, 2, kPoint);
             entry.fuel = row.Number(units.volumeColumn, 3, kPoint);
             const uint32_t price = row.Number(QStringLiteral("price"), 5, kPoint);
             // Price per unit (5 decimals) times volume (3 decimals), to hundredths.
@@ -138,7 +144,12 @@ void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns
         vehicle.units = units.units;
         vehicle.consumption = units.consumption;
         vehicle.entries.push_back(std::move(entry));
+        trips.resize(log.vehicles.size());
+        trips[size_t(&vehicle - log.vehicles.data())].push_back(trip);
     }
+    // A fill-up logged with its trip alone gets the reading the trips lead to.
+    for (size_t i = 0; i < log.vehicles.size(); ++i)
+        CTripOdometers::Apply(log.vehicles[i], trips[i], log);
 }
 
 void CFuellyImport::ReadServices(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log) {

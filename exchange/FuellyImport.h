@@ -2,7 +2,8 @@
 // CFuellyImport: reads Fuelly's web export, fuelups.csv or services.csv (told apart by their
 // header), into rows per vehicle (car_name). The fuel-up header names the units (miles or km,
 // gallons or litres, mpg, km/l or l/100km); the price there is per unit of fuel, so the cost
-// is price times volume. Pure: no store, no window.
+// is price times volume. A fill-up without an odometer reading gets the one its trip distance
+// leads to. Pure: no store, no window.
 
 #include "exchange/ForeignLog.h"
 

@@ -5,6 +5,7 @@
 #include "exchange/ForeignColumns.h"
 #include "exchange/ForeignCsvReader.h"
 #include "exchange/ForeignRow.h"
+#include "exchange/TripOdometers.h"
 
 #include <QRegularExpression>
 
@@ -72,21 +73,29 @@ ForeignLog CSpritmonitorImport::Read(CForeignCsvReader& reader) {
 
 void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeignColumns& columns,
                                        ForeignLog& log, ForeignVehicle& vehicle) {
-    const QStringList required = {QStringLiteral("Date"),     QStringLiteral("Odometer"),
-                                  QStringLiteral("Quantity"), QStringLiteral("Total price"),
-                                  QStringLiteral("Currency"), QStringLiteral("Type")};
+    const QString odometer = QStringLiteral("Odometer");
+    const QString trip = QStringLiteral("Trip");
+    QStringList required = {QStringLiteral("Date"),     odometer,
+                            QStringLiteral("Quantity"), QStringLiteral("Total price"),
+                            QStringLiteral("Currency"), QStringLiteral("Type")};
     if (const QStringList missing = columns.Missing(required); !missing.isEmpty()) {
         log.error = CText::tr("the first line has no column \"%1\"").arg(missing.first());
         return;
     }
+    // A fueling may give the distance since the one before instead of the reading.
+    if (columns.Has(trip))
+        required << trip;
+    std::vector<uint32_t> trips;
     QStringList record;
     while (NextForeignRecord(reader, log, record)) {
         CForeignRow row(columns, record, reader.RecordLine());
         ForeignEntry entry;
         entry.line = row.Line();
+        uint32_t tripHundredths = 0;
         if (row.HasFields(required)) {
             entry.date = row.Date(QStringLiteral("Date"), ParseDotDate);
-            entry.odometer = row.Number(QStringLiteral("Odometer"), 1, kComma);
+            entry.odometer = row.Number(odometer, 1, kComma);
+            tripHundredths = row.Number(trip, 2, kComma);
             entry.fuel = row.Number(QStringLiteral("Quantity"), 3, kComma);
             entry.cost = row.Number(QStringLiteral("Total price"), 2, kComma, QChar(), &entry.credit);
             const QString type = row.Text(QStringLiteral("Type"));
@@ -103,10 +112,13 @@ void CSpritmonitorImport::ReadFuelings(CForeignCsvReader& reader, const CForeign
         }
         entry.category = LoadStringRes(Str::Fuel);
         entry.currency = row.Text(QStringLiteral("Currency"));
-        entry.note = JoinNote({row.Text(QStringLiteral("Note")),
-                               NoteLine(CText::tr("Station"), row.Text(QStringLiteral("Company"))), Location(row)});
+        entry.note =
+            JoinNote({row.Text(QStringLiteral("Note")),
+                      NoteLine(CText::tr("Station"), row.Text(QStringLiteral("Company"))), Location(row)});
         vehicle.entries.push_back(std::move(entry));
+        trips.push_back(tripHundredths);
     }
+    CTripOdometers::Apply(vehicle, trips, log);
 }
 
 void CSpritmonitorImport::ReadCosts(CForeignCsvReader& reader, const CForeignColumns& columns,

@@ -7,9 +7,9 @@
 #include <limits>
 
 CUnitConversion::CUnitConversion(ForeignUnits file, bool carKm, bool carLitres, bool carImperial) {
-    const bool fileKm = file == ForeignUnits::KmLitres;
-    const bool fileLitres = file == ForeignUnits::KmLitres;
-    const bool fileImperial = file == ForeignUnits::MilesImperialGallons;
+    const bool fileKm = IsKm(file);
+    const bool fileLitres = IsLitres(file);
+    const bool fileImperial = Volume(file) == ForeignVolume::ImperialGallons;
     if (fileKm != carKm) {
         const ScaleFactor f = DefaultScaleFactor(fileKm ? Str::Kilometres : Str::Miles,
                                                  carKm ? Str::Kilometres : Str::Miles, false);
@@ -23,6 +23,39 @@ CUnitConversion::CUnitConversion(ForeignUnits file, bool carKm, bool carLitres, 
         AddVolumeStep(Str::Gallons, Str::Litres, fileImperial);
         AddVolumeStep(Str::Litres, Str::Gallons, carImperial);
     }
+}
+
+bool CUnitConversion::IsKm(ForeignUnits units) {
+    return units == ForeignUnits::KmLitres || units == ForeignUnits::KmUsGallons ||
+           units == ForeignUnits::KmImperialGallons;
+}
+
+ForeignVolume CUnitConversion::Volume(ForeignUnits units) {
+    switch (units) {
+    case ForeignUnits::MilesUsGallons:
+    case ForeignUnits::KmUsGallons:
+        return ForeignVolume::UsGallons;
+    case ForeignUnits::MilesImperialGallons:
+    case ForeignUnits::KmImperialGallons:
+        return ForeignVolume::ImperialGallons;
+    case ForeignUnits::Unknown:
+    case ForeignUnits::KmLitres:
+    case ForeignUnits::MilesLitres:
+        break;
+    }
+    return ForeignVolume::Litres;
+}
+
+ForeignUnits CUnitConversion::Combine(bool km, ForeignVolume volume) {
+    switch (volume) {
+    case ForeignVolume::UsGallons:
+        return km ? ForeignUnits::KmUsGallons : ForeignUnits::MilesUsGallons;
+    case ForeignVolume::ImperialGallons:
+        return km ? ForeignUnits::KmImperialGallons : ForeignUnits::MilesImperialGallons;
+    case ForeignVolume::Litres:
+        break;
+    }
+    return km ? ForeignUnits::KmLitres : ForeignUnits::MilesLitres;
 }
 
 void CUnitConversion::AddVolumeStep(int from, int to, bool imperial) {

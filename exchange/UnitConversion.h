@@ -23,8 +23,11 @@ public:
     bool ConvertsAnything() const { return !m_distance.empty() || !m_volume.empty(); }
 
     // The units of a car that takes a file's units as they are.
-    static bool IsKm(ForeignUnits units) { return units == ForeignUnits::KmLitres; }
-    static bool IsLitres(ForeignUnits units) { return units == ForeignUnits::KmLitres; }
+    static bool IsKm(ForeignUnits units);
+    static bool IsLitres(ForeignUnits units) { return Volume(units) == ForeignVolume::Litres; }
+    // The parts of units (known ones: Unknown reads as miles and litres), and the units made of them.
+    static ForeignVolume Volume(ForeignUnits units);
+    static ForeignUnits Combine(bool km, ForeignVolume volume);
 
 private:
     struct Step {

@@ -220,13 +220,27 @@ TEST_F(CommandLineTest, OtherProgramsExportsAreImportedWithTheirReport) {
     r = Run({QStringLiteral("import"), File(QStringLiteral("golf.txt")), QStringLiteral("--from"),
              QStringLiteral("auto")});
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(
-        r.err.contains(QLatin1String("does not say its units: say --units km-l, mi-gal or mi-impgal")))
+    EXPECT_TRUE(r.err.contains(
+        QLatin1String("does not say its units: say --units km-l, mi-gal, mi-impgal, mi-l, km-gal")))
         << r.err.toStdString();
     r = Run({QStringLiteral("import"), File(QStringLiteral("golf.txt")), QStringLiteral("--from"),
              QStringLiteral("lubelogger"), QStringLiteral("--units"), QStringLiteral("mi-gal")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\nOutback\ngolf\n"));
+
+    // What the file holds and no car can is named in the report.
+    Write(QStringLiteral("vehicle-3-sync.csv"),
+          "\"## Vehicle\"\n\"Name\",\"DistUnit\",\"FuelUnit\"\n\"Van\",\"1\",\"0\"\n"
+          "\"## Log\"\n\"Data\",\"Odo (mi)\",\"Fuel (litres)\",\"Price (optional)\"\n"
+          "\"2024-03-04\",\"1000.0\",\"40.00\",\"70.00\"\n"
+          "\"## TripLog\"\n\"Start\"\n\"a\"\n");
+    r = Run({QStringLiteral("import"), File(QStringLiteral("vehicle-3-sync.csv"))});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("Imported from Fuelio into \"Van\".\n"
+                                    "Added: 1 refuel, 0 other costs, 0 recurring costs, 0 reminders.\n"
+                                    "Skipped as already present: 0.\n"
+                                    "Remarks: 1\n"
+                                    "Line 7: the section \"## TripLog\" is not imported (lines in it: 1)\n"));
 }
 
 TEST_F(CommandLineTest, PalmFilesRoundTripAndDamagedOnesAreRefused) {
@@ -315,18 +329,21 @@ TEST_F(CommandLineTest, MessagesInTheUsersLanguage) {
         const char* first;
         const char* usage;
     } cases[] = {
-        {"de_DE.UTF-8", "", "gravelynth-cli: unbekannter Zeitraum weekly\n", "Aufruf: gravelynth-cli [--data-dir ORDNER]"},
+        {"de_DE.UTF-8", "", "gravelynth-cli: unbekannter Zeitraum weekly\n",
+         "Aufruf: gravelynth-cli [--data-dir ORDNER]"},
         {"de_AT.UTF-8", "", "gravelynth-cli: unbekannter Zeitraum weekly\n", "Aufruf: gravelynth-cli"},
         {"en_US.UTF-8", "de_DE.UTF-8", "gravelynth-cli: unbekannter Zeitraum weekly\n", "Aufruf: "},
-        {"de_DE.UTF-8", "en_GB.UTF-8", "gravelynth-cli: unknown span weekly\n", "usage: gravelynth-cli [--data-dir DIR]"},
+        {"de_DE.UTF-8", "en_GB.UTF-8", "gravelynth-cli: unknown span weekly\n",
+         "usage: gravelynth-cli [--data-dir DIR]"},
         {"fr_FR.UTF-8", "", "gravelynth-cli: unknown span weekly\n", "usage: "},
         {"C", "", "gravelynth-cli: unknown span weekly\n", "usage: "},
     };
     for (const auto& c : cases) {
-        const Result r = Run(badSpan, QString::fromLatin1(c.lang), true, QString(), QString::fromLatin1(c.messages));
+        const Result r =
+            Run(badSpan, QString::fromLatin1(c.lang), true, QString(), QString::fromLatin1(c.messages));
         EXPECT_EQ(r.code, 2) << c.lang << " " << c.messages;
-        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.first))) << c.lang << " " << c.messages << ": "
-                                                                    << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.first)))
+            << c.lang << " " << c.messages << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.usage))) << c.lang << " " << c.messages;
     }
 }
@@ -342,9 +359,7 @@ protected:
               "20.03.2006;11100,0;60,00;45;;;Fuel\r\n25.03.2006;11150,0;-5,00;0;;;Wash\r\n");
         ASSERT_EQ(German({QStringLiteral("import"), File(QStringLiteral("log.csv"))}).code, 0);
     }
-    Result German(const QStringList& args) {
-        return Run(args, QStringLiteral("de_DE.UTF-8"));
-    }
+    Result German(const QStringList& args) { return Run(args, QStringLiteral("de_DE.UTF-8")); }
 };
 
 TEST_F(CommandLineFiguresTest, Summary) {

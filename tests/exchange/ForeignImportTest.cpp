@@ -105,6 +105,109 @@ TEST_F(ForeignImportTest, EveryFailingWriteLeavesNothing) {
     EXPECT_GT(failed, 0);
 }
 
+TEST_F(ForeignImportTest, MilesWithLitresAndKilometresWithGallonsAreUnitsToo) {
+    using A = CPrompt::Answer;
+    const auto fuelio = [](const char* distance, const char* fuel) {
+        return QByteArray(
+                   "\"## Vehicle\"\n\"Name\",\"DistUnit\",\"FuelUnit\",\"ConsumptionUnit\"\n\"Van\",\"") +
+               distance + "\",\"" + fuel +
+               "\",\"2\"\n\"## Log\"\n\"Data\",\"Odo (x)\",\"Fuel (x)\",\"Full\",\"Price (optional)\"\n"
+               "\"2024-03-04 17:05\",\"1000.0\",\"40.00\",\"1\",\"70.00\"\n";
+    };
+    const QByteArray lubeLogger =
+        "Date,Odometer,FuelConsumed,Cost,FuelEconomy,IsFillToFull,MissedFuelUp,Notes,Tags\n"
+        "2024-03-04,1000,40,70.00,0,True,False,,\n";
+    struct Case {
+        const char* what;
+        QString file;
+        QByteArray bytes;
+        std::deque<A> answers; // for a file that does not say its units
+        bool km;
+        bool litres;
+        uint32_t odometer; // in a kilometre and litre car
+        uint32_t fuel;
+    };
+    const Case cases[] = {
+        {"Fuelly, UK mpg over miles and litres",
+         QStringLiteral("Van.csv"),
+         "car_name,odometer,miles,litres,price,fuelup_date,mpg "
+         "(uk)\n\"Van\",1000.0,0,40.000,1.750,2024-03-04,0\n",
+         {},
+         false,
+         true,
+         16090,
+         40000},
+        {"Fuelly, kilometres and gallons",
+         QStringLiteral("Van.csv"),
+         "car_name,odometer,km,gallons,price,fuelup_date,km/l\n\"Van\",1000.0,0,40.000,1.750,2024-03-04,0\n",
+         {},
+         true,
+         false,
+         10000,
+         151400},
+        {"Fuelio, miles and litres",
+         QStringLiteral("vehicle-1-sync.csv"),
+         fuelio("1", "0"),
+         {},
+         false,
+         true,
+         16090,
+         40000},
+        {"Fuelio, kilometres and imperial gallons",
+         QStringLiteral("vehicle-1-sync.csv"),
+         fuelio("0", "2"),
+         {},
+         true,
+         false,
+         10000,
+         181840},
+        {"asked: kilometres and imperial gallons",
+         QStringLiteral("Van.csv"),
+         lubeLogger,
+         {A::Yes, A::No, A::Yes},
+         true,
+         false,
+         10000,
+         181840},
+        {"asked: miles and litres",
+         QStringLiteral("Van.csv"),
+         lubeLogger,
+         {A::No, A::Yes},
+         false,
+         true,
+         16090,
+         40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempStore fresh;
+        ASSERT_TRUE(fresh.store->OpenCar(QStringLiteral("My Car")));
+        const bool metric = true;
+        ASSERT_TRUE(fresh.store->SetUnits(&metric, &metric, nullptr));
+        WriteFile(c.file, c.bytes);
+        ForeignImportSettings settings;
+        settings.target = ForeignTarget::OwnCar;
+        ScriptedPrompt answers(c.answers);
+        ASSERT_EQ(CForeignImport(*fresh.store, answers, settings).Import(Path(c.file)),
+                  ForeignImportResult::Imported);
+        ASSERT_EQ(fresh.store->CurrentCarName(), QStringLiteral("Van"));
+        bool km = !c.km, litres = !c.litres;
+        fresh.store->GetUnits(&km, &litres, nullptr);
+        EXPECT_EQ(km, c.km);
+        EXPECT_EQ(litres, c.litres);
+
+        ASSERT_TRUE(fresh.store->OpenCar(QStringLiteral("My Car")));
+        settings.target = ForeignTarget::Current;
+        ScriptedPrompt again(c.answers);
+        ASSERT_EQ(CForeignImport(*fresh.store, again, settings).Import(Path(c.file)),
+                  ForeignImportResult::Imported);
+        CLogEntry entry;
+        ASSERT_TRUE(fresh.store->FirstEntry(entry));
+        EXPECT_EQ(entry.Odometer(), c.odometer);
+        EXPECT_EQ(entry.Fuel(), c.fuel);
+    }
+}
+
 TEST_F(ForeignImportTest, AnyRefusedLineImportsNothingWhenAskedTo) {
     ForeignImportSettings settings;
     settings.refuseOnInvalid = true;

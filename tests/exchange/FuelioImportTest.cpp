@@ -204,6 +204,84 @@ TEST_F(FuelioImportTest, ArchivesThatCouldFillTheMemoryOrNestAreRefused) {
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("escape.csv"))));
 }
 
+// A petrol and LPG car: the second tank's unit as the vehicle gives it (nothing: no such column).
+QByteArray BiFuel(const char* tank2Unit) {
+    const bool column = tank2Unit != nullptr;
+    return QByteArray("\"## Vehicle\"\n"
+                      "\"Name\",\"DistUnit\",\"FuelUnit\",\"ConsumptionUnit\",\"TankCount\",\"Tank1Type\","
+                      "\"Tank2Type\"") +
+           (column ? ",\"FuelUnitTank2\",\"FuelConsumptionTank2\"" : "") +
+           "\n\"Duo\",\"0\",\"0\",\"0\",\"2\",\"100\",\"300\"" +
+           (column ? QByteArray(",\"") + tank2Unit + "\",\"0\"" : QByteArray()) +
+           "\n\"## Log\"\n"
+           "\"Data\",\"Odo (km)\",\"Fuel (litres)\",\"Full\",\"Price (optional)\",\"Notes (optional)\","
+           "\"Missed\",\"TankNumber\",\"StationID (optional)\"\n"
+           "\"2024-03-01 08:00\",\"1000.0\",\"40.00\",\"1\",\"70.00\",\"\",\"0\",\"1\",\"7\"\n"
+           "\"2024-03-02 08:00\",\"1100.0\",\"30.00\",\"0\",\"24.00\",\"Autogas\",\"0\",\"2\",\"8\"\n"
+           "\"## FavStations\"\n"
+           "\"ID\",\"Name\",\"Latitude\"\n"
+           "\"7\",\"Aral Kassel\",\"51.3\"\n"
+           "\"## TripLog\"\n"
+           "\"Start\",\"End\"\n"
+           "\"a\",\"b\"\n"
+           "\"c\",\"d\"\n";
+}
+
+TEST_F(FuelioImportTest, TheSecondTankKeepsItsFuelInACategoryOfItsOwn) {
+    const QString tank1 = QStringLiteral("Station: Aral Kassel");
+    const QString tank2 = QStringLiteral("Fuel (tank 2)");
+    const QString tripLog =
+        QStringLiteral("Line 11: the section \"## TripLog\" is not imported (lines in it: 2)");
+    struct Case {
+        const char* what;
+        QByteArray file;
+        EntryRow second;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"in litres",
+         BiFuel("0"),
+         {20240302, 11000, 2400, 30000, CLogEntry::kPartial, "Autogas", tank2},
+         {tripLog}},
+        {"in US gallons, converted",
+         BiFuel("1"),
+         {20240302, 11000, 2400, 113550, CLogEntry::kPartial, "Autogas", tank2},
+         {tripLog}},
+        {"without a unit of its own: the first tank's",
+         BiFuel(nullptr),
+         {20240302, 11000, 2400, 30000, CLogEntry::kPartial, "Autogas", tank2},
+         {tripLog}},
+        {"in a unit that is no volume: a cost, the amount noted",
+         BiFuel("3"),
+         {20240302, 11000, 2400, 0, 0, "Autogas\r\nFuel of tank 2: 30.00 (Fuelio's unit 3)", tank2},
+         {"Line 7: the fuel of tank 2 is in a unit the car cannot hold: the line is a cost, its amount in "
+          "the "
+          "note",
+          tripLog}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempStore fresh;
+        ASSERT_TRUE(fresh.store->OpenCar(QStringLiteral("My Car")));
+        WriteFile(QStringLiteral("vehicle-2-sync.csv"), c.file);
+        CForeignImport import(*fresh.store, prompt, Into(ForeignTarget::OwnCar));
+        ASSERT_EQ(import.Import(Path(QStringLiteral("vehicle-2-sync.csv"))), ForeignImportResult::Imported);
+        CLogEntry e;
+        ASSERT_TRUE(fresh.store->FirstEntry(e));
+        EXPECT_EQ(EntryRow({e.Date().DateKey(), e.Odometer(), e.Cost(), e.Fuel(), e.Flags(), e.Note(),
+                            e.Category()}),
+                  EntryRow({20240301, 10000, 7000, 40000, 0, tank1, fuel}));
+        ASSERT_TRUE(fresh.store->NextEntry(e));
+        EXPECT_EQ(EntryRow({e.Date().DateKey(), e.Odometer(), e.Cost(), e.Fuel(), e.Flags(), e.Note(),
+                            e.Category()}),
+                  c.second);
+        const QString report = import.ReportText();
+        EXPECT_TRUE(report.contains(QStringLiteral("Remarks: %1\n").arg(c.remarks.size()) +
+                                    c.remarks.join(QLatin1Char('\n'))))
+            << report.toStdString();
+    }
+}
+
 TEST_F(FuelioImportTest, DamagedLinesAreRefusedWithTheirNumberAndReason) {
     QByteArray damaged = kBackup;
     damaged.replace("\"2024-02-20 08:00\"", "\"2024-02-30 08:00\"");

@@ -104,6 +104,8 @@ TEST_F(FuellyImportTest, DamagedLinesAreRefusedWithTheirNumberAndReason) {
          "Line 3: \"maybe\" in the column \"missed_fuelup\" is neither yes nor no"},
         {"\"A\",\"m\",0,100.0,0,-1.000,3.000,0,2024-01-02,,\"\",\"\",0,0,,,\"\"\n",
          "Line 3: the column \"gallons\" cannot hold the negative number -1.000"},
+        {"\"A\",\"m\",0,,0,10.000,3.000,0,2024-01-02,,\"\",\"\",0,0,,,\"\"\n",
+         "Line 3: the line has neither an odometer reading nor a trip distance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -114,6 +116,23 @@ TEST_F(FuellyImportTest, DamagedLinesAreRefusedWithTheirNumberAndReason) {
         EXPECT_TRUE(import.ReportText().endsWith(QStringLiteral("Refused lines: 1\n") + c.reason))
             << import.ReportText().toStdString();
     }
+}
+
+TEST_F(FuellyImportTest, AFillUpLoggedWithItsTripGetsItsOdometerFromTheSameVehicle) {
+    const QByteArray header = kUsFuelup.left(kUsFuelup.indexOf('\n') + 1);
+    const QByteArray rows = "\"A\",\"m\",0,,250.5,10.000,3.000,0,2024-01-03,,\"\",\"\",0,0,,,\"\"\n"
+                            "\"B\",\"m\",0,,99.0,10.000,3.000,0,2024-01-02,,\"\",\"\",0,0,,,\"\"\n"
+                            "\"A\",\"m\",0,1000.0,0,10.000,3.000,0,2024-01-01,,\"\",\"\",0,0,,,\"\"\n"
+                            "\"B\",\"m\",0,5000.0,0,10.000,3.000,0,2024-01-01,,\"\",\"\",0,0,,,\"\"\n";
+    ASSERT_EQ(Import(QStringLiteral("trips.csv"), header + rows), ForeignImportResult::Imported);
+    const auto odometers = [this](const QString& car) {
+        std::vector<uint32_t> values;
+        for (const EntryRow& row : EntriesOf(car))
+            values.push_back(row.odometer);
+        return values;
+    };
+    EXPECT_EQ(odometers(QStringLiteral("A")), (std::vector<uint32_t>{10000, 12505}));
+    EXPECT_EQ(odometers(QStringLiteral("B")), (std::vector<uint32_t>{50000, 50990}));
 }
 
 TEST_F(FuellyImportTest, AFileWithoutAReadableLineIsAnError) {

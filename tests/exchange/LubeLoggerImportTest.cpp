@@ -63,18 +63,18 @@ TEST_F(LubeLoggerImportTest, TheDatesOrderFollowsTheUserWhereTheFileDoesNotTell)
 
 TEST_F(LubeLoggerImportTest, UnitsTheFileDoesNotStateAreAskedOrRequired) {
     // The program asks...
-    ScriptedPrompt answers({CPrompt::Answer::No, CPrompt::Answer::No});
+    ScriptedPrompt answers({CPrompt::Answer::No, CPrompt::Answer::No, CPrompt::Answer::No});
     ForeignImportSettings asking;
     asking.target = ForeignTarget::Current;
     ASSERT_EQ(Import(QStringLiteral("repairs.csv"), kUsRepairs, answers, asking),
               ForeignImportResult::Imported);
-    ASSERT_EQ(answers.asked.size(), 2u);
-    EXPECT_EQ(
-        answers.asked[0].text,
-        QStringLiteral("The file %1 does not say its units.\nAre its distances in kilometres and its fuel in "
-                       "litres?\n(\"No\": miles and gallons)")
-            .arg(QStringLiteral("repairs.csv")));
-    EXPECT_EQ(answers.asked[1].text,
+    ASSERT_EQ(answers.asked.size(), 3u);
+    EXPECT_EQ(answers.asked[0].text,
+              QStringLiteral("The file %1 does not say its units.\nAre its distances in kilometres?\n"
+                             "(\"No\": miles)")
+                  .arg(QStringLiteral("repairs.csv")));
+    EXPECT_EQ(answers.asked[1].text, QStringLiteral("Is its fuel in litres?\n(\"No\": gallons)"));
+    EXPECT_EQ(answers.asked[2].text,
               QStringLiteral("Are its gallons imperial gallons?\n(\"No\": US gallons)"));
     // ... the command line requires the answer, and a Cancel imports nothing.
     EXPECT_EQ(Import(QStringLiteral("repairs2.csv"), kUsRepairs, Into(ForeignTarget::Current)),

@@ -3,6 +3,7 @@
 #include "ForeignFixture.h"
 
 #include "calc/CurrencyTable.h"
+#include "exchange/ForeignFile.h"
 
 namespace {
 
@@ -81,6 +82,89 @@ TEST_F(SpritmonitorImportTest, ASignAndItsCodeAreOneCurrency) {
     ASSERT_EQ(Import(QStringLiteral("1234_fuelings.csv"), kFuelings, settings),
               ForeignImportResult::Imported);
     EXPECT_EQ(Entries().size(), 4u);
+}
+
+// A fueling of the short layout: date, odometer and trip as given, the rest fixed.
+QByteArray Fueling(const char* date, const char* odometer, const char* trip) {
+    return QByteArray(date) + ';' + odometer + ';' + trip + ";40,00;70,00;\"EUR\";1\n";
+}
+
+TEST_F(SpritmonitorImportTest, AFuelingWithoutAnOdometerGetsTheOneItsTripsLeadTo) {
+    struct Case {
+        const char* what;
+        QByteArray rows;
+        std::vector<std::pair<uint32_t, uint32_t>> odometers; // date key and tenths, in file order
+        QStringList refused;
+    };
+    const QString neither = QStringLiteral("the line has neither an odometer reading nor a trip distance");
+    const QString unlinked =
+        QStringLiteral("the line has no odometer reading, and no fueling with one is linked to it by trip "
+                       "distances");
+    const Case cases[] = {
+        {"newest first: forward from the reading before",
+         Fueling("18.03.2024", "", "600,00") + Fueling("04.03.2024", "0,00", "611,00") +
+             Fueling("20.02.2024", "47600,00", "0,00"),
+         {{20240318, 488110}, {20240304, 482110}, {20240220, 476000}},
+         {}},
+        {"oldest first: back from the first reading",
+         Fueling("01.02.2024", "", "") + Fueling("15.02.2024", "", "500,00") +
+             Fueling("01.03.2024", "10000,00", "400,00"),
+         {{20240201, 91000}, {20240215, 96000}, {20240301, 100000}},
+         {}},
+        {"trips add up in hundredths before the reading is rounded",
+         Fueling("01.01.2024", "1000,00", "") + Fueling("02.01.2024", "", "100,05") +
+             Fueling("03.01.2024", "", "100,05"),
+         {{20240101, 10000}, {20240102, 11001}, {20240103, 12001}},
+         {}},
+        {"fuelings of one day in the order of a newest-first file",
+         Fueling("05.01.2024", "", "50,00") + Fueling("05.01.2024", "", "100,00") +
+             Fueling("01.01.2024", "1000,00", ""),
+         {{20240105, 11500}, {20240105, 11000}, {20240101, 10000}},
+         {}},
+        {"a fueling with neither is placed by the trip of the next",
+         Fueling("01.01.2024", "1000,00", "") + Fueling("02.01.2024", "", "") +
+             Fueling("03.01.2024", "", "100,00") + Fueling("04.01.2024", "1300,00", "150,00"),
+         {{20240101, 10000}, {20240102, 10500}, {20240103, 11500}, {20240104, 13000}},
+         {}},
+        {"a fueling with neither breaks the chain",
+         Fueling("01.01.2024", "1000,00", "") + Fueling("02.01.2024", "", "") +
+             Fueling("03.01.2024", "", "100,00"),
+         {{20240101, 10000}},
+         {"Line 3: " + neither, "Line 4: " + unlinked}},
+        {"no reading anywhere",
+         Fueling("01.01.2024", "", "100,00") + Fueling("02.01.2024", "", "100,00"),
+         {},
+         {"Line 2: " + unlinked, "Line 3: " + unlinked}},
+        {"a trip longer than the reading it leads to",
+         Fueling("01.01.2024", "", "30,00") + Fueling("02.01.2024", "50,00", "100,00"),
+         {{20240102, 500}},
+         {"Line 2: " + unlinked}},
+        {"a sum beyond what an odometer holds",
+         Fueling("01.01.2024", "429496729,00", "") + Fueling("02.01.2024", "", "100,00"),
+         {{20240101, 4294967290u}},
+         {"Line 3: the odometer reading counted from the trip distances is too large"}},
+        {"a trip with letters",
+         Fueling("01.01.2024", "1000,00", "1O,00"),
+         {},
+         {"Line 2: \"1O,00\" in the column \"Trip\" is no number"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(QStringLiteral("9_fuelings.csv"),
+                  "Date;Odometer;Trip;Quantity;Total price;Currency;Type\n" + c.rows);
+        const ForeignLog log =
+            CForeignFile::Read(Path(QStringLiteral("9_fuelings.csv")), ForeignFormat::Unknown);
+        ASSERT_EQ(log.error, QString());
+        ASSERT_EQ(log.vehicles.size(), 1u);
+        std::vector<std::pair<uint32_t, uint32_t>> odometers;
+        for (const ForeignEntry& e : log.vehicles[0].entries)
+            odometers.emplace_back(e.date.DateKey(), e.odometer);
+        EXPECT_EQ(odometers, c.odometers);
+        QStringList refused;
+        for (const ForeignRefusal& r : log.refusals)
+            refused << QStringLiteral("Line %1: %2").arg(r.line).arg(r.reason);
+        EXPECT_EQ(refused, c.refused);
+    }
 }
 
 TEST_F(SpritmonitorImportTest, DamagedLinesAreRefusedWithTheirNumberAndReason) {

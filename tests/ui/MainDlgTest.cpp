@@ -508,17 +508,20 @@ TEST_F(MainDlgTest, ImportTakesOtherProgramsExportsAndAsksWhatTheyDoNotSay) {
     CFileDialog::SetChooser({});
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].filters.last(), "Other programs' exports (*.csv *.zip)");
-    ASSERT_EQ(closer.texts.size(), 3);
+    ASSERT_EQ(closer.texts.size(), 4);
     EXPECT_TRUE(closer.texts[0].contains("does not say its units"));
-    EXPECT_TRUE(closer.texts[1].startsWith("Do you want to import \"4711\" as a car of its own?"));
-    EXPECT_TRUE(closer.texts[2].startsWith("Imported from Spritmonitor into \"4711\"."));
-    EXPECT_EQ(closer.icons[2], QMessageBox::Information);
+    EXPECT_TRUE(closer.texts[1].startsWith("Is its fuel in litres?"));
+    EXPECT_TRUE(closer.texts[2].startsWith("Do you want to import \"4711\" as a car of its own?"));
+    EXPECT_TRUE(closer.texts[3].startsWith("Imported from Spritmonitor into \"4711\"."));
+    EXPECT_EQ(closer.icons[3], QMessageBox::Information);
     EXPECT_EQ(store->CurrentCarName(), "4711");
     EXPECT_EQ(Label(*dialog, CMainDlg::kCarLabel)->Value(), "4711");
     EXPECT_EQ(store->EntryCount(), 1u);
     bool km = false;
-    store->GetUnits(&km, nullptr, nullptr);
+    bool litres = false;
+    store->GetUnits(&km, &litres, nullptr);
     EXPECT_TRUE(km);
+    EXPECT_TRUE(litres);
 }
 
 TEST_F(MainDlgTest, AFailedExportSaysSo) {

@@ -204,6 +204,6 @@ TEST_F(Screenshots, ImportOfOtherProgramsExports) {
     dialog.show();
     TriggerCommand(&dialog, CMainDlg::kImport);
     CFileDialog::SetChooser({});
-    EXPECT_EQ(shot, 3);
+    EXPECT_EQ(shot, 4);
     Shoot(dialog, QSize(480, 640), "import-main-480x640");
 }

@@ -1088,10 +1088,6 @@ Möchten Sie alle Einträge umrechnen?</translation>
 %1</translation>
     </message>
     <message>
-        <source>%1 does not say its units: say --units km-l, mi-gal or mi-impgal</source>
-        <translation>%1 nennt seine Einheiten nicht: geben Sie --units km-l, mi-gal oder mi-impgal an</translation>
-    </message>
-    <message>
         <source>the data it replaced is kept as the snapshot %1</source>
         <translation>die ersetzten Daten sind als Schnappschuss %1 aufbewahrt</translation>
     </message>
@@ -1114,51 +1110,6 @@ Möchten Sie alle Einträge umrechnen?</translation>
     <message>
         <source>a Palm file is no other program&apos;s export; --from does not apply</source>
         <translation>eine Palm-Datei ist kein Export eines anderen Programms; --from gilt hier nicht</translation>
-    </message>
-    <message>
-        <source>gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND
-  cars                                   the car names, one a line
-  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
-                                         the summary rows, title TAB value, exactly as the main list shows them
-  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
-                                         date TAB mileage TAB value, as the log list shows them
-  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB label
-  import FILE [--into current|new] [--stop-on-invalid]
-  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor [--units km-l|mi-gal|mi-impgal]
-         [--into current|new] [--stop-on-invalid]
-                                         another program&apos;s export (CSV, or Fuelio&apos;s zip); new: the
-                                         car named after the vehicle; --units where the file has none
-  export FILE
-  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE
-  reminders [--due]                      the reminders&apos; list texts; --due: only those due today
-  backup FILE                            every car, entry, setting and currency in one file; works
-                                         while Gravelynth runs
-  restore FILE|SNAPSHOT                  replaces all data by a backup&apos;s or a snapshot&apos;s; the data
-                                         it replaces is kept as a snapshot first
-  snapshots                              the snapshots, oldest first: name TAB time taken
-</source>
-        <translation>gravelynth-cli [--data-dir ORDNER] [--car NAME] [--today JJJJ-MM-TT] BEFEHL
-  cars                                   die Fahrzeugnamen, einer je Zeile
-  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
-                                         die Zeilen der Übersicht, Titel TAB Wert, genau wie die Hauptliste sie zeigt
-  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
-                                         Datum TAB Kilometerstand TAB Wert, wie die Eintragsliste sie zeigt
-  chart ART                              die Punkte des Diagramms ART (0-6): x-Text TAB y-Text TAB Beschriftung
-  import DATEI [--into current|new] [--stop-on-invalid]
-  import DATEI --from auto|fuelly|fuelio|lubelogger|spritmonitor [--units km-l|mi-gal|mi-impgal]
-         [--into current|new] [--stop-on-invalid]
-                                         der Export eines anderen Programms (CSV oder Fuelios Zip); new:
-                                         das Fahrzeug heißt wie im Export; --units, wo die Datei keine nennt
-  export DATEI
-  export-recurring DATEI | import-recurring DATEI | export-reminders DATEI | import-reminders DATEI
-  reminders [--due]                      die Listentexte der Erinnerungen; --due: nur die heute fälligen
-  backup DATEI                           alle Fahrzeuge, Einträge, Einstellungen und Währungen in einer
-                                         Datei; geht auch, während Gravelynth läuft
-  restore DATEI|SCHNAPPSCHUSS            ersetzt alle Daten durch die einer Sicherung oder eines
-                                         Schnappschusses; die ersetzten Daten werden zuerst als
-                                         Schnappschuss aufbewahrt
-  snapshots                              die Schnappschüsse, älteste zuerst: Name TAB Aufnahmezeit
-</translation>
     </message>
     <message>
         <source>the settings file %1 cannot be read: %2</source>
@@ -1291,14 +1242,6 @@ Möchten Sie alle Einträge umrechnen?</translation>
     <message>
         <source>Nothing was imported.</source>
         <translation>Nichts wurde importiert.</translation>
-    </message>
-    <message>
-        <source>The file %1 does not say its units.
-Are its distances in kilometres and its fuel in litres?
-(&quot;No&quot;: miles and gallons)</source>
-        <translation>Die Datei %1 nennt ihre Einheiten nicht.
-Sind ihre Strecken in Kilometern und ihr Kraftstoff in Litern?
-(„Nein“: Meilen und Gallonen)</translation>
     </message>
     <message>
         <source>Are its gallons imperial gallons?
@@ -1573,6 +1516,105 @@ Die ersetzten Daten sind als Schnappschuss %2 aufbewahrt.</translation>
             <numerusform>%n Erinnerung</numerusform>
             <numerusform>%n Erinnerungen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 does not say its units: say --units %2</source>
+        <translation>%1 nennt seine Einheiten nicht: geben Sie --units %2 an</translation>
+    </message>
+    <message>
+        <source>gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND
+  cars                                   the car names, one a line
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
+                                         the summary rows, title TAB value, exactly as the main list shows them
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         date TAB mileage TAB value, as the log list shows them
+  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB label
+  import FILE [--into current|new] [--stop-on-invalid]
+  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor
+         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
+                                         another program&apos;s export (CSV, or Fuelio&apos;s zip); new: the
+                                         car named after the vehicle; --units where the file has none
+  export FILE
+  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE
+  reminders [--due]                      the reminders&apos; list texts; --due: only those due today
+  backup FILE                            every car, entry, setting and currency in one file; works
+                                         while Gravelynth runs
+  restore FILE|SNAPSHOT                  replaces all data by a backup&apos;s or a snapshot&apos;s; the data
+                                         it replaces is kept as a snapshot first
+  snapshots                              the snapshots, oldest first: name TAB time taken
+</source>
+        <translation>gravelynth-cli [--data-dir ORDNER] [--car NAME] [--today JJJJ-MM-TT] BEFEHL
+  cars                                   die Fahrzeugnamen, einer je Zeile
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
+                                         die Zeilen der Übersicht, Titel TAB Wert, genau wie die Hauptliste sie zeigt
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         Datum TAB Kilometerstand TAB Wert, wie die Eintragsliste sie zeigt
+  chart ART                              die Punkte des Diagramms ART (0-6): x-Text TAB y-Text TAB Beschriftung
+  import DATEI [--into current|new] [--stop-on-invalid]
+  import DATEI --from auto|fuelly|fuelio|lubelogger|spritmonitor
+         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
+                                         der Export eines anderen Programms (CSV oder Fuelios Zip); new:
+                                         das Fahrzeug heißt wie im Export; --units, wo die Datei keine nennt
+  export DATEI
+  export-recurring DATEI | import-recurring DATEI | export-reminders DATEI | import-reminders DATEI
+  reminders [--due]                      die Listentexte der Erinnerungen; --due: nur die heute fälligen
+  backup DATEI                           alle Fahrzeuge, Einträge, Einstellungen und Währungen in einer
+                                         Datei; geht auch, während Gravelynth läuft
+  restore DATEI|SCHNAPPSCHUSS            ersetzt alle Daten durch die einer Sicherung oder eines
+                                         Schnappschusses; die ersetzten Daten werden zuerst als
+                                         Schnappschuss aufbewahrt
+  snapshots                              die Schnappschüsse, älteste zuerst: Name TAB Aufnahmezeit
+</translation>
+    </message>
+    <message>
+        <source>The file %1 does not say its units.
+Are its distances in kilometres?
+(&quot;No&quot;: miles)</source>
+        <translation>Die Datei %1 nennt ihre Einheiten nicht.
+Sind ihre Strecken in Kilometern?
+(„Nein“: Meilen)</translation>
+    </message>
+    <message>
+        <source>Is its fuel in litres?
+(&quot;No&quot;: gallons)</source>
+        <translation>Ist ihr Kraftstoff in Litern?
+(„Nein“: Gallonen)</translation>
+    </message>
+    <message>
+        <source>Remarks: %1</source>
+        <translation>Anmerkungen: %1</translation>
+    </message>
+    <message>
+        <source>the section &quot;%1&quot; is not imported (lines in it: %2)</source>
+        <translation>der Abschnitt „%1“ wird nicht importiert (Zeilen darin: %2)</translation>
+    </message>
+    <message>
+        <source>Fuel (tank 2)</source>
+        <translation>Kraftstoff (Tank 2)</translation>
+    </message>
+    <message>
+        <source>Fuel of tank 2</source>
+        <translation>Kraftstoff von Tank 2</translation>
+    </message>
+    <message>
+        <source>%1 (Fuelio&apos;s unit %2)</source>
+        <translation>%1 (Fuelio-Einheit %2)</translation>
+    </message>
+    <message>
+        <source>the fuel of tank 2 is in a unit the car cannot hold: the line is a cost, its amount in the note</source>
+        <translation>der Kraftstoff von Tank 2 hat eine Einheit, die das Fahrzeug nicht führen kann: die Zeile wird zu Kosten, ihre Menge steht in der Notiz</translation>
+    </message>
+    <message>
+        <source>the line has neither an odometer reading nor a trip distance</source>
+        <translation>die Zeile hat weder einen Kilometerstand noch eine Teilstrecke</translation>
+    </message>
+    <message>
+        <source>the line has no odometer reading, and no fueling with one is linked to it by trip distances</source>
+        <translation>die Zeile hat keinen Kilometerstand, und keine Betankung mit einem ist über Teilstrecken mit ihr verbunden</translation>
+    </message>
+    <message>
+        <source>the odometer reading counted from the trip distances is too large</source>
+        <translation>der aus den Teilstrecken gezählte Kilometerstand ist zu groß</translation>
     </message>
 </context>
 </TS>
