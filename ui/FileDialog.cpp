@@ -18,7 +18,9 @@ QString Choose(QWidget* parent, const CFileDialog::Request& request) {
 
     QFileDialog dialog(parent);
     dialog.setNameFilters(request.filters);
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.setDirectory(request.folder.isEmpty()
+                            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                            : request.folder);
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -62,19 +64,21 @@ QStringList CFileDialog::QtFilters(const QString& filterText) {
     return filters;
 }
 
-QString CFileDialog::OpenFileName(QWidget* parent, const QString& filterText) {
+QString CFileDialog::OpenFileName(QWidget* parent, const QString& filterText, const QString& folder) {
     Request request;
     request.filters = QtFilters(filterText);
+    request.folder = folder;
     return Choose(parent, request);
 }
 
 QString CFileDialog::SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,
-                                  const QString& proposedName) {
+                                  const QString& proposedName, const QString& folder) {
     Request request;
     request.save = true;
     request.filters = QtFilters(filterText);
     request.defaultExtension = defaultExtension;
     request.proposedName = proposedName;
+    request.folder = folder;
     return Choose(parent, request);
 }
 

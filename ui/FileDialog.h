@@ -17,16 +17,18 @@ public:
         QStringList filters; // Qt form: "Comma Separated (*.csv)"
         QString defaultExtension;
         QString proposedName;
+        QString folder; // where it opens; "" for the documents folder
     };
     // Answers the chosen path, "" for Cancel.
     using Chooser = std::function<QString(const Request&)>;
 
-    // An existing file; "" when cancelled.
-    static QString OpenFileName(QWidget* parent, const QString& filterText);
+    // An existing file; "" when cancelled. The dialog opens in folder, or without one in the
+    // documents folder.
+    static QString OpenFileName(QWidget* parent, const QString& filterText, const QString& folder = QString());
     // A path to write; the dialog adds the default extension to a bare name and asks before
     // replacing an existing file. "" when cancelled.
     static QString SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,
-                                const QString& proposedName);
+                                const QString& proposedName, const QString& folder = QString());
 
     // The filter of log import and export: CSV files and Palm car files.
     static QString LogFileFilter();

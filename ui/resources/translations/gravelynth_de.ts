@@ -1546,5 +1546,17 @@ Die ersetzten Daten sind als Schnappschuss %2 aufbewahrt.</translation>
         <source>%1: the data was imported into the car %2, but the settings file %3 cannot be written, so %2 is not the current car</source>
         <translation>%1: Die Daten wurden in das Auto %2 importiert, aber die Einstellungsdatei %3 kann nicht geschrieben werden, daher ist %2 nicht das aktuelle Auto</translation>
     </message>
+    <message>
+        <source>Backing up all data...</source>
+        <translation>Alle Daten werden gesichert...</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be written, so the next restore does not open in this folder.</source>
+        <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden, daher öffnet die nächste Wiederherstellung nicht in diesem Ordner.</translation>
+    </message>
+    <message>
+        <source>Restoring all data...</source>
+        <translation>Alle Daten werden wiederhergestellt...</translation>
+    </message>
 </context>
 </TS>
