@@ -75,13 +75,19 @@ void CBackupCommands::BackUp() {
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }
-    QString text = CText::tr("All data was backed up to %1.").arg(QDir::toNativeSeparators(path));
     // Remembered only once the backup is there: the restore opens where backups are.
-    if (!WriteSettingString(QLatin1String(kSection), QLatin1String(kFolderValue), QFileInfo(path).absolutePath()))
-        text += QStringLiteral("\n\n") +
-                CText::tr("The settings file %1 cannot be written, so the next restore does not open in this folder.")
-                    .arg(QDir::toNativeSeparators(SettingsFilePath()));
-    CMessagePrompt::Show(m_window, text, CPrompt::Buttons::Ok, CPrompt::Icon::Information);
+    CMessagePrompt::Show(m_window,
+                         CText::tr("All data was backed up to %1.").arg(QDir::toNativeSeparators(path)) +
+                             RememberBackupFolder(QFileInfo(path).absolutePath()),
+                         CPrompt::Buttons::Ok, CPrompt::Icon::Information);
+}
+
+QString CBackupCommands::RememberBackupFolder(const QString& folder) {
+    if (folder.isEmpty() || WriteSettingString(QLatin1String(kSection), QLatin1String(kFolderValue), folder))
+        return QString();
+    return QStringLiteral("\n\n") +
+           CText::tr("The settings file %1 cannot be written, so the next restore does not open in the folder %2.")
+               .arg(QDir::toNativeSeparators(SettingsFilePath()), QDir::toNativeSeparators(folder));
 }
 
 bool CBackupCommands::SaveOptions() {
@@ -108,6 +114,8 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
     // The snapshot of the data replaced holds this run's options.
     if (!SaveOptions())
         return RestoreResult::Cancelled;
+    // Where backups are stays so: the settings the restore brings hold the folder of their time.
+    const QString backupFolder = BackupFolder();
     CDataBackup backup(m_store, m_options);
     bool restored = false;
     {
@@ -129,7 +137,8 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
     CMessagePrompt::Show(
         m_window,
         CText::tr("All data was restored from %1.\n\nThe data it replaced is kept as the snapshot %2.")
-            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)),
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)) +
+            RememberBackupFolder(backupFolder),
         CPrompt::Buttons::Ok, CPrompt::Icon::Information);
     return RestoreResult::Restored;
 }

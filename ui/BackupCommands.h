@@ -62,6 +62,9 @@ private:
     // The options of memory into the settings file, which backups and snapshots hold; a
     // failure is shown.
     bool SaveOptions();
+    // Writes the folder of the last backup into the settings file; "" when it was written (or
+    // there is none), else a paragraph for the message that says it was not.
+    QString RememberBackupFolder(const QString& folder);
     void SnapshotDone();
 
     CCarStore& m_store;

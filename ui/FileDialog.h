@@ -17,7 +17,7 @@ public:
         QStringList filters; // Qt form: "Comma Separated (*.csv)"
         QString defaultExtension;
         QString proposedName;
-        QString folder; // where it opens; "" for the documents folder
+        QString folder; // where it opens; "" for the documents folder (StartFolder)
     };
     // Answers the chosen path, "" for Cancel.
     using Chooser = std::function<QString(const Request&)>;
@@ -35,6 +35,9 @@ public:
     // The filter of Import: the log files, then "Other programs' exports" (CSV and zip files of
     // Fuelly, Fuelio, LubeLogger and Spritmonitor).
     static QString ImportFileFilter();
+    // The folder a dialog opens in: folder when it is there, else the documents folder when
+    // that is there, else the home folder.
+    static QString StartFolder(const QString& folder);
     // The filter text as Qt filters; pairs without a pattern are dropped.
     static QStringList QtFilters(const QString& filterText);
 

@@ -51,6 +51,12 @@ protected:
         options.curcar = QStringLiteral("Passat");
         options.CurrencyTable()->Rebuild({{QStringLiteral("GBP"), CCurrencyTable::PackFactor(117, 2)}});
     }
+    // Then as a restore finds the data: the car closed, the options saved.
+    void ChangeEverythingAndSettle() {
+        ChangeEverything();
+        ASSERT_TRUE(store->CloseCar());
+        ASSERT_TRUE(options.SaveOptions());
+    }
     QStringList SnapshotNames() const {
         QStringList names;
         for (const CSnapshotFolder::Snapshot& s : CSnapshotFolder(dir.Path()).List())
@@ -139,9 +145,7 @@ TEST_F(DataBackupTest, AFileThatFailsACheckChangesNothing) {
 
 TEST_F(DataBackupTest, WithoutRoomForTheSnapshotNothingIsRestored) {
     const QString backup = BackUp();
-    ChangeEverything();
-    ASSERT_TRUE(store->CloseCar());
-    ASSERT_TRUE(options.SaveOptions());
+    ChangeEverythingAndSettle();
     const QString dump = Dump();
     const QByteArray settings = Settings();
     const struct {
@@ -183,9 +187,7 @@ TEST_F(DataBackupTest, ARestoreThatFailsAtAnyWriteChangesNothing) {
     const QString backup = BackUp();
     const QString backedUp = Dump();
     const QByteArray backedUpSettings = Settings();
-    ChangeEverything();
-    ASSERT_TRUE(store->CloseCar());
-    ASSERT_TRUE(options.SaveOptions());
+    ChangeEverythingAndSettle();
     const QString dump = Dump();
     const QByteArray settings = Settings();
     FaultyDisk disk;
@@ -217,9 +219,7 @@ TEST_F(DataBackupTest, ARestoreThatFailsAtAnyWriteChangesNothing) {
 TEST_F(DataBackupTest, ASettingsFileThatCannotBeCommittedPutsTheCarsBack) {
     const QString backup = BackUp();
     const QString backedUp = Dump();
-    ChangeEverything();
-    ASSERT_TRUE(store->CloseCar());
-    ASSERT_TRUE(options.SaveOptions());
+    ChangeEverythingAndSettle();
     const QString dump = Dump();
     const QByteArray settings = Settings();
     const struct {
@@ -280,9 +280,7 @@ TEST_F(DataBackupTest, TheCopiesRunInTheWorker) {
     const QString backup = BackUp();
     EXPECT_EQ(jobs, 1) << "the backup";
     const QString dump = Dump();
-    ChangeEverything();
-    ASSERT_TRUE(store->CloseCar());
-    ASSERT_TRUE(options.SaveOptions());
+    ChangeEverythingAndSettle();
     jobs = 0;
     ASSERT_TRUE(data->Restore(backup, kNow)) << data->LastError().toStdString();
     EXPECT_EQ(jobs, 2) << "the check of the backup and the snapshot of the data replaced";

@@ -297,6 +297,15 @@ TEST_F(BackupCommandsTest, TheFileDialogsOpenWhereBackupsAre) {
              ASSERT_EQ(closer.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
          },
          mine, mine},
+        {"a restore whose settings are older than that backup",
+         [&] {
+             ChooseFile(mine + "/one.gravelynth-backup");
+             MessageBoxCloser closer;
+             ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
+             ASSERT_EQ(closer.icons.size(), 2);
+             ASSERT_EQ(closer.icons[1], QMessageBox::Information);
+         },
+         mine, mine},
         {"its folder gone", [&] { ASSERT_TRUE(QDir(mine).removeRecursively()); }, "", snapshots},
     };
     for (const Case& c : cases) {
@@ -310,9 +319,9 @@ TEST_F(BackupCommandsTest, TheFileDialogsOpenWhereBackupsAre) {
     ChooseFile(QString());
     ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
     ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
-    ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[2].folder, mine);
+    ASSERT_EQ(requests.size(), 5u);
     EXPECT_EQ(requests[3].folder, mine);
+    EXPECT_EQ(requests[4].folder, mine);
 }
 
 // The warning boxes shown without blocking the window.

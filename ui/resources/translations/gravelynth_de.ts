@@ -1551,12 +1551,12 @@ Die ersetzten Daten sind als Schnappschuss %2 aufbewahrt.</translation>
         <translation>Alle Daten werden gesichert...</translation>
     </message>
     <message>
-        <source>The settings file %1 cannot be written, so the next restore does not open in this folder.</source>
-        <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden, daher öffnet die nächste Wiederherstellung nicht in diesem Ordner.</translation>
-    </message>
-    <message>
         <source>Restoring all data...</source>
         <translation>Alle Daten werden wiederhergestellt...</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be written, so the next restore does not open in the folder %2.</source>
+        <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden, daher öffnet die nächste Wiederherstellung nicht im Ordner %2.</translation>
     </message>
 </context>
 </TS>
