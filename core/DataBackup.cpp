@@ -120,8 +120,8 @@ bool CDataBackup::KeepCurrentData(const QString& backup, const QDateTime& now) {
     QString kept;
     QString error;
     m_worker([&] {
-        taken = snapshots.Take(storeFile, settingsFile, CSnapshotFolder::Kind::BeforeRestore, now, &kept, &error,
-                               keep);
+        taken = snapshots.Take(storeFile, settingsFile, CSnapshotFolder::Kind::BeforeRestore, now, &kept,
+                               &error, keep);
     });
     m_kept = kept;
     // A snapshot that was written but an old one that could not be removed leaves the data safe.

@@ -68,7 +68,8 @@ struct DirCloser {
 
 } // namespace
 
-CSnapshotCleaner::CSnapshotCleaner(const std::string& dataFolder) : m_folder(dataFolder + '/' + kFolderName) {}
+CSnapshotCleaner::CSnapshotCleaner(const std::string& dataFolder)
+    : m_folder(dataFolder + '/' + kFolderName) {}
 
 bool CSnapshotCleaner::IsProgramFile(std::string_view name) {
     // SQLite's journal files beside a file it was writing when the program ended.

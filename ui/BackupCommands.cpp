@@ -40,7 +40,8 @@ QString CBackupCommands::RestoreFolder() const {
     const QString last = BackupFolder();
     if (!last.isEmpty())
         return last;
-    const QString snapshots = CSnapshotFolder(QFileInfo(m_store.RecordStore().FilePath()).absolutePath()).Path();
+    const QString snapshots =
+        CSnapshotFolder(QFileInfo(m_store.RecordStore().FilePath()).absolutePath()).Path();
     return QFileInfo(snapshots).isDir() ? snapshots : QString();
 }
 
@@ -86,7 +87,8 @@ QString CBackupCommands::RememberBackupFolder(const QString& folder) {
     if (folder.isEmpty() || WriteSettingString(QLatin1String(kSection), QLatin1String(kFolderValue), folder))
         return QString();
     return QStringLiteral("\n\n") +
-           CText::tr("The settings file %1 cannot be written, so the next restore does not open in the folder %2.")
+           CText::tr(
+               "The settings file %1 cannot be written, so the next restore does not open in the folder %2.")
                .arg(QDir::toNativeSeparators(SettingsFilePath()), QDir::toNativeSeparators(folder));
 }
 

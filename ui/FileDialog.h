@@ -24,7 +24,8 @@ public:
 
     // An existing file; "" when cancelled. The dialog opens in folder, or without one in the
     // documents folder.
-    static QString OpenFileName(QWidget* parent, const QString& filterText, const QString& folder = QString());
+    static QString OpenFileName(QWidget* parent, const QString& filterText,
+                                const QString& folder = QString());
     // A path to write; the dialog adds the default extension to a bare name and asks before
     // replacing an existing file. "" when cancelled.
     static QString SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,

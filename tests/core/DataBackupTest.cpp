@@ -245,7 +245,8 @@ TEST_F(DataBackupTest, ASettingsFileThatCannotBeCommittedPutsTheCarsBack) {
 
         EXPECT_FALSE(restored);
         EXPECT_EQ(commits, 1);
-        const QString why = QStringLiteral("the settings file %1 cannot be written: ").arg(dir.SettingsFile());
+        const QString why =
+            QStringLiteral("the settings file %1 cannot be written: ").arg(dir.SettingsFile());
         EXPECT_TRUE(data->LastError().startsWith(why)) << data->LastError().toStdString();
         EXPECT_EQ(Settings(), settings) << "the old settings stay";
         EXPECT_EQ(options.curcar, QStringLiteral("Passat"));

@@ -79,8 +79,8 @@ private:
         ASSERT_TRUE(snapshots.Take(data.StoreFile(), data.SettingsFile(), CSnapshotFolder::Kind::Daily, now,
                                    &name, &error))
             << error.toStdString();
-        ASSERT_TRUE(snapshots.Take(data.StoreFile(), data.SettingsFile(), CSnapshotFolder::Kind::BeforeRestore,
-                                   now.addDays(1), &name, &error))
+        ASSERT_TRUE(snapshots.Take(data.StoreFile(), data.SettingsFile(),
+                                   CSnapshotFolder::Kind::BeforeRestore, now.addDays(1), &name, &error))
             << error.toStdString();
         const QString partial = "." + name.replace("2024-05-02", "2024-05-03") + ".Xy12Zq.partial";
         Write(partial);
@@ -124,7 +124,9 @@ TEST_F(SnapshotRemovalTest, GoWithTheCarsOnlyWhenTheUserAgrees) {
     };
     for (const Case& c : cases) {
         const bool yes = c.answer == CARROWIND_ANSWER_YES;
-        SCOPED_TRACE((yes ? "yes, folder " : c.answer == CARROWIND_ANSWER_NO ? "no, folder " : "cancel, folder ") +
+        SCOPED_TRACE((yes                               ? "yes, folder "
+                      : c.answer == CARROWIND_ANSWER_NO ? "no, folder "
+                                                        : "cancel, folder ") +
                      NameOf(c.folder));
         DataWithSnapshots data(c.folder);
         const QStringList before = data.Entries();
@@ -176,7 +178,8 @@ TEST_F(SnapshotRemovalTest, LeaveWhatIsNotThePrograms) {
     ASSERT_TRUE(QDir().mkpath(outside + "/2024-05-04-080000-000-daily.gravelynth-backup"));
     // A folder and a link that carry a snapshot's name are no snapshots.
     ASSERT_TRUE(QDir().mkpath(data.SnapshotsPath() + "/2024-05-05-080000-000-daily.gravelynth-backup"));
-    ASSERT_TRUE(QFile::link(outside, data.SnapshotsPath() + "/2024-05-06-080000-000-daily.gravelynth-backup"));
+    ASSERT_TRUE(
+        QFile::link(outside, data.SnapshotsPath() + "/2024-05-06-080000-000-daily.gravelynth-backup"));
 
     Uninstall(CARROWIND_ANSWER_YES);
 
@@ -212,7 +215,7 @@ TEST(SnapshotNames, AreTheProgramsOnlyWhenWhollyAlike) {
         {".2024-05-01-143005-123-daily.gravelynth-backup.a1B2c3.partial-journal", true},
         {"2024-05-01-143005-123-daily.gravelynth-backup-wal", true},
         {"2024-05-01-143005-123-daily.gravelynth-backup-shm", true},
-        {"2024-05-01-143005-123-weekly.gravelynth-backup", false},   // another reason
+        {"2024-05-01-143005-123-weekly.gravelynth-backup", false},    // another reason
         {"2024-05-01-143005-123-daily.gravelynth-backup.bak", false}, // renamed by the user
         {"mine-2024-05-01-143005-123-daily.gravelynth-backup", false},
         {"2024-05-01-143005-12-daily.gravelynth-backup", false}, // a digit short

@@ -67,6 +67,13 @@ protected:
         });
     }
     QString CarLabel() const { return ControlOf<CDropDownLabel>(dialog.get(), CMainDlg::kCarLabel)->Value(); }
+    // The command on the file chosen, every message answered with OK; the messages' icons.
+    QList<QMessageBox::Icon> Run(int command, const QString& path) {
+        ChooseFile(path);
+        MessageBoxCloser closer;
+        EXPECT_TRUE(TriggerCommand(dialog.get(), command));
+        return closer.icons;
+    }
     QByteArray SettingsBytes() const {
         QFile file(dir.SettingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -193,7 +200,8 @@ TEST_F(BackupCommandsTest, BackUpAndRestoreRunUnderAModalBusyWindow) {
     EventWatcher watcher([&](QObject* object, QEvent* event) {
         if (auto* busy = qobject_cast<CBusyDlg*>(object); busy && event->type() == QEvent::Show)
             shown.push_back({busy->findChild<QLabel*>("text")->text(),
-                             busy->windowModality() == Qt::ApplicationModal, busy->parentWidget() == dialog.get()});
+                             busy->windowModality() == Qt::ApplicationModal,
+                             busy->parentWidget() == dialog.get()});
     });
     dialog->show();
     QApplication::processEvents(); // the checks at start
@@ -253,8 +261,8 @@ TEST_F(BackupCommandsTest, ARestoreWhoseSettingsCannotBeWrittenPutsEverythingBac
     CDataBackup::SetSettingsCommitFaultForTests({});
     EXPECT_EQ(faults, 1);
     ASSERT_EQ(closer.texts.size(), 2);
-    EXPECT_TRUE(closer.texts[1].startsWith("The data could not be restored:\nthe settings file " + dir.SettingsFile() +
-                                           " cannot be written: "))
+    EXPECT_TRUE(closer.texts[1].startsWith("The data could not be restored:\nthe settings file " +
+                                           dir.SettingsFile() + " cannot be written: "))
         << closer.texts[1].toStdString();
     EXPECT_TRUE(closer.texts[1].endsWith("; nothing was restored"));
     EXPECT_EQ(closer.icons[1], QMessageBox::Critical);
@@ -272,6 +280,8 @@ TEST_F(BackupCommandsTest, TheFileDialogsOpenWhereBackupsAre) {
     const QString snapshots = CSnapshotFolder(dir.Path()).Path();
     const QString mine = files.filePath(QStringLiteral("backups"));
     ASSERT_TRUE(QDir().mkpath(mine));
+    using Icons = QList<QMessageBox::Icon>;
+    constexpr QMessageBox::Icon Info = QMessageBox::Information;
     struct Case {
         const char* what;
         std::function<void()> before;
@@ -282,28 +292,18 @@ TEST_F(BackupCommandsTest, TheFileDialogsOpenWhereBackupsAre) {
         {"nothing yet", [] {}, "", ""},
         {"a snapshot taken", [&] { ASSERT_TRUE(QDir().mkpath(snapshots)); }, "", snapshots},
         {"a backup written",
-         [&] {
-             ChooseFile(mine + "/one.gravelynth-backup");
-             MessageBoxCloser closer;
-             ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
-             ASSERT_EQ(closer.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
-         },
+         [&] { EXPECT_EQ(Run(CMainDlg::kBackUpAllData, mine + "/one.gravelynth-backup"), Icons{Info}); },
          mine, mine},
         {"a backup that failed",
          [&] {
-             ChooseFile(files.filePath("missing/two.gravelynth-backup"));
-             MessageBoxCloser closer;
-             ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
-             ASSERT_EQ(closer.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+             EXPECT_EQ(Run(CMainDlg::kBackUpAllData, files.filePath("missing/two.gravelynth-backup")),
+                       Icons{QMessageBox::Critical});
          },
          mine, mine},
         {"a restore whose settings are older than that backup",
          [&] {
-             ChooseFile(mine + "/one.gravelynth-backup");
-             MessageBoxCloser closer;
-             ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
-             ASSERT_EQ(closer.icons.size(), 2);
-             ASSERT_EQ(closer.icons[1], QMessageBox::Information);
+             EXPECT_EQ(Run(CMainDlg::kRestoreAllData, mine + "/one.gravelynth-backup"),
+                       (Icons{QMessageBox::Question, Info}));
          },
          mine, mine},
         {"its folder gone", [&] { ASSERT_TRUE(QDir(mine).removeRecursively()); }, "", snapshots},
