@@ -44,9 +44,23 @@ bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* setting
     return true;
 }
 
+std::function<bool()>& SettingsCommitFault() {
+    static std::function<bool()> fault;
+    return fault;
+}
+
 } // namespace
 
-CDataBackup::CDataBackup(CCarStore& store, COptions& options) : m_store(store), m_options(options) {}
+CDataBackup::CDataBackup(CCarStore& store, COptions& options)
+    : m_store(store), m_options(options), m_worker([](const std::function<void()>& job) { job(); }) {}
+
+void CDataBackup::SetWorker(Worker worker) {
+    m_worker = std::move(worker);
+}
+
+void CDataBackup::SetSettingsCommitFaultForTests(std::function<bool()> fault) {
+    SettingsCommitFault() = std::move(fault);
+}
 
 QString CDataBackup::DataDirectory() const {
     return QFileInfo(m_store.RecordStore().FilePath()).absolutePath();
@@ -63,10 +77,13 @@ bool CDataBackup::Backup(const QString& target) {
     if (m_store.IsCarOpen() && !m_store.KeepCategories())
         return Fail(CText::tr("the categories of the car %1 cannot be written: %2")
                         .arg(m_store.CurrentCarName(), m_store.LastError()));
+    // The paths are taken here: the worker must not read what this thread may change.
+    const QString storeFile = m_store.RecordStore().FilePath();
+    const QString settingsFile = SettingsFilePath();
+    bool written = false;
     QString error;
-    if (!CBackupFile::Write(m_store.RecordStore().FilePath(), SettingsFilePath(), target, &error))
-        return Fail(error);
-    return true;
+    m_worker([&] { written = CBackupFile::Write(storeFile, settingsFile, target, &error); });
+    return written || Fail(error);
 }
 
 bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
@@ -75,7 +92,9 @@ bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
     const StoreCopy copy(DataDirectory());
     QByteArray settings;
     QString error;
-    if (!PrepareCopy(backup, copy.Path(), &settings, &error))
+    bool prepared = false;
+    m_worker([&] { prepared = PrepareCopy(backup, copy.Path(), &settings, &error); });
+    if (!prepared)
         return Fail(error);
     return KeepCurrentData(backup, now) && ReplaceAll(copy.Path(), settings);
 }
@@ -95,11 +114,18 @@ bool CDataBackup::KeepCurrentData(const QString& backup, const QDateTime& now) {
     const QString keep = source.absolutePath() == QFileInfo(snapshots.Path()).absoluteFilePath()
                              ? source.fileName()
                              : QString();
+    const QString storeFile = m_store.RecordStore().FilePath();
+    const QString settingsFile = SettingsFilePath();
+    bool taken = false;
+    QString kept;
     QString error;
+    m_worker([&] {
+        taken = snapshots.Take(storeFile, settingsFile, CSnapshotFolder::Kind::BeforeRestore, now, &kept,
+                               &error, keep);
+    });
+    m_kept = kept;
     // A snapshot that was written but an old one that could not be removed leaves the data safe.
-    if (!snapshots.Take(m_store.RecordStore().FilePath(), SettingsFilePath(),
-                        CSnapshotFolder::Kind::BeforeRestore, now, &m_kept, &error, keep) &&
-        m_kept.isEmpty())
+    if (!taken && m_kept.isEmpty())
         return Fail(
             CText::tr("the data cannot be kept in a snapshot first, so nothing was restored: %1").arg(error));
     return true;
@@ -115,6 +141,8 @@ bool CDataBackup::ReplaceAll(const QString& storeCopy, const QByteArray& setting
     if (!m_store.RecordStore().ReplaceContents(storeCopy))
         return Fail(CText::tr("the car data cannot be replaced: %1; nothing was restored")
                         .arg(m_store.RecordStore().LastError()));
+    if (SettingsCommitFault() && SettingsCommitFault()())
+        settingsFile.cancelWriting();
     if (!settingsFile.commit()) {
         const QString why = settingsFile.errorString();
         if (PutBack(storeCopy))
@@ -131,9 +159,12 @@ bool CDataBackup::ReplaceAll(const QString& storeCopy, const QByteArray& setting
 }
 
 bool CDataBackup::PutBack(const QString& storeCopy) {
-    CSnapshotFolder snapshots(DataDirectory());
-    QByteArray settings;
-    QString error;
-    return PrepareCopy(snapshots.PathOf(m_kept), storeCopy, &settings, &error) &&
-           m_store.RecordStore().ReplaceContents(storeCopy);
+    const QString kept = CSnapshotFolder(DataDirectory()).PathOf(m_kept);
+    bool prepared = false;
+    m_worker([&] {
+        QByteArray settings;
+        QString error;
+        prepared = PrepareCopy(kept, storeCopy, &settings, &error);
+    });
+    return prepared && m_store.RecordStore().ReplaceContents(storeCopy);
 }

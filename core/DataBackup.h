@@ -9,13 +9,22 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class CCarStore;
 class COptions;
 
 class CDataBackup final {
 public:
+    // Runs one piece of the work and returns once it has ended. The pieces handed to it are the
+    // copies of whole files, which touch neither the car store nor the options and open their
+    // own connections, so the program runs them on a worker thread while its window waits.
+    using Worker = std::function<void(const std::function<void()>& job)>;
+
     CDataBackup(CCarStore& store, COptions& options);
+
+    // By default the work runs at once on the calling thread.
+    void SetWorker(Worker worker);
 
     // The folder of the record store's file, which holds the snapshots folder.
     QString DataDirectory() const;
@@ -35,6 +44,11 @@ public:
     // The name of the snapshot that holds the data the last restore replaced.
     QString KeptSnapshot() const { return m_kept; }
 
+    // Tests only: asked once the cars were replaced, just before the settings file takes the
+    // backup's contents; true makes that step fail, as a disk that fills up then would. An
+    // empty function ends it.
+    static void SetSettingsCommitFaultForTests(std::function<bool()> fault);
+
 private:
     bool Fail(const QString& error);
     // The open car closed and the data as it is now written to a snapshot (m_kept).
@@ -47,6 +61,7 @@ private:
 
     CCarStore& m_store;
     COptions& m_options;
+    Worker m_worker;
     QString m_error;
     QString m_kept;
 };

@@ -147,7 +147,14 @@ void CReminderDueDlg::accept() {
     done(kConfirm);
 }
 
-void CReminderDueDlg::OnLogEntry() {}
+void CReminderDueDlg::OnLogEntry() {
+    CInputDlg input(m_store, m_options, this);
+    input.PresetNote(m_reminder.Title());
+    input.PresetCategory(m_reminder.Category());
+    // Whatever the entry did, the reminder is still to be confirmed or left due here; today and
+    // the odometer shown stay those of the opening.
+    input.exec();
+}
 
 void CReminderDueDlg::OnAllReminders() {
     CRemindersDlg reminders(this, m_store);

@@ -1,11 +1,13 @@
 // The installer's four calls and the library's two settings. Only Uninstall_Init does any
-// work: it asks, and on yes deletes every car database of the program's record store.
+// work: it asks, and on yes deletes every car database of the program's record store and the
+// snapshots kept beside it.
 
 #include "Carrowind.h"
 
 #include "CarDatabaseCleaner.h"
 #include "InstallerDataLock.h"
 #include "Question.h"
+#include "SnapshotCleaner.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -60,6 +62,11 @@ void DeleteAllCarData() {
     CCarDatabaseCleaner cleaner(folder + "/gravelynth.sqlite3");
     if (cleaner.Open())
         cleaner.DeleteAllCars();
+    // The snapshots are whole copies of the cars: with them left, nothing would be removed.
+    // They go even when the store itself was left alone (another version, or none at all).
+    // What cannot be removed stays, unreported, like a car that cannot be deleted.
+    CSnapshotCleaner snapshots(folder);
+    snapshots.RemoveAll();
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // The setup library Carrowind: the four calls a package installer makes when it installs or
 // removes Gravelynth, and the two settings its caller may make first. Its only work is at
 // uninstall, where it asks whether all of the program's data shall go and, on yes, deletes
-// every car database of the record store. It shares nothing with the program but the car
-// database type and name prefix, and links nothing of it. Plain C, so any installer can load it.
+// every car database of the record store and the snapshots kept beside it. It shares nothing
+// with the program but the car database type and name prefix and the snapshots' names, and
+// links nothing of it. Plain C, so any installer can load it.
 
 #ifdef __cplusplus
 extern "C" {
@@ -41,7 +42,8 @@ CARROWIND_EXPORT int Install_Init(void* parentWindow, int firstCall, int previou
 CARROWIND_EXPORT int Install_Exit(void* parentWindow, const char* installDirectory, unsigned short failedDirs,
                                   unsigned short failedFiles, unsigned short failedRegKeys,
                                   unsigned short failedRegValues, unsigned short failedShortcuts);
-// Asks the question; on yes deletes every car database. 1 when the user cancelled, else 0.
+// Asks the question; on yes deletes every car database and the snapshots. 1 when the user
+// cancelled, else 0, whatever the deletions did.
 CARROWIND_EXPORT int Uninstall_Init(void* parentWindow, const char* installDirectory);
 CARROWIND_EXPORT int Uninstall_Exit(void* parentWindow);
 

@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "core/SnapshotFolder.h"
 #include "core/StringTable.h"
+#include "ui/BusyDlg.h"
 #include "ui/FileDialog.h"
 #include "ui/MessagePrompt.h"
 #include "ui/WaitCursor.h"
@@ -30,28 +31,65 @@ QString CBackupCommands::BackupFileFilter() {
     return CText::tr("Gravelynth Backup (%1)").arg(pattern) + QLatin1Char('|') + pattern + QStringLiteral("||");
 }
 
+QString CBackupCommands::BackupFolder() const {
+    const QString last = ReadSettingString(QLatin1String(kSection), QLatin1String(kFolderValue), QString());
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QString();
+}
+
+QString CBackupCommands::RestoreFolder() const {
+    const QString last = BackupFolder();
+    if (!last.isEmpty())
+        return last;
+    const QString snapshots =
+        CSnapshotFolder(QFileInfo(m_store.RecordStore().FilePath()).absolutePath()).Path();
+    return QFileInfo(snapshots).isDir() ? snapshots : QString();
+}
+
+namespace {
+
+// The data's work on the busy window's worker thread.
+void RunUnder(CBusyDlg& busy, CDataBackup& backup) {
+    backup.SetWorker([&busy](const std::function<void()>& job) { busy.Run(job); });
+}
+
+} // namespace
+
 void CBackupCommands::BackUp() {
     const QString proposed =
         QStringLiteral("Gravelynth-%1.%2")
             .arg(QDate::currentDate().toString(Qt::ISODate), QLatin1String(CBackupFile::kFileEnding));
-    const QString path = CFileDialog::SaveFileName(m_window, BackupFileFilter(),
-                                                   QLatin1String(CBackupFile::kFileEnding), proposed);
+    const QString path = CFileDialog::SaveFileName(
+        m_window, BackupFileFilter(), QLatin1String(CBackupFile::kFileEnding), proposed, BackupFolder());
     if (path.isEmpty() || !SaveOptions())
         return;
-    WaitForSnapshot();
     CDataBackup backup(m_store, m_options);
     bool written = false;
     {
         CWaitCursor wait;
+        CBusyDlg busy(CText::tr("Backing up all data..."), m_window);
+        WaitForSnapshot(&busy);
+        RunUnder(busy, backup);
         written = backup.Backup(path);
     }
-    if (written)
-        CMessagePrompt::Show(m_window,
-                             CText::tr("All data was backed up to %1.").arg(QDir::toNativeSeparators(path)),
-                             CPrompt::Buttons::Ok, CPrompt::Icon::Information);
-    else
+    if (!written) {
         CMessagePrompt::Show(m_window, CText::tr("The backup could not be written:\n%1").arg(backup.LastError()),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        return;
+    }
+    // Remembered only once the backup is there: the restore opens where backups are.
+    CMessagePrompt::Show(m_window,
+                         CText::tr("All data was backed up to %1.").arg(QDir::toNativeSeparators(path)) +
+                             RememberBackupFolder(QFileInfo(path).absolutePath()),
+                         CPrompt::Buttons::Ok, CPrompt::Icon::Information);
+}
+
+QString CBackupCommands::RememberBackupFolder(const QString& folder) {
+    if (folder.isEmpty() || WriteSettingString(QLatin1String(kSection), QLatin1String(kFolderValue), folder))
+        return QString();
+    return QStringLiteral("\n\n") +
+           CText::tr(
+               "The settings file %1 cannot be written, so the next restore does not open in the folder %2.")
+               .arg(QDir::toNativeSeparators(SettingsFilePath()), QDir::toNativeSeparators(folder));
 }
 
 bool CBackupCommands::SaveOptions() {
@@ -65,7 +103,7 @@ bool CBackupCommands::SaveOptions() {
 }
 
 CBackupCommands::RestoreResult CBackupCommands::Restore() {
-    const QString path = CFileDialog::OpenFileName(m_window, BackupFileFilter());
+    const QString path = CFileDialog::OpenFileName(m_window, BackupFileFilter(), RestoreFolder());
     if (path.isEmpty())
         return RestoreResult::Cancelled;
     const QString question =
@@ -78,12 +116,18 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
     // The snapshot of the data replaced holds this run's options.
     if (!SaveOptions())
         return RestoreResult::Cancelled;
-    // The snapshot of the start must not be written while the data changes under it.
-    WaitForSnapshot();
+    // Where backups are stays so: the settings the restore brings hold the folder of their time.
+    const QString backupFolder = BackupFolder();
     CDataBackup backup(m_store, m_options);
     bool restored = false;
     {
         CWaitCursor wait;
+        CBusyDlg busy(CText::tr("Restoring all data..."), m_window);
+        // The snapshot of the start must not be written while the data changes under it.
+        WaitForSnapshot(&busy);
+        // Checking the file and keeping the data as it is run on the worker; closing the car and
+        // replacing the store's contents stay here, on the store's own connection.
+        RunUnder(busy, backup);
         restored = backup.Restore(path);
     }
     if (!restored) {
@@ -95,7 +139,8 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
     CMessagePrompt::Show(
         m_window,
         CText::tr("All data was restored from %1.\n\nThe data it replaced is kept as the snapshot %2.")
-            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)),
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)) +
+            RememberBackupFolder(backupFolder),
         CPrompt::Buttons::Ok, CPrompt::Icon::Information);
     return RestoreResult::Restored;
 }
@@ -119,16 +164,22 @@ void CBackupCommands::StartDailySnapshot(const QDateTime& now) {
     }));
     QThread* thread = m_thread.get();
     connect(thread, &QThread::finished, this, [this, thread] {
-        // Not when WaitForSnapshot has already seen this one to its end.
-        if (m_thread.get() == thread)
+        // Not when WaitForSnapshot sees (or has seen) this one to its end.
+        if (m_thread.get() == thread && !m_waitingForSnapshot)
             SnapshotDone();
     });
     m_thread->start(QThread::LowPriority);
 }
 
-void CBackupCommands::WaitForSnapshot() {
+void CBackupCommands::WaitForSnapshot(CBusyDlg* busy) {
     if (!m_thread)
         return;
+    if (busy) {
+        QThread* thread = m_thread.get();
+        m_waitingForSnapshot = true;
+        busy->Run([thread] { thread->wait(); });
+        m_waitingForSnapshot = false;
+    }
     m_thread->wait();
     SnapshotDone();
 }

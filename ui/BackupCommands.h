@@ -1,14 +1,16 @@
 #pragma once
 // CBackupCommands: the main window's "Back Up All Data..." and "Restore All Data..." (the
-// file dialogs, the question before a restore, the messages), and the daily snapshot, which is
-// written on a worker thread with its own SQLite connections so that a large store never holds
-// up the window. A child of the main window; borrows its car store and options.
+// file dialogs, the question before a restore, the messages), and the daily snapshot. The
+// copies of whole files run on worker threads with their own SQLite connections, so that a
+// large store never holds up the window: the snapshot behind the window, a backup or restore
+// under a modal busy window. A child of the main window; borrows its car store and options.
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <memory>
 
+class CBusyDlg;
 class CCarStore;
 class COptions;
 class QThread;
@@ -35,11 +37,22 @@ public:
     // Starts the daily snapshot on a worker thread when none was taken in the day up to now.
     // A failure is shown once, in a box that does not block the window.
     void StartDailySnapshot(const QDateTime& now = QDateTime::currentDateTimeUtc());
-    // Waits until a snapshot being written is done (and a failure shown).
-    void WaitForSnapshot();
+    // Waits until a snapshot being written is done (and a failure shown), under the busy
+    // window when there is one, else holding up this thread.
+    void WaitForSnapshot(CBusyDlg* busy = nullptr);
 
     // The filter of the file dialogs: backups and snapshots.
     static QString BackupFileFilter();
+
+    // Where the file dialogs open: the folder of the last backup written, when it is still
+    // there; for a restore else the snapshots folder, when there is one; else "" (the
+    // dialog's own choice).
+    QString BackupFolder() const;
+    QString RestoreFolder() const;
+
+    // The settings section and value that remember the folder of the last backup.
+    static constexpr const char* kSection = "Backup";
+    static constexpr const char* kFolderValue = "folder";
 
 signals:
     // The daily snapshot's end: its name, or "" when it failed (error says why).
@@ -49,12 +62,17 @@ private:
     // The options of memory into the settings file, which backups and snapshots hold; a
     // failure is shown.
     bool SaveOptions();
+    // Writes the folder of the last backup into the settings file; "" when it was written (or
+    // there is none), else a paragraph for the message that says it was not.
+    QString RememberBackupFolder(const QString& folder);
     void SnapshotDone();
 
     CCarStore& m_store;
     COptions& m_options;
     QWidget* m_window;
     std::unique_ptr<QThread> m_thread;
+    // While a busy window waits for the snapshot, which it then sees to its end itself.
+    bool m_waitingForSnapshot = false;
     // Written by the worker, read once it has ended.
     QString m_snapshotName;
     QString m_snapshotError;

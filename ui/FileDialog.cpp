@@ -2,8 +2,12 @@
 
 #include "core/StringTable.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QStandardPaths>
+#include <QTreeView>
 
 namespace {
 
@@ -18,7 +22,13 @@ QString Choose(QWidget* parent, const CFileDialog::Request& request) {
 
     QFileDialog dialog(parent);
     dialog.setNameFilters(request.filters);
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.setDirectory(CFileDialog::StartFolder(request.folder));
+    // Room for whole names: backups and snapshots differ only at the end of long names
+    // ("...-143005-123-daily.gravelynth-backup"), which an elided column hides; and for the
+    // whole size and time, which tell them apart too.
+    if (auto* details = dialog.findChild<QTreeView*>())
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 440)));
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -34,6 +44,15 @@ QString Choose(QWidget* parent, const CFileDialog::Request& request) {
 }
 
 } // namespace
+
+QString CFileDialog::StartFolder(const QString& folder) {
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A folder that is not there would leave the dialog where the last one was, which may be
+    // anywhere (the snapshots, say).
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 QString CFileDialog::LogFileFilter() {
     return LoadStringRes(Str::CsvFilter) + LoadStringRes(Str::PalmFilter) + QLatin1Char('|');
@@ -62,19 +81,21 @@ QStringList CFileDialog::QtFilters(const QString& filterText) {
     return filters;
 }
 
-QString CFileDialog::OpenFileName(QWidget* parent, const QString& filterText) {
+QString CFileDialog::OpenFileName(QWidget* parent, const QString& filterText, const QString& folder) {
     Request request;
     request.filters = QtFilters(filterText);
+    request.folder = folder;
     return Choose(parent, request);
 }
 
 QString CFileDialog::SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,
-                                  const QString& proposedName) {
+                                  const QString& proposedName, const QString& folder) {
     Request request;
     request.save = true;
     request.filters = QtFilters(filterText);
     request.defaultExtension = defaultExtension;
     request.proposedName = proposedName;
+    request.folder = folder;
     return Choose(parent, request);
 }
 

@@ -17,22 +17,28 @@ public:
         QStringList filters; // Qt form: "Comma Separated (*.csv)"
         QString defaultExtension;
         QString proposedName;
+        QString folder; // where it opens; "" for the documents folder (StartFolder)
     };
     // Answers the chosen path, "" for Cancel.
     using Chooser = std::function<QString(const Request&)>;
 
-    // An existing file; "" when cancelled.
-    static QString OpenFileName(QWidget* parent, const QString& filterText);
+    // An existing file; "" when cancelled. The dialog opens in folder, or without one in the
+    // documents folder.
+    static QString OpenFileName(QWidget* parent, const QString& filterText,
+                                const QString& folder = QString());
     // A path to write; the dialog adds the default extension to a bare name and asks before
     // replacing an existing file. "" when cancelled.
     static QString SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,
-                                const QString& proposedName);
+                                const QString& proposedName, const QString& folder = QString());
 
     // The filter of log import and export: CSV files and Palm car files.
     static QString LogFileFilter();
     // The filter of Import: the log files, then "Other programs' exports" (CSV and zip files of
     // Fuelly, Fuelio, LubeLogger and Spritmonitor).
     static QString ImportFileFilter();
+    // The folder a dialog opens in: folder when it is there, else the documents folder when
+    // that is there, else the home folder.
+    static QString StartFolder(const QString& folder);
     // The filter text as Qt filters; pairs without a pattern are dropped.
     static QStringList QtFilters(const QString& filterText);
 

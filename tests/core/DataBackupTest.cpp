@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -49,6 +50,12 @@ protected:
         options.logviewtype = 5;
         options.curcar = QStringLiteral("Passat");
         options.CurrencyTable()->Rebuild({{QStringLiteral("GBP"), CCurrencyTable::PackFactor(117, 2)}});
+    }
+    // Then as a restore finds the data: the car closed, the options saved.
+    void ChangeEverythingAndSettle() {
+        ChangeEverything();
+        ASSERT_TRUE(store->CloseCar());
+        ASSERT_TRUE(options.SaveOptions());
     }
     QStringList SnapshotNames() const {
         QStringList names;
@@ -138,9 +145,7 @@ TEST_F(DataBackupTest, AFileThatFailsACheckChangesNothing) {
 
 TEST_F(DataBackupTest, WithoutRoomForTheSnapshotNothingIsRestored) {
     const QString backup = BackUp();
-    ChangeEverything();
-    ASSERT_TRUE(store->CloseCar());
-    ASSERT_TRUE(options.SaveOptions());
+    ChangeEverythingAndSettle();
     const QString dump = Dump();
     const QByteArray settings = Settings();
     const struct {
@@ -182,9 +187,7 @@ TEST_F(DataBackupTest, ARestoreThatFailsAtAnyWriteChangesNothing) {
     const QString backup = BackUp();
     const QString backedUp = Dump();
     const QByteArray backedUpSettings = Settings();
-    ChangeEverything();
-    ASSERT_TRUE(store->CloseCar());
-    ASSERT_TRUE(options.SaveOptions());
+    ChangeEverythingAndSettle();
     const QString dump = Dump();
     const QByteArray settings = Settings();
     FaultyDisk disk;
@@ -208,6 +211,83 @@ TEST_F(DataBackupTest, ARestoreThatFailsAtAnyWriteChangesNothing) {
     EXPECT_TRUE(replacing);
     EXPECT_EQ(Dump(), backedUp);
     EXPECT_EQ(Settings(), backedUpSettings);
+}
+
+// The settings file refuses the backup's contents after the cars were replaced. The cars go
+// back from the snapshot just taken and the user hears that nothing was restored; when even
+// that fails, the user hears where the data as it was is kept, and it comes back from there.
+TEST_F(DataBackupTest, ASettingsFileThatCannotBeCommittedPutsTheCarsBack) {
+    const QString backup = BackUp();
+    const QString backedUp = Dump();
+    ChangeEverythingAndSettle();
+    const QString dump = Dump();
+    const QByteArray settings = Settings();
+    const struct {
+        const char* what;
+        bool putBackFails;
+    } cases[] = {{"cars put back", false}, {"cars not put back", true}};
+    int minute = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyDisk disk;
+        int commits = 0;
+        CDataBackup::SetSettingsCommitFaultForTests([&] {
+            ++commits;
+            // The cars must be the backup's by now, or this is not the step after the replacement.
+            EXPECT_EQ(Dump(), backedUp);
+            if (c.putBackFails)
+                disk.FailWritesFrom(1, FaultyDisk::Fault::Full);
+            return true;
+        });
+        const bool restored = data->Restore(backup, kNow.addSecs(60 * ++minute));
+        CDataBackup::SetSettingsCommitFaultForTests({});
+        disk.Disarm();
+
+        EXPECT_FALSE(restored);
+        EXPECT_EQ(commits, 1);
+        const QString why =
+            QStringLiteral("the settings file %1 cannot be written: ").arg(dir.SettingsFile());
+        EXPECT_TRUE(data->LastError().startsWith(why)) << data->LastError().toStdString();
+        EXPECT_EQ(Settings(), settings) << "the old settings stay";
+        EXPECT_EQ(options.curcar, QStringLiteral("Passat"));
+        EXPECT_EQ(CurrencyNames(options), QStringList{"GBP"});
+        EXPECT_FALSE(Files(dir.Path()).join(' ').contains(QLatin1String("restoring")));
+        if (!c.putBackFails) {
+            EXPECT_TRUE(data->LastError().endsWith(QLatin1String("; nothing was restored")));
+            EXPECT_EQ(Dump(), dump) << "the old cars are back";
+            continue;
+        }
+        EXPECT_TRUE(data->LastError().endsWith(
+            QStringLiteral("; the cars are the backup's, the settings are not; the data as it was is in the "
+                           "snapshot %1")
+                .arg(data->KeptSnapshot())))
+            << data->LastError().toStdString();
+        EXPECT_EQ(Dump(), backedUp);
+        ASSERT_TRUE(data->Restore(CSnapshotFolder(dir.Path()).PathOf(data->KeptSnapshot()), kNow.addDays(1)))
+            << data->LastError().toStdString();
+        EXPECT_EQ(Dump(), dump) << "the snapshot named holds the data as it was";
+        EXPECT_EQ(Settings(), settings);
+    }
+}
+
+// The copies of whole files go to the worker, each once; what the restore does is the same.
+TEST_F(DataBackupTest, TheCopiesRunInTheWorker) {
+    int jobs = 0;
+    data->SetWorker([&](const std::function<void()>& job) {
+        ++jobs;
+        std::thread worker(job);
+        worker.join();
+    });
+    const QString backup = BackUp();
+    EXPECT_EQ(jobs, 1) << "the backup";
+    const QString dump = Dump();
+    ChangeEverythingAndSettle();
+    jobs = 0;
+    ASSERT_TRUE(data->Restore(backup, kNow)) << data->LastError().toStdString();
+    EXPECT_EQ(jobs, 2) << "the check of the backup and the snapshot of the data replaced";
+    EXPECT_EQ(Dump(), dump);
+    EXPECT_EQ(options.curcar, QStringLiteral("Polo"));
+    EXPECT_EQ(SnapshotNames().size(), 1);
 }
 
 TEST_F(DataBackupTest, RestoringTheOldestSnapshotKeepsIt) {

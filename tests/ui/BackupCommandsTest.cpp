@@ -4,15 +4,18 @@
 
 #include "common/StoreDump.h"
 #include "core/BackupFile.h"
+#include "core/DataBackup.h"
 #include "core/Options.h"
 #include "core/SnapshotFolder.h"
 #include "ui/BackupCommands.h"
+#include "ui/BusyDlg.h"
 #include "ui/DropDownLabel.h"
 #include "ui/FileDialog.h"
 #include "ui/MainDlg.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +23,24 @@
 namespace {
 
 const QDateTime kNow(QDate(2024, 5, 1), QTime(8, 0, 0), Qt::UTC);
+
+// Calls back on every event of the application for as long as it lives.
+class EventWatcher : public QObject {
+public:
+    explicit EventWatcher(std::function<void(QObject*, QEvent*)> seen) : m_seen(std::move(seen)) {
+        qApp->installEventFilter(this);
+    }
+    ~EventWatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        m_seen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> m_seen;
+};
 
 class BackupCommandsTest : public StoreFixture {
 protected:
@@ -46,6 +67,17 @@ protected:
         });
     }
     QString CarLabel() const { return ControlOf<CDropDownLabel>(dialog.get(), CMainDlg::kCarLabel)->Value(); }
+    // The command on the file chosen, every message answered with OK; the messages' icons.
+    QList<QMessageBox::Icon> Run(int command, const QString& path) {
+        ChooseFile(path);
+        MessageBoxCloser closer;
+        EXPECT_TRUE(TriggerCommand(dialog.get(), command));
+        return closer.icons;
+    }
+    QByteArray SettingsBytes() const {
+        QFile file(dir.SettingsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     QStringList SnapshotNames() const {
         QStringList names;
         for (const CSnapshotFolder::Snapshot& s : CSnapshotFolder(dir.Path()).List())
@@ -154,6 +186,142 @@ TEST_F(BackupCommandsTest, ARefusedRestoreSaysWhyAndKeepsTheWindowAsItWas) {
     EXPECT_EQ(store->CurrentCarName(), "Golf");
     EXPECT_EQ(DumpStore(*records), before);
     EXPECT_TRUE(SnapshotNames().isEmpty());
+}
+
+// Under the busy window, shown at once here, the commands do and say what they do without it.
+TEST_F(BackupCommandsTest, BackUpAndRestoreRunUnderAModalBusyWindow) {
+    CBusyDlg::SetShowDelay(0);
+    struct Shown {
+        QString text;
+        bool applicationModal;
+        bool windowBehind; // its parent is the main window
+    };
+    std::vector<Shown> shown;
+    EventWatcher watcher([&](QObject* object, QEvent* event) {
+        if (auto* busy = qobject_cast<CBusyDlg*>(object); busy && event->type() == QEvent::Show)
+            shown.push_back({busy->findChild<QLabel*>("text")->text(),
+                             busy->windowModality() == Qt::ApplicationModal,
+                             busy->parentWidget() == dialog.get()});
+    });
+    dialog->show();
+    QApplication::processEvents(); // the checks at start
+    const QString path = files.filePath(QStringLiteral("mine.gravelynth-backup"));
+    ChooseFile(path);
+    {
+        MessageBoxCloser closer;
+        ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
+        EXPECT_EQ(closer.texts, QStringList{"All data was backed up to " + path + "."});
+    }
+    const QString backedUp = DumpStore(*records);
+    ASSERT_TRUE(store->DeleteCurrentCar());
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kAllEntries));
+    {
+        MessageBoxCloser closer;
+        ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
+        ASSERT_EQ(closer.texts.size(), 2);
+        EXPECT_TRUE(closer.texts[1].startsWith("All data was restored from " + path + "."));
+    }
+    CBusyDlg::SetShowDelay(CBusyDlg::kShowDelay);
+    EXPECT_EQ(DumpStore(*records), backedUp);
+    EXPECT_EQ(CarLabel(), "Golf");
+    ASSERT_EQ(shown.size(), 2u) << "one window a command, up over all its work";
+    EXPECT_EQ(shown[0].text, "Backing up all data...");
+    EXPECT_EQ(shown[1].text, "Restoring all data...");
+    for (const Shown& s : shown) {
+        EXPECT_TRUE(s.applicationModal);
+        EXPECT_TRUE(s.windowBehind);
+    }
+    EXPECT_EQ(qobject_cast<CBusyDlg*>(QApplication::activeModalWidget()), nullptr) << "gone with the command";
+}
+
+// The settings file refuses the backup's contents once the cars were replaced: the cars go
+// back, the settings stay, and the window says so and shows the car it showed.
+TEST_F(BackupCommandsTest, ARestoreWhoseSettingsCannotBeWrittenPutsEverythingBack) {
+    const QString path = files.filePath(QStringLiteral("mine.gravelynth-backup"));
+    ChooseFile(path);
+    {
+        MessageBoxCloser closer;
+        ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
+    }
+    // The window shows a car the backup does not hold.
+    ASSERT_TRUE(store->AddCar(QStringLiteral("Passat")));
+    ASSERT_TRUE(store->OpenCar(QStringLiteral("Passat")));
+    options.curcar = QStringLiteral("Passat");
+    dialog = std::make_unique<CMainDlg>(*store, options);
+    ASSERT_EQ(CarLabel(), "Passat");
+    ASSERT_TRUE(options.SaveOptions());
+    ASSERT_TRUE(store->CloseCar());
+    const QString before = DumpStore(*records);
+    ASSERT_TRUE(store->OpenCar(QStringLiteral("Passat")));
+    const QByteArray settings = SettingsBytes();
+    int faults = 0;
+    CDataBackup::SetSettingsCommitFaultForTests([&] { return ++faults == 1; });
+    MessageBoxCloser closer;
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
+    CDataBackup::SetSettingsCommitFaultForTests({});
+    EXPECT_EQ(faults, 1);
+    ASSERT_EQ(closer.texts.size(), 2);
+    EXPECT_TRUE(closer.texts[1].startsWith("The data could not be restored:\nthe settings file " +
+                                           dir.SettingsFile() + " cannot be written: "))
+        << closer.texts[1].toStdString();
+    EXPECT_TRUE(closer.texts[1].endsWith("; nothing was restored"));
+    EXPECT_EQ(closer.icons[1], QMessageBox::Critical);
+    EXPECT_EQ(CarLabel(), "Passat");
+    EXPECT_EQ(store->CurrentCarName(), "Passat");
+    ASSERT_TRUE(store->CloseCar());
+    EXPECT_EQ(DumpStore(*records), before);
+    EXPECT_EQ(SettingsBytes(), settings);
+}
+
+// The restore opens where backups are: the folder of the last one written while it is there,
+// else the snapshots; the save dialog opens in that last folder too.
+TEST_F(BackupCommandsTest, TheFileDialogsOpenWhereBackupsAre) {
+    CBackupCommands& commands = dialog->BackupCommands();
+    const QString snapshots = CSnapshotFolder(dir.Path()).Path();
+    const QString mine = files.filePath(QStringLiteral("backups"));
+    ASSERT_TRUE(QDir().mkpath(mine));
+    using Icons = QList<QMessageBox::Icon>;
+    constexpr QMessageBox::Icon Info = QMessageBox::Information;
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        QString backupFolder;
+        QString restoreFolder;
+    };
+    const Case cases[] = {
+        {"nothing yet", [] {}, "", ""},
+        {"a snapshot taken", [&] { ASSERT_TRUE(QDir().mkpath(snapshots)); }, "", snapshots},
+        {"a backup written",
+         [&] { EXPECT_EQ(Run(CMainDlg::kBackUpAllData, mine + "/one.gravelynth-backup"), Icons{Info}); },
+         mine, mine},
+        {"a backup that failed",
+         [&] {
+             EXPECT_EQ(Run(CMainDlg::kBackUpAllData, files.filePath("missing/two.gravelynth-backup")),
+                       Icons{QMessageBox::Critical});
+         },
+         mine, mine},
+        {"a restore whose settings are older than that backup",
+         [&] {
+             EXPECT_EQ(Run(CMainDlg::kRestoreAllData, mine + "/one.gravelynth-backup"),
+                       (Icons{QMessageBox::Question, Info}));
+         },
+         mine, mine},
+        {"its folder gone", [&] { ASSERT_TRUE(QDir(mine).removeRecursively()); }, "", snapshots},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        EXPECT_EQ(commands.BackupFolder(), c.backupFolder);
+        EXPECT_EQ(commands.RestoreFolder(), c.restoreFolder);
+    }
+    // What the dialogs are asked for.
+    ASSERT_TRUE(QDir().mkpath(mine));
+    ChooseFile(QString());
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[3].folder, mine);
+    EXPECT_EQ(requests[4].folder, mine);
 }
 
 // The warning boxes shown without blocking the window.

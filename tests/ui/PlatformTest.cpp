@@ -11,9 +11,12 @@
 #include "ui/WindowTimer.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -128,6 +131,40 @@ TEST(FileDialog, ScriptedChooserSeesTheRequest) {
     EXPECT_EQ(seen.proposedName, "My Car.csv");
     EXPECT_EQ(seen.filters, QStringList{"Comma Separated (*.csv)"});
     CFileDialog::SetChooser({});
+}
+
+TEST(FileDialog, StartsInTheFolderGivenElseDocumentsElseHome) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    const QString documents = home.filePath("Documents");
+    const QString backups = home.filePath("backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const struct {
+        const char* what;
+        QString folder;
+        bool documentsThere;
+        QString start;
+    } cases[] = {
+        {"a folder that is there", backups, false, backups},
+        {"none, without documents", "", false, home.path()},
+        {"one that is gone, without documents", home.filePath("gone"), false, home.path()},
+        {"none", "", true, documents},
+        {"one that is gone", home.filePath("gone"), true, documents},
+    };
+    for (const auto& c : cases) {
+        if (c.documentsThere) {
+            ASSERT_TRUE(QDir().mkpath(documents));
+        }
+        EXPECT_EQ(CFileDialog::StartFolder(c.folder), c.start) << c.what;
+    }
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(Clipboard, TextAndPrivateEntryTravelWhole) {

@@ -175,6 +175,55 @@ TEST_F(ReminderDueDlgTest, AllRemindersClosesTheDialogOnlyWhenTheShownOneWasRemo
     EXPECT_EQ(store->ReminderCount(), 0);
 }
 
+TEST_F(ReminderDueDlgTest, LogEntryOpensTheInputDialogPresetAndStaysOpen) {
+    struct Case {
+        const char* what;
+        int button; // of the input dialog
+        bool stored;
+    };
+    const Case cases[] = {
+        {"OK", CInputDlg::kOk, true},
+        {"Cancel", CInputDlg::kCancel, false},
+    };
+    Add(D(2024, 12, 1), 450000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CReminder* reminder = AddReminder("Oil change", CReminder::kByDate, D(2024, 12, 20));
+        reminder->SetCategory("Service");
+        ASSERT_TRUE(store->SaveHeader());
+        options.inputcat = "Fuel";
+        CReminderDueDlg due(*reminder, *store, options);
+        due.show();
+        QString note;
+        QString category;
+        ModalDriver<CInputDlg> input([&](CInputDlg& shown) {
+            EXPECT_EQ(shown.parentWidget(), &due);
+            note = ControlOf<QPlainTextEdit>(&shown, CInputDlg::kNote)->toPlainText();
+            category = ControlOf<QComboBox>(&shown, CInputDlg::kCategory)->currentText();
+            ControlOf<QPushButton>(&shown, c.button)->click();
+        });
+        ControlOf<QPushButton>(&due, CReminderDueDlg::kLogEntry)->click();
+
+        ASSERT_EQ(input.runs, 1);
+        EXPECT_EQ(note, "Oil change");
+        EXPECT_EQ(category, "Service");
+        EXPECT_TRUE(due.isVisible()) << "the reminder is still to be dealt with";
+        CLogEntry last;
+        ASSERT_TRUE(store->LastEntryUpTo(D(2024, 12, 22), last));
+        EXPECT_EQ(last.Date() == D(2024, 12, 22), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(last.Note(), "Oil change");
+            EXPECT_EQ(last.Category(), "Service");
+            EXPECT_EQ(options.inputcat, "Service");
+            ASSERT_TRUE(store->DeleteEntry(last.RecordId()));
+        }
+        // Then Confirm ends it as ever: this reminder does not repeat, so it goes.
+        ControlOf<QPushButton>(&due, CReminderDueDlg::kConfirm)->click();
+        EXPECT_EQ(due.result(), 1);
+        EXPECT_EQ(store->ReminderCount(), 0);
+    }
+}
+
 TEST_F(ReminderDueDlgTest, MainWindowShowsItAtStartForEveryCar) {
     AddReminder("Tyres", CReminder::kByDate, D(2024, 12, 1));
     EXPECT_TRUE(store->AddCar("Van"));

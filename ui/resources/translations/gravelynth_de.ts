@@ -1616,5 +1616,17 @@ Sind ihre Strecken in Kilometern?
         <source>the odometer reading counted from the trip distances is too large</source>
         <translation>der aus den Teilstrecken gezählte Kilometerstand ist zu groß</translation>
     </message>
+    <message>
+        <source>Backing up all data...</source>
+        <translation>Alle Daten werden gesichert...</translation>
+    </message>
+    <message>
+        <source>Restoring all data...</source>
+        <translation>Alle Daten werden wiederhergestellt...</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be written, so the next restore does not open in the folder %2.</source>
+        <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden, daher öffnet die nächste Wiederherstellung nicht im Ordner %2.</translation>
+    </message>
 </context>
 </TS>
