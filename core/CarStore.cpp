@@ -360,7 +360,7 @@ bool CCarStore::SaveEntry(CLogEntry& entry) {
         return Fail(CText::tr("No car is open."));
     const bool listed = AddCategory(entry.Category());
     const CeOid before = entry.RecordId();
-    if (entry.WriteRecord(*m_db) && entry.RecordId() != 0)
+    if (entry.WriteRecord(*m_db))
         return true;
     Fail();
     entry.SetRecordId(before);
@@ -421,7 +421,7 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
             entry.SetFuel(scaled);
             break;
         }
-        return entry.WriteRecord(*m_db) && entry.RecordId() != 0;
+        return entry.WriteRecord(*m_db);
     };
     return ChangeEntries([&](const CLogEntry& e) { return valueOf(e) != 0; }, false, scale);
 }

@@ -86,7 +86,7 @@ CePropertyList CLogEntry::ToProperties() const {
 
 bool CLogEntry::WriteRecord(CDatabaseHandle& db) {
     m_recordId = db.WriteRecord(m_recordId, ToProperties());
-    return true;
+    return m_recordId != 0;
 }
 
 bool CLogEntry::Pack(CByteBuffer& buffer) const {
