@@ -7,8 +7,6 @@
 
 #include <QDialog>
 
-class QMenuBar;
-
 class CPlainDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,11 +23,6 @@ public:
     QWidget* Control(int number) const;
     // Gives the widget its control number.
     static void SetControlNumber(QWidget* control, int number);
-
-protected:
-    // Lays the dialog out as a command bar above a client area and watches the client's
-    // events (resizes run the dialog's layout). The dialog owns both; answers the client.
-    QWidget* AddCommandBarAndClient(QMenuBar*& bar);
 
 public slots:
     void accept() override { done(kOk); }
