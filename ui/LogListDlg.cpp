@@ -4,6 +4,7 @@
 #include "core/ClipboardEntry.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
+#include "ui/CategoryChoice.h"
 #include "ui/Clipboard.h"
 #include "ui/DropDownLabel.h"
 #include "ui/InputDlg.h"
@@ -82,6 +83,9 @@ CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
 
     m_categoryMenu = new QMenu(this);
     m_categoryLabel = AddLabel(layout.categoryLabel, kCategoryLabel, CText::tr("Show Category"), m_categoryMenu);
+    m_categories = std::make_unique<CCategoryChoice>(m_categoryLabel, m_categoryMenu, m_store, m_options,
+                                                     CCategoryChoice::Commands{kAllCategories, kFirstCategory,
+                                                                               kLastCategory});
     m_columnMenu = CMenuTable::LoadPopup(CMenuTable::kLogColumns, this);
     m_columnLabel = AddLabel(QRect(120, 0, 120, 22), kColumnLabel, CText::tr("Show"), m_columnMenu);
     m_columnLabel->SetLeftAligned(false);
@@ -98,7 +102,7 @@ CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
     connect(m_list, &CStripedListCtrl::RowActivated, this, &CLogListDlg::RowActivated);
 
     AddShortcuts();
-    RebuildCategories();
+    m_categories->Rebuild();
     FillList();
     CTopBar::SetTitle(this, m_store.CurrentCarName());
     ApplyLayout();
@@ -162,19 +166,6 @@ void CLogListDlg::ApplyColumnWidths() {
                      {m_list->ContentWidth(0), m_list->ContentWidth(1), m_list->ContentWidth(2)}, scrollBar);
     for (int column = 0; column < 3; ++column)
         m_list->SetColumnWidth(column, widths[size_t(column)]);
-}
-
-void CLogListDlg::RebuildCategories() {
-    m_categoryMenu->clear();
-    CMenuTable::AddCommand(m_categoryMenu, kAllCategories, LoadStringRes(Str::AllCategories));
-    const QString current = CMenuTable::AddCategoryCommands(m_categoryMenu, m_store, m_options.curcat,
-                                                            kFirstCategory, kLastCategory);
-    if (current.isEmpty()) {
-        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
-        m_options.curcat.clear();
-    } else {
-        m_categoryLabel->SetValue(current);
-    }
 }
 
 void CLogListDlg::FillList() {
@@ -246,7 +237,7 @@ void CLogListDlg::NewEntry() {
     if (!m_openInput)
         return;
     if (m_openInput(0) == kOk) {
-        RebuildCategories();
+        m_categories->Rebuild();
         FillList();
     }
 }
@@ -291,7 +282,7 @@ void CLogListDlg::Paste() {
                   CText::tr("The pasted entry could not be saved in the car's data.\n%1").arg(m_store.LastError()));
         return;
     }
-    RebuildCategories();
+    m_categories->Rebuild();
     FillList();
 }
 
@@ -333,20 +324,10 @@ void CLogListDlg::OnCommand(int command) {
     case kRemove:
         Remove();
         return;
-    case kAllCategories:
-        m_options.curcat.clear();
-        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
-        FillList();
-        return;
     default:
         break;
     }
-    if (command > kAllCategories && command <= kLastCategory) {
-        const QString name = CMenuTable::CommandText(m_categoryMenu, command);
-        if (name.isEmpty())
-            return;
-        m_options.curcat = name;
-        m_categoryLabel->SetValue(name);
+    if (m_categories->Choose(command)) {
         FillList();
     } else if (const int viewType = ViewTypeOf(command); viewType >= 0) {
         m_options.logviewtype = viewType;

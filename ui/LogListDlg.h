@@ -12,8 +12,10 @@
 #include <QRect>
 #include <array>
 #include <functional>
+#include <memory>
 
 class CCarStore;
+class CCategoryChoice;
 class CDropDownLabel;
 class CMenuListCtrl;
 class COptions;
@@ -80,7 +82,6 @@ protected:
 private:
     // Ctrl+N, and the row menu's commands on the selected row by the desktop's keys.
     void AddShortcuts();
-    void RebuildCategories();
     void FillList();
     void ScrollToLastRow();
     void ApplyColumnWidths();
@@ -104,6 +105,7 @@ private:
 
     CMenuListCtrl* m_list = nullptr;
     CDropDownLabel* m_categoryLabel = nullptr;
+    std::unique_ptr<CCategoryChoice> m_categories;
     CDropDownLabel* m_columnLabel = nullptr;
     QMenu* m_categoryMenu = nullptr;
     QMenu* m_columnMenu = nullptr;

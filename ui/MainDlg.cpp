@@ -12,6 +12,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/BackupCommands.h"
 #include "ui/CarsDlg.h"
+#include "ui/CategoryChoice.h"
 #include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
 #include "ui/CurrenciesDlg.h"
@@ -83,6 +84,9 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_carLabel = AddLabel(layout.carLabel, kCarLabel, CText::tr("Select Car"), m_carMenu);
     m_categoryMenu = new QMenu(this);
     m_categoryLabel = AddLabel(layout.categoryLabel, kCategoryLabel, CText::tr("Show Category"), m_categoryMenu);
+    m_categories = std::make_unique<CCategoryChoice>(m_categoryLabel, m_categoryMenu, m_store, m_options,
+                                                     CCategoryChoice::Commands{kAllCategories, kFirstCategory,
+                                                                               kLastCategory, true});
     m_spanMenu = CMenuTable::LoadPopup(CMenuTable::kTimeSpans, this);
     m_spanLabel = AddLabel(layout.spanLabel, kSpanLabel, CText::tr("Show Time Span"), m_spanMenu);
     m_spanLabel->SetLeftAligned(false);
@@ -230,17 +234,7 @@ void CMainDlg::RebuildCars() {
 }
 
 void CMainDlg::RebuildCategories() {
-    m_categoryMenu->clear();
-    CMenuTable::AddCommand(m_categoryMenu, kAllCategories, LoadStringRes(Str::AllCategories));
-    m_categoryMenu->addSeparator();
-    const QString current = CMenuTable::AddCategoryCommands(m_categoryMenu, m_store, m_options.curcat,
-                                                            kFirstCategory, kLastCategory);
-    if (current.isEmpty()) {
-        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
-        m_options.curcat.clear();
-    } else {
-        m_categoryLabel->SetValue(current);
-    }
+    m_categories->Rebuild();
     m_categoryMenu->addSeparator();
     CMenuTable::AddCommand(m_categoryMenu, kEditCategories, LoadStringRes(Str::EditCategories));
 }
@@ -463,20 +457,10 @@ void CMainDlg::OnCommand(int command) {
         Refresh();
         return;
     }
-    case kAllCategories:
-        m_options.curcat.clear();
-        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
-        CategorySelected();
-        return;
     default:
         break;
     }
-    if (command >= kFirstCategory && command <= kLastCategory) {
-        const QString name = CMenuTable::CommandText(m_categoryMenu, command);
-        if (name.isEmpty())
-            return;
-        m_options.curcat = name;
-        m_categoryLabel->SetValue(name);
+    if (m_categories->Choose(command)) {
         CategorySelected();
     } else if (command >= kFirstCar && command <= kLastCar) {
         const QString name = CMenuTable::CommandText(m_carMenu, command);

@@ -11,10 +11,12 @@
 
 #include <QRect>
 #include <QSize>
+#include <memory>
 #include <set>
 #include <utility>
 
 class CBackupCommands;
+class CCategoryChoice;
 class CDropDownLabel;
 class CMenuListCtrl;
 class COptions;
@@ -140,6 +142,7 @@ private:
     QLabel* m_noData = nullptr;
     CDropDownLabel* m_carLabel = nullptr;
     CDropDownLabel* m_categoryLabel = nullptr;
+    std::unique_ptr<CCategoryChoice> m_categories;
     CDropDownLabel* m_spanLabel = nullptr;
     QMenu* m_carMenu = nullptr;
     QMenu* m_categoryMenu = nullptr;
