@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
+
 class CPlainDialog : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +25,11 @@ public:
     QWidget* Control(int number) const;
     // Gives the widget its control number.
     static void SetControlNumber(QWidget* control, int number);
+
+protected:
+    // "OK" (the default button) and "Cancel" with their control numbers, ending the dialog
+    // through accept and reject; the caller places the box.
+    QDialogButtonBox* AddOkCancel();
 
 public slots:
     void accept() override { done(kOk); }
