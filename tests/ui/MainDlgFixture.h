@@ -13,6 +13,15 @@
 #include <utility>
 #include <vector>
 
+// A reminder of the open car, due by date on 1 June 2024.
+inline void AddDueReminder(CCarStore& store) {
+    auto reminder = std::make_unique<CReminder>();
+    reminder->SetType(CReminder::kByDate);
+    reminder->SetDueDate(CDate::FromYmd(2024, 6, 1));
+    reminder->SetTitle("Oil change");
+    EXPECT_TRUE(store.AddReminder(std::move(reminder)));
+}
+
 class CMainDlgFixture : public StoreFixture {
 protected:
     COptions options;

@@ -329,11 +329,7 @@ TEST_F(MainDlgTest, OptionsAreSavedWhenMinimised) {
 TEST_F(MainDlgTest, DueRemindersOfAllCarsAreShownOnceTheWindowIsUp) {
     SetTodayOverride(D(2024, 6, 15));
     EXPECT_TRUE(store->OpenCar("Golf"));
-    auto reminder = std::make_unique<CReminder>();
-    reminder->SetType(CReminder::kByDate);
-    reminder->SetDueDate(D(2024, 6, 1));
-    reminder->SetTitle("Oil change");
-    EXPECT_TRUE(store->AddReminder(std::move(reminder)));
+    AddDueReminder(*store);
     EXPECT_TRUE(store->AddCar("Polo"));
 
     auto dialog = Open("Polo");
@@ -368,11 +364,7 @@ TEST_F(MainDlgTest, AboutOpensModally) {
 TEST_F(MainDlgTest, ADueReminderShowsTheReminderDueDialog) {
     SetTodayOverride(D(2024, 6, 15));
     EXPECT_TRUE(store->OpenCar("Golf"));
-    auto reminder = std::make_unique<CReminder>();
-    reminder->SetType(CReminder::kByDate);
-    reminder->SetDueDate(D(2024, 6, 1));
-    reminder->SetTitle("Oil change");
-    EXPECT_TRUE(store->AddReminder(std::move(reminder)));
+    AddDueReminder(*store);
 
     EXPECT_TRUE(store->OpenCar("Golf"));
     CMainDlg dialog(*store, options);
