@@ -41,6 +41,14 @@ bool NextForeignRecord(CForeignCsvReader& reader, ForeignLog& log, QStringList& 
     }
 }
 
+bool ReadForeignTitle(CForeignCsvReader& reader, ForeignLog& log, QStringList& title) {
+    if (NextForeignRecord(reader, log, title))
+        return true;
+    if (log.error.isEmpty())
+        log.error = CText::tr("the file is empty");
+    return false;
+}
+
 bool IsBlankRecord(const QStringList& record) {
     for (const QString& field : record)
         if (!field.trimmed().isEmpty())
