@@ -3,6 +3,7 @@
 // under en_US, a locale with a numeric short date like most users have: the bare C locale's
 // date format names the month, and Qt's parser of month names dominates everything else.
 #include "BenchCars.h"
+#include "ImportFloor.h"
 
 #include "calc/FixedPoint.h"
 #include "core/Prompt.h"
@@ -10,9 +11,6 @@
 #include "exchange/CsvFile.h"
 
 #include <QLocale>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <chrono>
 #include <map>
 
 namespace {
@@ -32,75 +30,31 @@ void UseBenchLocale() {
     done = true;
 }
 
-QTemporaryDir& FileDir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // The exported log of the bench car of n entries, written once per run.
 QString CsvFileOf(int entries) {
     UseBenchLocale();
     static std::map<int, QString> files;
     if (auto it = files.find(entries); it != files.end())
         return it->second;
-    const QString path = FileDir().filePath(QStringLiteral("log%1.csv").arg(entries));
+    const QString path = BenchFileDir().filePath(QStringLiteral("log%1.csv").arg(entries));
     ExportLogCsv(*GetBenchCar(entries).store, path);
     files[entries] = path;
     return path;
 }
 
-// Milliseconds of `sqlite3 x.db` running ".import" of the file into a plain table of seven
-// text columns, the title line skipped (best of three, process start included).
 double FloorImportMs(int entries) {
-    static std::map<int, double> floors;
-    if (auto it = floors.find(entries); it != floors.end())
-        return it->second;
-    const QString csv = CsvFileOf(entries);
-    const QString separator = CCsvFile::LocaleListSeparator();
-    double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        const QString dbPath = FileDir().filePath(QStringLiteral("floor%1_%2.db").arg(entries).arg(run));
-        const QString script =
-            QStringLiteral("CREATE TABLE log(date, mileage, cost, fuel, mark, note, category);\n"
-                           ".separator \"%1\"\n.import --csv --skip 1 '%2' log\n")
-                .arg(separator, csv);
-        QProcess sqlite;
-        const auto start = Clock::now();
-        sqlite.start(QStringLiteral("sqlite3"), {dbPath});
-        if (!sqlite.waitForStarted())
-            return 0;
-        sqlite.write(script.toUtf8());
-        sqlite.closeWriteChannel();
-        sqlite.waitForFinished(-1);
-        best = std::min(best, MsSince(start));
-    }
-    floors[entries] = best;
-    return best;
+    return SqliteImportFloorMs(CsvFileOf(entries), QStringLiteral("log"),
+                               QStringLiteral("date, mileage, cost, fuel, mark, note, category"),
+                               CCsvFile::LocaleListSeparator());
 }
 
 void BM_ImportCsvIntoEmptyCar(benchmark::State& state) {
     const int n = int(state.range(0));
     const QString csv = CsvFileOf(n);
-    const double floor = FloorImportMs(n);
-    double elapsed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        CRecordStore records(dir.filePath(QStringLiteral("gravelynth.sqlite3")));
-        CCarStore store(records);
-        BenchRequire(store.OpenCar(QStringLiteral("Empty")));
+    TimeImportIntoEmptyCar(state, FloorImportMs(n), uint32_t(n), [&csv](CCarStore& store) {
         ImportIntoCurrentCar prompt;
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        if (!ImportLogCsv(store, csv, prompt))
-            state.SkipWithError("import failed");
-        elapsed += MsSince(start);
-        state.PauseTiming();
-        if (store.EntryCount() != uint32_t(n))
-            state.SkipWithError("not every entry was imported");
-        state.ResumeTiming();
-    }
-    ReportAgainstFloor(state, floor, elapsed, state.iterations());
+        return ImportLogCsv(store, csv, prompt);
+    });
 }
 
 void BM_ImportCsvIntoSameCar(benchmark::State& state) {
@@ -126,7 +80,7 @@ void BM_ExportCsv(benchmark::State& state) {
     const int n = int(state.range(0));
     const double floor = FloorImportMs(n);
     BenchCar& car = GetBenchCar(n);
-    const QString path = FileDir().filePath(QStringLiteral("export%1.csv").arg(n));
+    const QString path = BenchFileDir().filePath(QStringLiteral("export%1.csv").arg(n));
     double elapsed = 0;
     for (auto _ : state) {
         const auto start = Clock::now();

@@ -2,13 +2,12 @@
 // empty car, measured as the log CSV import is, next to the sqlite3 command-line tool's
 // .import of the same file into a plain table of its seventeen columns.
 #include "BenchCars.h"
+#include "ImportFloor.h"
 
 #include "core/Prompt.h"
 #include "exchange/ForeignImport.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <map>
 
 namespace {
@@ -18,17 +17,12 @@ public:
     Answer Ask(const QString&, Buttons, Icon) override { return Answer::Ok; }
 };
 
-QTemporaryDir& FileDir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // Rows newest first, as Fuelly writes them: a fill-up every 600 km, some partial, with notes.
 QString FuellyFileOf(int rows) {
     static std::map<int, QString> files;
     if (auto it = files.find(rows); it != files.end())
         return it->second;
-    const QString path = FileDir().filePath(QStringLiteral("fuelups%1.csv").arg(rows));
+    const QString path = BenchFileDir().filePath(QStringLiteral("fuelups%1.csv").arg(rows));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
@@ -51,61 +45,20 @@ QString FuellyFileOf(int rows) {
     return path;
 }
 
-double FloorImportMs(int rows) {
-    static std::map<int, double> floors;
-    if (auto it = floors.find(rows); it != floors.end())
-        return it->second;
-    const QString csv = FuellyFileOf(rows);
-    double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        const QString db = FileDir().filePath(QStringLiteral("floor%1_%2.db").arg(rows).arg(run));
-        const QString script =
-            QStringLiteral(
-                "CREATE TABLE fuelups(c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17);\n"
-                ".import --csv --skip 1 '%1' fuelups\n")
-                .arg(csv);
-        QProcess sqlite;
-        const auto start = Clock::now();
-        sqlite.start(QStringLiteral("sqlite3"), {db});
-        if (!sqlite.waitForStarted())
-            return 0;
-        sqlite.write(script.toUtf8());
-        sqlite.closeWriteChannel();
-        sqlite.waitForFinished(-1);
-        best = std::min(best, MsSince(start));
-    }
-    floors[rows] = best;
-    return best;
-}
-
 void BM_ImportFuellyIntoEmptyCar(benchmark::State& state) {
     const int n = int(state.range(0));
     const QString csv = FuellyFileOf(n);
-    const double floor = FloorImportMs(n);
-    double elapsed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        CRecordStore records(dir.filePath(QStringLiteral("gravelynth.sqlite3")));
-        CCarStore store(records);
-        if (!store.OpenCar(QStringLiteral("Empty")))
-            state.SkipWithError("no car");
+    const double floor = SqliteImportFloorMs(csv, QStringLiteral("fuelups"),
+                                             QStringLiteral("c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17"),
+                                             QStringLiteral(","));
+    TimeImportIntoEmptyCar(state, floor, uint32_t(n), [&csv](CCarStore& store) {
         NoQuestions prompt;
         ForeignImportSettings settings;
         settings.target = ForeignTarget::Current;
         settings.askUnits = false;
         CForeignImport import(store, prompt, settings);
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        if (import.Import(csv) != ForeignImportResult::Imported)
-            state.SkipWithError("import failed");
-        elapsed += MsSince(start);
-        state.PauseTiming();
-        if (store.EntryCount() != uint32_t(n))
-            state.SkipWithError("not every fuel-up was imported");
-        state.ResumeTiming();
-    }
-    ReportAgainstFloor(state, floor, elapsed, state.iterations());
+        return import.Import(csv) == ForeignImportResult::Imported;
+    });
 }
 
 } // namespace

@@ -21,6 +21,31 @@ void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, int x, int y, co
     painter.drawText(x, y + metrics.ascent(), text);
 }
 
+// Every pixel of the one-pixel line from a to b, both ends included, in the order they come.
+template <typename Plot> void WalkLine(QPoint a, QPoint b, Plot plot) {
+    int x0 = a.x();
+    int y0 = a.y();
+    const int dx = std::abs(b.x() - x0);
+    const int dy = -std::abs(b.y() - y0);
+    const int sx = x0 < b.x() ? 1 : -1;
+    const int sy = y0 < b.y() ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot(x0, y0);
+        if (x0 == b.x() && y0 == b.y())
+            return;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
 // A polyline of the given width in pixels, drawn into a layer of 32-bit pixels of the window's
 // size: each pixel of the one-pixel line is stamped width x width times. The painter would
 // cost several times the series on a dense chart (every column of a long zigzag is a tall
@@ -50,31 +75,17 @@ void RasterPolyline(QImage& layer, const std::vector<QPoint>& points, QRgb colou
     };
     if (thin.size() == 1)
         plot(thin.front().x(), thin.front().y());
-    for (size_t i = 1; i < thin.size(); ++i) {
-        int x0 = thin[i - 1].x();
-        int y0 = thin[i - 1].y();
-        const int x1 = thin[i].x();
-        const int y1 = thin[i].y();
-        const int dx = std::abs(x1 - x0);
-        const int dy = -std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1;
-        const int sy = y0 < y1 ? 1 : -1;
-        int err = dx + dy;
-        for (;;) {
-            plot(x0, y0);
-            if (x0 == x1 && y0 == y1)
-                break;
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
-    }
+    for (size_t i = 1; i < thin.size(); ++i)
+        WalkLine(thin[i - 1], thin[i], plot);
+}
+
+// An axis from its origin to the tip of its arrow; along is the one-pixel step towards the tip
+// (up or right). The arrow head's sides reach 10 units back and 5 to either side.
+void DrawAxis(QPainter& painter, QPoint origin, QPoint tip, QPoint along, int u) {
+    const QPoint across(-along.y(), along.x());
+    painter.drawLine(origin, tip);
+    painter.drawLine(tip, tip - 10 * u * along + 5 * u * across);
+    painter.drawLine(tip, tip - 10 * u * along - 5 * u * across);
 }
 
 ChartBox DrawAxes(QPainter& painter, const CChartData& data, const ChartBox& r, const ChartView& view) {
@@ -88,12 +99,8 @@ ChartBox DrawAxes(QPainter& painter, const CChartData& data, const ChartBox& r, 
     const int bottom = plot.bottom;
 
     painter.setPen(QPen(view.colours.axis, 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(left, bottom, left, top);
-    painter.drawLine(left, top, left + 5 * u, top + 10 * u);
-    painter.drawLine(left, top, left - 5 * u, top + 10 * u);
-    painter.drawLine(left, bottom, right, bottom);
-    painter.drawLine(right, bottom, right - 10 * u, bottom - 5 * u);
-    painter.drawLine(right, bottom, right - 10 * u, bottom + 5 * u);
+    DrawAxis(painter, QPoint(left, bottom), QPoint(left, top), QPoint(0, -1), u);
+    DrawAxis(painter, QPoint(left, bottom), QPoint(right, bottom), QPoint(1, 0), u);
 
     painter.setPen(view.colours.text);
     // The x labels describe the visible part and stay in place while the chart scrolls.
@@ -139,29 +146,6 @@ void DrawLines(QPainter& painter, const CChartData& data, const ChartBox& plot, 
     painter.drawImage(QPoint(0, 0), layer);
 }
 
-// One-pixel line from (x0, y0) to (x1, y1), both ends included, into 32-bit pixels.
-void RasterLine(uint32_t* bits, qsizetype stride, int x0, int y0, int x1, int y1, uint32_t colour) {
-    const int dx = std::abs(x1 - x0);
-    const int dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1;
-    const int sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        bits[y0 * stride + x0] = colour;
-        if (x0 == x1 && y0 == y1)
-            return;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
-}
-
 // The disc as spokes from the centre to every point of a midpoint circle walk, in the walk's
 // order, so where spokes overlap the later one shows. They are drawn into a picture of the
 // disc alone, laid over the chart afterwards: a few thousand spokes through the painter cost
@@ -201,7 +185,8 @@ void DrawDisc(QPainter& painter, const CChartData& data, const CChartGeometry::P
     for (size_t i = 0; i < spokes.size(); ++i) {
         const Spoke& spoke = spokes[i];
         if (last[slot(spoke.end)] == int(i))
-            RasterLine(bits, stride, r, r, r + spoke.end.x(), r + spoke.end.y(), spoke.colour);
+            WalkLine(QPoint(r, r), QPoint(r, r) + spoke.end,
+                     [&](int x, int y) { bits[y * stride + x] = spoke.colour; });
     }
     painter.drawImage(pie.centre - QPoint(r, r), disc);
 }

@@ -70,30 +70,21 @@ CChartsDlg::ZoomButtons CChartsDlg::ZoomButtonsFor(int chartType, int zoom) {
 }
 
 CChartsDlg::CChartsDlg(CCarStore& store, COptions& options, QWidget* parent)
-    : CPlainDialog(kTemplate, parent), m_store(store), m_options(options) {
+    : CCommandDlg(kTemplate, parent), m_store(store), m_options(options) {
     setWindowTitle(CText::tr("Charts"));
     resize(parent ? parent->window()->size() : QSize(480, 640));
 
-    m_client = AddCommandBarAndClient(m_menuBar);
-
     const Layout layout = LayoutFor(QSize(480, 640));
-    m_typeLabel = new CDropDownLabel(m_client, layout.typeLabel, kTypeLabel);
-    m_typeLabel->SetLeftAligned(false);
-    m_typeLabel->SetPrompt(LoadStringRes(Str::Show));
     m_typeMenu = CMenuTable::LoadPopup(CMenuTable::kChartTypes, this);
-    m_typeLabel->SetMenu(m_typeMenu);
+    m_typeLabel = AddLabel(layout.typeLabel, kTypeLabel, LoadStringRes(Str::Show), m_typeMenu);
+    m_typeLabel->SetLeftAligned(false);
     // A stored type outside the menu shows no name; its chart says "No data".
     m_typeLabel->SetValue(CMenuTable::TextAt(m_typeMenu, m_options.chartviewtype));
-    connect(m_typeLabel, &CDropDownLabel::Command, this, &CChartsDlg::OnCommand);
 
     m_zoomIn = AddPictureButton(0, kZoomIn, QStringLiteral(":/gravelynth/zoomin.svg"));
     m_zoomOut = AddPictureButton(1, kZoomOut, QStringLiteral(":/gravelynth/zoomout.svg"));
-    connect(m_menuBar, &QMenuBar::triggered, this, [this](QAction* action) {
-        if (const int command = CMenuTable::CommandOf(action))
-            OnCommand(command);
-    });
 
-    m_canvas = new CChartCanvas(m_client);
+    m_canvas = new CChartCanvas(Client());
     SetControlNumber(m_canvas, kCanvas);
     m_canvas->setWindowTitle(CText::tr("Chart"));
     m_canvas->setGeometry(10, 10, 100, 100);
@@ -110,29 +101,23 @@ CChartsDlg::CChartsDlg(CCarStore& store, COptions& options, QWidget* parent)
 CChartsDlg::~CChartsDlg() = default;
 
 QAction* CChartsDlg::AddPictureButton(int position, int command, const QString& picture) {
-    auto* action = new QAction(m_menuBar);
+    auto* action = new QAction(CommandBar());
     action->setData(command);
     action->setIcon(Picture(picture));
-    const QList<QAction*> existing = m_menuBar->actions();
-    m_menuBar->insertAction(position < existing.size() ? existing.at(position) : nullptr, action);
+    const QList<QAction*> existing = CommandBar()->actions();
+    CommandBar()->insertAction(position < existing.size() ? existing.at(position) : nullptr, action);
     return action;
 }
 
 void CChartsDlg::done(int code) {
     CTopBar::SetTitle(this, LoadStringRes(Str::ProgramName));
-    CPlainDialog::done(code);
-}
-
-bool CChartsDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_client && event->type() == QEvent::Resize)
-        ApplyLayout();
-    return CPlainDialog::eventFilter(watched, event);
+    CCommandDlg::done(code);
 }
 
 void CChartsDlg::ApplyLayout() {
-    if (!m_client || !m_canvas)
+    if (!m_canvas)
         return;
-    const Layout layout = LayoutFor(m_client->size());
+    const Layout layout = LayoutFor(Client()->size());
     m_typeLabel->setGeometry(layout.typeLabel);
     m_canvas->setGeometry(layout.canvas);
     m_canvas->Repaint();
@@ -153,7 +138,7 @@ void CChartsDlg::keyPressEvent(QKeyEvent* event) {
         OnCommand(kZoomIn);
         return;
     default:
-        CPlainDialog::keyPressEvent(event);
+        CCommandDlg::keyPressEvent(event);
     }
 }
 

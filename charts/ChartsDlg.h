@@ -4,7 +4,7 @@
 // sideways, the arrow keys scroll and zoom. Opened modally by the main dialog on the car
 // store and the options, which it borrows; the option chartviewtype keeps the last type.
 
-#include "ui/PlainDialog.h"
+#include "ui/CommandDlg.h"
 
 #include <QRect>
 
@@ -14,9 +14,8 @@ class CDropDownLabel;
 class COptions;
 class QAction;
 class QMenu;
-class QMenuBar;
 
-class CChartsDlg final : public CPlainDialog {
+class CChartsDlg final : public CCommandDlg {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 143;
@@ -50,7 +49,7 @@ public:
 
     // Handles a chart-type command of the label's menu or a zoom command. The zoom commands
     // run whatever the buttons' state; the arrow keys rely on that.
-    void OnCommand(int command);
+    void OnCommand(int command) override;
 
     CChartCanvas* Canvas() const { return m_canvas; }
 
@@ -58,19 +57,16 @@ public slots:
     void done(int code) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void ApplyLayout() override;
 
 private:
-    void ApplyLayout();
     void UpdateZoomButtons();
     void FillChart();
     QAction* AddPictureButton(int position, int command, const QString& picture);
 
     CCarStore& m_store;
     COptions& m_options;
-    QMenuBar* m_menuBar = nullptr;
-    QWidget* m_client = nullptr;
     CDropDownLabel* m_typeLabel = nullptr;
     QMenu* m_typeMenu = nullptr;
     QAction* m_zoomIn = nullptr;

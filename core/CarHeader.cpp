@@ -145,15 +145,6 @@ void CCarHeader::SetFlags(uint16_t flags) {
     m_displayLitres = (flags & kFlagDisplayVolume) ? !m_litres : m_litres;
 }
 
-bool CCarHeader::ReadRecord(CDatabaseHandle& db) {
-    CePropertyList props;
-    const CeOid id = db.ReadRecord(props);
-    if (id == 0)
-        return false;
-    FromProperties(id, props);
-    return true;
-}
-
 void CCarHeader::FromProperties(CeOid id, const CePropertyList& props) {
     Reset();
     for (const CeProperty& p : props) {
@@ -196,11 +187,6 @@ CePropertyList CCarHeader::ToProperties() const {
     props.push_back(m_costs.empty() ? CeProperty::Remove(kPropRecurringCosts)
                                     : CeProperty::Blob(10, BuildRecurringCostBlob(m_costs)));
     return props;
-}
-
-bool CCarHeader::WriteRecord(CDatabaseHandle& db) {
-    m_recordId = db.WriteRecord(m_recordId, ToProperties());
-    return m_recordId != 0;
 }
 
 bool CCarHeader::Pack(CByteBuffer& buffer) const {

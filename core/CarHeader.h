@@ -4,6 +4,7 @@
 // car's database, and the first record of a Palm file in its packed form. The car store
 // keeps the open car's header and writes it after every change.
 
+#include "core/RecordForm.h"
 #include "core/RecordStore.h"
 #include "items/RecurringCost.h"
 #include "items/Reminder.h"
@@ -14,7 +15,7 @@
 
 class CByteBuffer;
 
-class CCarHeader final {
+class CCarHeader final : public CRecordForm<CCarHeader> {
 public:
     static constexpr uint32_t kPropOdometer = MakePropId(0, CePropType::UInt32);
     static constexpr uint32_t kPropDate = MakePropId(1, CePropType::UInt32);
@@ -35,17 +36,13 @@ public:
     // Lists emptied, texts empty, units and currency from the user's language and locale.
     void Reset();
 
-    bool ReadRecord(CDatabaseHandle& db);
     void FromProperties(CeOid id, const CePropertyList& props);
     CePropertyList ToProperties() const;
-    bool WriteRecord(CDatabaseHandle& db);
 
     bool Pack(CByteBuffer& buffer) const;
     // False when the bytes do not start with the header mark or are too short.
     bool Unpack(const CByteBuffer& buffer);
 
-    CeOid RecordId() const { return m_recordId; }
-    void SetRecordId(CeOid id) { m_recordId = id; }
     const QString& CarName() const { return m_carName; }
     void SetCarName(const QString& name) { m_carName = name; }
     const QString& Currency() const { return m_currency; }
@@ -82,7 +79,6 @@ private:
     std::vector<std::unique_ptr<CRecurringCost>> m_costs;
     QString m_extra;
     QString m_carName;
-    CeOid m_recordId = 0;
     bool m_km = true;
     bool m_litres = true;
     bool m_displayKm = true;

@@ -6,8 +6,6 @@
 #include <climits>
 
 namespace {
-// The number of the entries' category property, for the equality seek on it.
-constexpr uint16_t kCategoryPropNumber = uint16_t(CLogEntry::kPropCategory >> 16);
 const CeSortOrder kCarSortOrder = {CLogEntry::kPropDate, CLogEntry::kPropOdometer};
 constexpr int kDatabaseNameBase = 29;
 constexpr int kDatabaseNameCandidates = 100;
@@ -39,7 +37,7 @@ bool CCarStore::ReadHeaderAt(CDatabaseHandle& db) {
 }
 
 void CCarStore::ReloadHeader() {
-    if (m_lookup && ReadHeaderAt(*m_lookup))
+    if (m_lookup.ReadHeader(m_header))
         return;
     // The header cannot be read back either: keep its name, so the car is still found by it.
     const QString name = m_header.CarName();
@@ -78,11 +76,11 @@ CCarStore::OpenResult CCarStore::OpenMatchingCar(const QString& name) {
         Fail(CText::tr("A car cannot be read: %1").arg(m_store.LastError()));
         return OpenResult::Failed;
     }
-    m_lookup = m_store.OpenDatabase(m_dbId, kCarSortOrder, false);
     // A car read in part would show, export and compute less than it holds: read it whole now
     // or refuse it.
-    if (!m_lookup || !m_lookup->LoadAll()) {
+    if (!m_lookup.Open(m_store, m_dbId, kCarSortOrder) || !m_lookup.LoadAll()) {
         Fail(CText::tr("The car %1 cannot be read: %2").arg(m_header.CarName(), m_store.LastError()));
+        m_lookup.Close();
         m_db.reset();
         m_dbId = 0;
         m_header.Reset();
@@ -136,14 +134,14 @@ bool CCarStore::CreateCar(const QString& name) {
     if (id == 0)
         return Fail();
     m_db = m_store.OpenDatabase(id, kCarSortOrder, true);
-    m_lookup = m_store.OpenDatabase(id, kCarSortOrder, false);
+    const bool lookupOpen = m_lookup.Open(m_store, id, kCarSortOrder);
     m_dbId = id;
     m_header.Reset();
     m_header.SetCarName(carName);
     // A car without its header would be skipped by every later open: both land or neither.
-    if (!m_db || !m_lookup || !m_header.WriteRecord(*m_db) || !transaction.Commit()) {
+    if (!m_db || !lookupOpen || !m_header.WriteRecord(*m_db) || !transaction.Commit()) {
         Fail();
-        m_lookup.reset();
+        m_lookup.Close();
         m_db.reset();
         m_dbId = 0;
         m_header.Reset();
@@ -256,7 +254,7 @@ bool CCarStore::DeleteCurrentCar() {
 bool CCarStore::CloseCar() {
     const bool kept = !m_db || KeepCategories();
     m_categories.ClearCategories();
-    m_lookup.reset();
+    m_lookup.Close();
     m_db.reset();
     m_dbId = 0;
     m_header.Reset();
@@ -357,124 +355,12 @@ bool CCarStore::NextEntry(CLogEntry& entry, const QString& category, bool withPl
     return NextAcceptedEntry(entry, category, withPlaceholders);
 }
 
-bool CCarStore::ReadAt(CLogEntry& entry) {
-    const CeOid id = m_lookup->ReadRecord(m_props);
-    if (id == 0)
-        return false;
-    entry.FromProperties(id, m_props);
-    return true;
-}
-
-bool CCarStore::ReadEntry(CeOid recordId, CLogEntry& entry) {
-    return m_lookup && recordId != 0 && m_lookup->SeekRecord(recordId) && ReadAt(entry);
-}
-
-bool CCarStore::IsEntry(const CLogEntry& entry) const {
-    return !entry.IsPlaceholder() && entry.RecordId() != m_header.RecordId();
-}
-
-bool CCarStore::PreviousEntry(CeOid recordId, CLogEntry& entry) {
-    CLogEntry previous;
-    if (!m_lookup || recordId == 0 || !m_lookup->SeekRecord(recordId) || !m_lookup->SeekCurrent(-1) ||
-        !ReadAt(previous) || !IsEntry(previous))
-        return false;
-    entry = previous;
-    return true;
-}
-
-bool CCarStore::LastEntryUpTo(CDate date, CLogEntry& entry) {
-    if (!m_lookup)
-        return false;
-    // Entries are sorted by their date key: step back from the first one dated after the date.
-    const uint32_t key = date.DateKey();
-    if (m_lookup->SeekSortKeysAtLeast({key + 1})) {
-        if (!m_lookup->SeekCurrent(-1))
-            return false;
-    } else if (m_lookup->RecordCount() == 0 || !m_lookup->SeekBeginning(m_lookup->RecordCount() - 1)) {
-        return false;
-    }
-    CLogEntry found;
-    for (;;) {
-        if (!ReadAt(found) || found.RecordId() == m_header.RecordId())
-            return false;
-        if (!found.IsPlaceholder())
-            break;
-        if (!m_lookup->SeekCurrent(-1))
-            return false;
-    }
-    entry = found;
-    return true;
-}
-
-bool CCarStore::EntryAfter(CDate date, CLogEntry& entry) {
-    CLogEntry found;
-    if (!m_lookup || !m_lookup->SeekSortKeysAtLeast({date.DateKey() + 1}) || !ReadAt(found) ||
-        !IsEntry(found))
-        return false;
-    entry = found;
-    return true;
-}
-
-template <typename Accept> bool CCarStore::ScanEntries(bool backwards, CLogEntry& entry, Accept accept) {
-    if (!m_lookup)
-        return false;
-    const uint32_t count = m_lookup->RecordCount();
-    if (count < 2 || !m_lookup->SeekBeginning(backwards ? count - 1 : 1))
-        return false;
-    do {
-        if (!ReadAt(entry))
-            return false;
-        if (IsEntry(entry) && accept(entry))
-            return true;
-    } while (m_lookup->SeekCurrent(backwards ? -1 : 1));
-    return false;
-}
-
-CDate CCarStore::FirstEntryDate(const QString& category) {
-    CLogEntry entry;
-    return ScanEntries(false, entry, [&](const CLogEntry& e) { return e.MatchesCategory(category); })
-               ? entry.Date()
-               : CDate();
-}
-
-CDate CCarStore::LastEntryDate(const QString& category) {
-    CLogEntry entry;
-    return ScanEntries(true, entry, [&](const CLogEntry& e) { return e.MatchesCategory(category); })
-               ? entry.Date()
-               : CDate();
-}
-
-bool CCarStore::HasEntries() {
-    CLogEntry entry;
-    return ScanEntries(false, entry, [](const CLogEntry&) { return true; });
-}
-
-bool CCarStore::HasFuelEntries() {
-    CLogEntry entry;
-    return ScanEntries(false, entry, [](const CLogEntry& e) { return e.Fuel() != 0; });
-}
-
-bool CCarStore::HasCostEntries() {
-    CLogEntry entry;
-    return ScanEntries(false, entry, [](const CLogEntry& e) { return e.Cost() != 0; });
-}
-
-uint32_t CCarStore::EntryCount() {
-    uint32_t count = 0;
-    CLogEntry entry;
-    ScanEntries(false, entry, [&](const CLogEntry&) {
-        ++count;
-        return false;
-    });
-    return count;
-}
-
 bool CCarStore::SaveEntry(CLogEntry& entry) {
     if (!m_db)
         return Fail(CText::tr("No car is open."));
     const bool listed = AddCategory(entry.Category());
     const CeOid before = entry.RecordId();
-    if (entry.WriteRecord(*m_db) && entry.RecordId() != 0)
+    if (entry.WriteRecord(*m_db))
         return true;
     Fail();
     entry.SetRecordId(before);
@@ -489,29 +375,7 @@ bool CCarStore::DeleteEntry(CeOid recordId) {
     return (recordId != 0 && m_db->DeleteRecord(recordId)) || Fail();
 }
 
-bool CCarStore::FindDuplicate(const CLogEntry& entry) {
-    if (!m_lookup)
-        return false;
-    // Identical entries share both sort keys: only the records under those keys are looked at,
-    // wherever they stand in the log.
-    const uint32_t dateKey = entry.Date().DateKey();
-    if (!m_lookup->SeekSortKeysAtLeast({dateKey, entry.Odometer()}))
-        return false;
-    CLogEntry candidate;
-    do {
-        if (!ReadAt(candidate) || candidate.Date().DateKey() != dateKey ||
-            candidate.Odometer() != entry.Odometer())
-            return false;
-        if (IsEntry(candidate) && candidate.Fuel() == entry.Fuel() && candidate.Cost() == entry.Cost() &&
-            candidate.Note() == entry.Note() &&
-            candidate.Category().compare(entry.Category(), Qt::CaseInsensitive) == 0)
-            return true;
-    } while (m_lookup->SeekCurrent(1));
-    return false;
-}
-
-std::vector<CeOid> CCarStore::EntryIds(const std::function<bool(const CLogEntry&)>& accept,
-                                       bool withPlaceholders) {
+std::vector<CeOid> CCarStore::EntryIds(const EntryTest& accept, bool withPlaceholders) {
     std::vector<CeOid> ids;
     CLogEntry entry;
     for (bool more = FirstEntry(entry, QString(), withPlaceholders); more;
@@ -522,6 +386,20 @@ std::vector<CeOid> CCarStore::EntryIds(const std::function<bool(const CLogEntry&
     return ids;
 }
 
+bool CCarStore::ChangeEntries(const EntryTest& accept, bool withPlaceholders,
+                              const std::function<bool(CLogEntry&)>& change) {
+    // The ids are taken first: a changed record may move in the sort order, and a walk over
+    // the moving records would visit some twice and others never.
+    const std::vector<CeOid> ids = EntryIds(accept, withPlaceholders);
+    CStoreTransaction transaction(m_store);
+    CLogEntry entry;
+    for (const CeOid id : ids) {
+        if (!ReadEntry(id, entry) || !change(entry))
+            return Fail();
+    }
+    return transaction.Commit() || Fail();
+}
+
 bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
     if (!m_db)
         return Fail(CText::tr("No car is open."));
@@ -530,14 +408,7 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
                : field == ScaleField::Odometers ? e.Odometer()
                                                 : e.Fuel();
     };
-    // The ids are taken first: a scaled odometer moves its record in the sort order, and a
-    // walk over the moving records would visit some twice and others never.
-    const std::vector<CeOid> ids = EntryIds([&](const CLogEntry& e) { return valueOf(e) != 0; }, false);
-    CStoreTransaction transaction(m_store);
-    CLogEntry entry;
-    for (const CeOid id : ids) {
-        if (!ReadEntry(id, entry))
-            return Fail();
+    auto scale = [&](CLogEntry& entry) {
         const uint32_t scaled = MultiplyFixed(valueOf(entry), factor, digits);
         switch (field) {
         case ScaleField::Costs:
@@ -550,10 +421,9 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
             entry.SetFuel(scaled);
             break;
         }
-        if (!entry.WriteRecord(*m_db) || entry.RecordId() == 0)
-            return Fail();
-    }
-    return transaction.Commit() || Fail();
+        return entry.WriteRecord(*m_db);
+    };
+    return ChangeEntries([&](const CLogEntry& e) { return valueOf(e) != 0; }, false, scale);
 }
 
 bool CCarStore::RemoveCategory(const QString& name) {
@@ -562,24 +432,16 @@ bool CCarStore::RemoveCategory(const QString& name) {
     // The name leaves the list only once the records are changed.
     if (!m_categories.Contains(name))
         return Fail(CText::tr("There is no category named %1.").arg(name));
-    const std::vector<CeOid> ids = EntryIds(
-        [&](const CLogEntry& e) { return e.Category().compare(name, Qt::CaseInsensitive) == 0; }, true);
-    CStoreTransaction transaction(m_store);
-    CLogEntry entry;
-    for (const CeOid id : ids) {
-        if (!ReadEntry(id, entry))
-            return Fail();
-        if (entry.IsPlaceholder()) {
-            if (!m_db->DeleteRecord(id))
-                return Fail();
-        } else {
+    const bool changed = ChangeEntries(
+        [&](const CLogEntry& e) { return e.Category().compare(name, Qt::CaseInsensitive) == 0; }, true,
+        [&](CLogEntry& entry) {
+            if (entry.IsPlaceholder())
+                return m_db->DeleteRecord(entry.RecordId());
             entry.SetCategory(QString());
-            if (!entry.WriteRecord(*m_db))
-                return Fail();
-        }
-    }
-    if (!transaction.Commit())
-        return Fail();
+            return entry.WriteRecord(*m_db);
+        });
+    if (!changed)
+        return false;
     m_categories.RemoveCategoryName(name);
     return true;
 }
@@ -587,18 +449,12 @@ bool CCarStore::RemoveCategory(const QString& name) {
 bool CCarStore::RenameCategoryInEntries(const QString& oldName, const QString& newName) {
     if (!m_db)
         return Fail(CText::tr("No car is open."));
-    const std::vector<CeOid> ids = EntryIds(
-        [&](const CLogEntry& e) { return e.Category().compare(oldName, Qt::CaseInsensitive) == 0; }, true);
-    CStoreTransaction transaction(m_store);
-    CLogEntry entry;
-    for (const CeOid id : ids) {
-        if (!ReadEntry(id, entry))
-            return Fail();
-        entry.SetCategory(newName);
-        if (!entry.WriteRecord(*m_db))
-            return Fail();
-    }
-    return transaction.Commit() || Fail();
+    return ChangeEntries(
+        [&](const CLogEntry& e) { return e.Category().compare(oldName, Qt::CaseInsensitive) == 0; }, true,
+        [&](CLogEntry& entry) {
+            entry.SetCategory(newName);
+            return entry.WriteRecord(*m_db);
+        });
 }
 
 bool CCarStore::RenameCategory(const QString& oldName, const QString& newName) {
@@ -626,14 +482,14 @@ void CCarStore::RebuildCategoryList() {
 }
 
 bool CCarStore::KeepCategories() {
-    if (!m_db || !m_lookup)
+    if (!m_db || !m_lookup.IsOpen())
         return Fail(CText::tr("No car is open."));
     CeDatabaseInfo info;
     if (!m_store.DatabaseInfo(m_dbId, &info))
         return true; // the car went with a rollback: nothing left to keep
     CStoreTransaction transaction(m_store);
     for (const QString& name : m_categories.Names()) {
-        if (m_lookup->SeekFirstEqual(CeProperty::Text(kCategoryPropNumber, name)))
+        if (m_lookup.HasCategory(name))
             continue;
         CLogEntry placeholder;
         placeholder.MarkPlaceholder();

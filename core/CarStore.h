@@ -4,6 +4,7 @@
 // program reaches cars, entries, categories, recurring costs and reminders through it.
 // One object for the whole run; it borrows the record store, which must outlive it.
 
+#include "core/CarEntryLookup.h"
 #include "core/CarHeader.h"
 #include "core/CategoryList.h"
 #include "core/LogEntry.h"
@@ -94,28 +95,29 @@ public:
     [[nodiscard]] bool AddReminder(std::unique_ptr<CReminder> item);
     [[nodiscard]] bool RemoveReminder(int i);
 
-    // Log entries. A category filter of "" means every category.
+    // Log entries. A category filter of "" means every category. First/NextEntry walk the car;
+    // the lookups below never move that walk.
     bool FirstEntry(CLogEntry& entry, const QString& category = QString(), bool withPlaceholders = false);
     bool NextEntry(CLogEntry& entry, const QString& category = QString(), bool withPlaceholders = false);
-    bool ReadEntry(CeOid recordId, CLogEntry& entry);
+    bool ReadEntry(CeOid recordId, CLogEntry& entry) { return m_lookup.ReadEntry(recordId, entry); }
     // The entry just before the given one; false at the first entry or before a placeholder.
-    bool PreviousEntry(CeOid recordId, CLogEntry& entry);
-    bool LastEntryUpTo(CDate date, CLogEntry& entry);
-    bool EntryAfter(CDate date, CLogEntry& entry);
+    bool PreviousEntry(CeOid recordId, CLogEntry& entry) { return m_lookup.PreviousEntry(recordId, entry); }
+    bool LastEntryUpTo(CDate date, CLogEntry& entry) { return m_lookup.LastEntryUpTo(date, entry); }
+    bool EntryAfter(CDate date, CLogEntry& entry) { return m_lookup.EntryAfter(date, entry); }
     // The zero date when the category has no entry.
-    CDate FirstEntryDate(const QString& category = QString());
-    CDate LastEntryDate(const QString& category = QString());
-    bool HasEntries();
-    bool HasFuelEntries();
-    bool HasCostEntries();
-    uint32_t EntryCount();
+    CDate FirstEntryDate(const QString& category = QString()) { return m_lookup.FirstEntryDate(category); }
+    CDate LastEntryDate(const QString& category = QString()) { return m_lookup.LastEntryDate(category); }
+    bool HasEntries() { return m_lookup.HasEntries(); }
+    bool HasFuelEntries() { return m_lookup.HasFuelEntries(); }
+    bool HasCostEntries() { return m_lookup.HasCostEntries(); }
+    uint32_t EntryCount() { return m_lookup.EntryCount(); }
     // Adds the category to the list, then writes a new record (id 0) or over the old one.
     // On false nothing was written and a category the entry brought is not listed.
     [[nodiscard]] bool SaveEntry(CLogEntry& entry);
     [[nodiscard]] bool DeleteEntry(CeOid recordId);
     // True when an entry with the same odometer, date, fuel, cost, note (exact) and
     // category (case ignored) exists; flags are not compared.
-    bool FindDuplicate(const CLogEntry& entry);
+    bool FindDuplicate(const CLogEntry& entry) { return m_lookup.FindDuplicate(entry); }
     // Every entry whose value of that field is not 0 gets MultiplyFixed(value, factor, digits);
     // each entry once, all or nothing.
     [[nodiscard]] bool Scale(ScaleField field, uint32_t factor, int digits);
@@ -159,20 +161,18 @@ private:
     }
     std::unique_ptr<CDatabaseHandle> OpenCarDatabase(CeOid dbId);
     bool NextAcceptedEntry(CLogEntry& entry, const QString& category, bool withPlaceholders);
-    // Reads the record at the lookup position without moving it.
-    bool ReadAt(CLogEntry& entry);
-    // Neither a placeholder nor the car header.
-    bool IsEntry(const CLogEntry& entry) const;
-    // Walks the entries (from the first or from the last) until accept answers true.
-    template <typename Accept> bool ScanEntries(bool backwards, CLogEntry& entry, Accept accept);
+    using EntryTest = std::function<bool(const CLogEntry&)>;
     // The ids of the records accept takes, collected before any of them is changed.
-    std::vector<CeOid> EntryIds(const std::function<bool(const CLogEntry&)>& accept, bool withPlaceholders);
+    std::vector<CeOid> EntryIds(const EntryTest& accept, bool withPlaceholders);
+    // Reads each record accept takes and hands it to change, which writes or deletes it and
+    // answers whether that worked; all of them in one transaction, or none.
+    bool ChangeEntries(const EntryTest& accept, bool withPlaceholders, const std::function<bool(CLogEntry&)>& change);
 
     CRecordStore& m_store;
     CCarHeader m_header;
     CCategoryList m_categories;
-    std::unique_ptr<CDatabaseHandle> m_db;     // the iteration cursor of First/NextEntry
-    std::unique_ptr<CDatabaseHandle> m_lookup; // random access, so lookups never move the iteration
+    std::unique_ptr<CDatabaseHandle> m_db; // the iteration cursor of First/NextEntry
+    CCarEntryLookup m_lookup{m_header};
     CeOid m_dbId = 0;
     CDatabaseEnumerator m_enum;
     QString m_error;

@@ -30,15 +30,6 @@ bool CLogEntry::MatchesCategory(const QString& filter) const {
     return filter.isEmpty() || filter.compare(m_category, Qt::CaseInsensitive) == 0;
 }
 
-bool CLogEntry::ReadRecord(CDatabaseHandle& db) {
-    CePropertyList props;
-    const CeOid id = db.ReadRecord(props);
-    if (id == 0)
-        return false;
-    FromProperties(id, props);
-    return true;
-}
-
 void CLogEntry::FromProperties(CeOid id, const CePropertyList& props) {
     Reset();
     for (const CeProperty& p : props) {
@@ -82,11 +73,6 @@ CePropertyList CLogEntry::ToProperties() const {
     props.push_back(CeProperty::Text(5, m_category));
     props.push_back(CeProperty::Text(6, m_note));
     return props;
-}
-
-bool CLogEntry::WriteRecord(CDatabaseHandle& db) {
-    m_recordId = db.WriteRecord(m_recordId, ToProperties());
-    return true;
 }
 
 bool CLogEntry::Pack(CByteBuffer& buffer) const {

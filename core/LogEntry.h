@@ -4,6 +4,7 @@
 // clipboard. The same record with the placeholder flag keeps a category name alive.
 
 #include "calc/Date.h"
+#include "core/RecordForm.h"
 #include "core/RecordStore.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 
 class CByteBuffer;
 
-class CLogEntry final {
+class CLogEntry final : public CRecordForm<CLogEntry> {
 public:
     // Property ids of the entry record.
     static constexpr uint32_t kPropOdometer = MakePropId(0, CePropType::UInt32);
@@ -26,8 +27,6 @@ public:
 
     void Reset() { *this = CLogEntry(); }
 
-    CeOid RecordId() const { return m_recordId; }
-    void SetRecordId(CeOid id) { m_recordId = id; }
     void ClearRecordId() { m_recordId = 0; }
     const QString& Category() const { return m_category; }
     void SetCategory(const QString& category) { m_category = category; }
@@ -64,20 +63,15 @@ public:
     // True when the filter is empty or equals the category, letter case ignored.
     bool MatchesCategory(const QString& filter) const;
 
-    // The record at the handle's position (the position advances); false when none.
-    bool ReadRecord(CDatabaseHandle& db);
     // Fills the entry from properties already read; id is the record's id.
     void FromProperties(CeOid id, const CePropertyList& props);
     CePropertyList ToProperties() const;
-    // Writes a new record when RecordId() is 0, else over it; takes the id (0 on failure).
-    bool WriteRecord(CDatabaseHandle& db);
 
     bool Pack(CByteBuffer& buffer) const;
     // False when the bytes are no log entry or too short to hold one.
     bool Unpack(const CByteBuffer& buffer);
 
 private:
-    CeOid m_recordId = 0;
     QString m_category;
     QString m_note;
     CDate m_date;

@@ -1,17 +1,13 @@
 // The record store's API: the volume of databases and the handles on them. The SQLite side is
-// in internal/StoreConnection, the in-memory copies in internal/DatabaseCache, the stored form
-// of a record in internal/PropertyCodec.
-//
-// Ids are never handed out twice, even after a delete. The databases table uses AUTOINCREMENT.
-// Records get their ids from the store: one above the highest id in the file, in meta
-// ("highest_record_id", raised whenever records are deleted) and handed out in this run.
-// AUTOINCREMENT's extra write per insert cost a third of a bulk import.
+// in internal/StoreConnection, the store's state behind this API (the live in-memory copies and
+// the record ids) in internal/RecordStoreImpl, the in-memory copies in internal/DatabaseCache,
+// the stored form of a record in internal/PropertyCodec.
 
 #include "core/RecordStore.h"
 
 #include "core/internal/DatabaseCache.h"
 #include "core/internal/PropertyCodec.h"
-#include "core/internal/StoreConnection.h"
+#include "core/internal/RecordStoreImpl.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,127 +23,7 @@ bool IsValidSortOrder(const CeSortOrder& order) {
     return std::all_of(order.begin(), order.end(), [](uint32_t id) { return IsNumericType(PropTypeOf(id)); });
 }
 
-CeSortOrder SortOrderFromColumns(int64_t s1, int64_t s2, int64_t s3) {
-    CeSortOrder order;
-    for (int64_t s : {s1, s2, s3})
-        if (s != 0)
-            order.push_back(uint32_t(s));
-    return order;
-}
-
 } // namespace
-
-struct CRecordStore::Impl final : CStoreConnection {
-    std::unordered_map<CeOid, std::weak_ptr<CDatabaseCache>> caches;
-    int64_t highestRecordId = -1; // highest record id ever handed out; -1 until read from the file
-
-    // The id for the next new record: above every id in the file, every id a deleted record
-    // had (kept in meta), and every id handed out in this run. 0 when none is left.
-    int64_t NextRecordId();
-    // Remembers the ids of records about to be deleted, so they are never handed out again.
-    bool RetireRecordIds(const char* sql, int64_t value);
-
-    ~Impl() override { Close(); }
-
-    bool LoadRecords(CeOid dbId, std::vector<CeStoredRecord>& out, bool shareTexts);
-    bool FetchFirst(CDatabaseCache& cache);
-    bool EnsureLoaded(CDatabaseCache& cache);
-    void ReloadCaches() override;
-    bool ReadDatabaseRow(CeOid dbId, QString* name, uint32_t* type, CeSortOrder* order);
-    std::shared_ptr<CDatabaseCache> LiveCache(CeOid dbId) {
-        auto it = caches.find(dbId);
-        if (it == caches.end())
-            return nullptr;
-        if (auto cache = it->second.lock())
-            return cache;
-        caches.erase(it);
-        return nullptr;
-    }
-};
-
-bool CRecordStore::Impl::LoadRecords(CeOid dbId, std::vector<CeStoredRecord>& out, bool shareTexts) {
-    CPropertyDecoder decoder(shareTexts);
-    CStoreQuery q(
-        *this, "SELECT id, key1, key2, key3, props FROM records WHERE db = ? ORDER BY key1, key2, key3, id");
-    q.Bind(1, dbId);
-    out.clear();
-    while (q.Next())
-        out.push_back({CeOid(q.Int(0)), {q.Int(1), q.Int(2), q.Int(3)}, q.Props(4, decoder)});
-    return !q.Failed();
-}
-
-bool CRecordStore::Impl::FetchFirst(CDatabaseCache& cache) {
-    if (cache.loaded || cache.firstKnown)
-        return true;
-    CPropertyDecoder decoder(false);
-    CStoreQuery q(*this, "SELECT id, key1, key2, key3, props FROM records WHERE db = ?"
-                         " ORDER BY key1, key2, key3, id LIMIT 1");
-    q.Bind(1, cache.dbId);
-    if (q.Next())
-        cache.first = CeStoredRecord{CeOid(q.Int(0)), {q.Int(1), q.Int(2), q.Int(3)}, q.Props(4, decoder)};
-    else if (q.Failed())
-        return false;
-    cache.firstKnown = true;
-    return true;
-}
-
-bool CRecordStore::Impl::EnsureLoaded(CDatabaseCache& cache) {
-    if (cache.deleted)
-        return false;
-    if (cache.loaded)
-        return true;
-    std::vector<CeStoredRecord> recs;
-    if (!LoadRecords(cache.dbId, recs, true))
-        return false;
-    cache.SetRecords(std::move(recs));
-    return true;
-}
-
-bool CRecordStore::Impl::ReadDatabaseRow(CeOid dbId, QString* name, uint32_t* type, CeSortOrder* order) {
-    CStoreQuery q(*this, "SELECT name, type, sort1, sort2, sort3 FROM databases WHERE id = ?");
-    q.Bind(1, dbId);
-    if (!q.Next())
-        return false;
-    if (name)
-        *name = q.Text(0);
-    if (type)
-        *type = uint32_t(q.Int(1));
-    if (order)
-        *order = SortOrderFromColumns(q.Int(2), q.Int(3), q.Int(4));
-    return true;
-}
-
-void CRecordStore::Impl::ReloadCaches() {
-    for (auto it = caches.begin(); it != caches.end();) {
-        auto cache = it->second.lock();
-        if (!cache) {
-            it = caches.erase(it);
-            continue;
-        }
-        ++it;
-        CeSortOrder order;
-        if (!ReadDatabaseRow(cache->dbId, nullptr, nullptr, &order)) {
-            cache->MarkDeleted();
-            continue;
-        }
-        const bool wasLoaded = cache->loaded;
-        cache->deleted = false;
-        cache->sortOrder = order;
-        cache->firstKnown = false;
-        cache->first.reset();
-        if (!wasLoaded)
-            continue;
-        std::vector<CeStoredRecord> recs;
-        if (LoadRecords(cache->dbId, recs, true)) {
-            cache->Reset(std::move(recs));
-        } else {
-            // Unreadable now: drop the copy so the next access tries again rather than serve
-            // records that may have been undone.
-            cache->Reset({});
-            cache->loaded = false;
-        }
-    }
-}
 
 CRecordStore::CRecordStore(const QString& filePath, Mode mode)
     : d(std::make_unique<Impl>()), m_path(filePath) {
@@ -313,44 +189,13 @@ bool CRecordStore::SetDatabaseSortOrder(CeOid dbId, const CeSortOrder& sortOrder
     return true;
 }
 
-namespace {
-// The highest id a deleted record had lives in meta: without it the newest record's id would
-// come back after that record was deleted and the store reopened.
-constexpr const char* kRetireOneSql = "INSERT INTO meta(key, value) VALUES('highest_record_id', ?) "
-                                      "ON CONFLICT(key) DO UPDATE SET value = max(value, excluded.value)";
-constexpr const char* kRetireDatabaseSql =
-    "INSERT INTO meta(key, value) VALUES('highest_record_id', "
-    "(SELECT coalesce(max(id), 0) FROM records WHERE db = ?)) "
-    "ON CONFLICT(key) DO UPDATE SET value = max(value, excluded.value)";
-} // namespace
-
-int64_t CRecordStore::Impl::NextRecordId() {
-    if (highestRecordId < 0) {
-        CStoreQuery q(*this, "SELECT max(coalesce((SELECT max(id) FROM records), 0), "
-                             "coalesce((SELECT value FROM meta WHERE key = 'highest_record_id'), 0))");
-        if (!q.Next())
-            return 0;
-        highestRecordId = q.Int(0);
-    }
-    return highestRecordId + 1;
-}
-
-bool CRecordStore::Impl::RetireRecordIds(const char* sql, int64_t value) {
-    CStoreQuery q(*this, sql);
-    if (!q.Bind(1, value).Run()) {
-        WriteFailed();
-        return false;
-    }
-    return true;
-}
-
 bool CRecordStore::DeleteDatabase(CeOid dbId) {
     if (!d->CanWrite())
         return false;
     CWriteScope scope(*d);
     if (!scope.IsOpen())
         return false;
-    if (!d->RetireRecordIds(kRetireDatabaseSql, dbId))
+    if (!d->RetireDatabaseRecordIds(dbId))
         return false;
     {
         CStoreQuery q(*d, "DELETE FROM records WHERE db = ?");
@@ -594,7 +439,7 @@ bool CDatabaseHandle::DeleteRecord(CeOid recordId) {
     if (pos == kNoPosition)
         return false;
     CWriteScope scope(d);
-    if (!scope.IsOpen() || !d.RetireRecordIds(kRetireOneSql, recordId))
+    if (!scope.IsOpen() || !d.RetireRecordId(recordId))
         return false;
     {
         CStoreQuery q(d, "DELETE FROM records WHERE id = ? AND db = ?");

@@ -128,6 +128,16 @@ QString Borrowed(QStringView view) {
     return QString::fromRawData(view.data(), view.size());
 }
 
+// The value of a field that has no sign of its own: 0 and false when the number is negative
+// (but for a zero) or beyond 32 bits.
+bool UnsignedFileNumber(const ParsedFileNumber& number, uint32_t& value) {
+    value = 0;
+    if (number.tooLarge || (number.negative && number.magnitude != 0))
+        return false;
+    value = uint32_t(number.magnitude);
+    return true;
+}
+
 // The locale's thousands separator as the file can hold it. Some (the narrow no-break space
 // of French) are missing from Windows-1252 and would come back as "?", which cuts every
 // number at its first group: a blank one is written as the no-break space the code page
@@ -568,11 +578,7 @@ int CCsvFile::ReadFixed(uint32_t& value, int decimals) {
     const ParsedFileNumber number =
         ParseFileNumber(NextField(), decimals, FirstOf(m_localeThousands), FirstOf(m_fileThousands),
                         FirstOf(LocaleSeparators().decimal));
-    value = 0;
-    if (number.tooLarge || (number.negative && number.magnitude != 0))
-        return kFailed;
-    value = uint32_t(number.magnitude);
-    return kOk;
+    return UnsignedFileNumber(number, value) ? kOk : kFailed;
 }
 
 int CCsvFile::ReadAmount(uint32_t& value, bool& negative) {
@@ -586,9 +592,5 @@ int CCsvFile::ReadAmount(uint32_t& value, bool& negative) {
     const ParsedFileNumber number =
         ParseFileNumber(text.mid(i), 2, FirstOf(m_localeThousands), FirstOf(m_fileThousands),
                         FirstOf(LocaleSeparators().decimal));
-    value = 0;
-    if (number.tooLarge || (number.negative && number.magnitude != 0))
-        return kFailed;
-    value = uint32_t(number.magnitude);
-    return kOk;
+    return UnsignedFileNumber(number, value) ? kOk : kFailed;
 }

@@ -48,6 +48,14 @@ void ForeignLog::OrderLines() {
     std::stable_sort(remarks.begin(), remarks.end(), byLine);
 }
 
+bool ReadForeignTitle(CForeignCsvReader& reader, ForeignLog& log, QStringList& title) {
+    if (NextForeignRecord(reader, log, title))
+        return true;
+    if (log.error.isEmpty())
+        log.error = CText::tr("the file is empty");
+    return false;
+}
+
 bool IsBlankRecord(const QStringList& record) {
     for (const QString& field : record)
         if (!field.trimmed().isEmpty())

@@ -137,6 +137,9 @@ class CForeignCsvReader;
 // The next record of the file: true with its fields; an over-long record is refused and
 // skipped; false at the end, and with log.error set when the file could not be read.
 bool NextForeignRecord(CForeignCsvReader& reader, ForeignLog& log, QStringList& record);
+// The file's first record, the line that names the columns; false, with log.error set, when
+// the file is empty or cannot be read.
+bool ReadForeignTitle(CForeignCsvReader& reader, ForeignLog& log, QStringList& title);
 // Whether every field of the record is blank.
 bool IsBlankRecord(const QStringList& record);
 // A cost that repeats is kept on each of its payments in some programs: of the recurring

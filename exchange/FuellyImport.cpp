@@ -82,11 +82,8 @@ ForeignLog CFuellyImport::Read(CForeignCsvReader& reader) {
     ForeignLog log;
     log.format = ForeignFormat::Fuelly;
     QStringList header;
-    if (!NextForeignRecord(reader, log, header)) {
-        if (log.error.isEmpty())
-            log.error = CText::tr("the file is empty");
+    if (!ReadForeignTitle(reader, log, header))
         return log;
-    }
     const CForeignColumns columns(header);
     if (columns.Has(QStringLiteral("fuelup_date")))
         ReadFuelups(reader, columns, log);

@@ -86,11 +86,8 @@ ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& rec
     ForeignLog log;
     log.format = ForeignFormat::LubeLogger;
     QStringList header;
-    if (!NextForeignRecord(reader, log, header)) {
-        if (log.error.isEmpty())
-            log.error = CText::tr("the file is empty");
+    if (!ReadForeignTitle(reader, log, header))
         return log;
-    }
     const CForeignColumns columns(header);
     const bool fuel = columns.Has(QStringLiteral("FuelConsumed"));
     const bool tax = !fuel && !columns.Has(QStringLiteral("Odometer"));

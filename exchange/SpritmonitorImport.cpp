@@ -45,11 +45,8 @@ ForeignLog CSpritmonitorImport::Read(CForeignCsvReader& reader) {
     ForeignLog log;
     log.format = ForeignFormat::Spritmonitor;
     QStringList header;
-    if (!NextForeignRecord(reader, log, header)) {
-        if (log.error.isEmpty())
-            log.error = CText::tr("the file is empty");
+    if (!ReadForeignTitle(reader, log, header))
         return log;
-    }
     const CForeignColumns columns(header);
     ForeignVehicle vehicle;
     if (columns.Has(QStringLiteral("Quantity")))

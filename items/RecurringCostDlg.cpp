@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -92,14 +91,7 @@ CRecurringCostDlg::CRecurringCostDlg(QWidget* parent, CCarStore& store, CRecurri
     m_category->setEditable(true);
     m_category->setInsertPolicy(QComboBox::NoInsert);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(CText::tr("OK"), QDialogButtonBox::AcceptRole);
-    SetControlNumber(ok, kOk);
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(CText::tr("Cancel"), QDialogButtonBox::RejectRole);
-    SetControlNumber(cancel, kCancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CRecurringCostDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CRecurringCostDlg::reject);
+    QDialogButtonBox* buttons = AddOkCancel();
 
     auto* grid = new QGridLayout(this);
     int row = 0;

@@ -96,15 +96,8 @@ CReminderDlg::CReminderDlg(QWidget* parent, CCarStore& store, CReminder& reminde
     auto* mileageUnit = new QLabel(store.DistanceUnitText(), this);
     SetControlNumber(mileageUnit, kMileageUnit);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(CText::tr("OK"), QDialogButtonBox::AcceptRole);
-    SetControlNumber(ok, kOk);
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(CText::tr("Cancel"), QDialogButtonBox::RejectRole);
-    SetControlNumber(cancel, kCancel);
-    cancel->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CReminderDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CReminderDlg::reject);
+    QDialogButtonBox* buttons = AddOkCancel();
+    qobject_cast<QPushButton*>(Control(kCancel))->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(CText::tr("Title:"), this), 0, 0);

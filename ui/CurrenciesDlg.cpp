@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <vector>
 
 QString CCurrenciesDlg::FactorText(uint32_t factor) {
@@ -55,14 +54,7 @@ CCurrenciesDlg::CCurrenciesDlg(QWidget* parent, CCarStore& store, COptions& opti
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(kRows + 1, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(CText::tr("OK"), QDialogButtonBox::AcceptRole);
-    SetControlNumber(ok, kOk);
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(CText::tr("Cancel"), QDialogButtonBox::RejectRole);
-    SetControlNumber(cancel, kCancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCurrenciesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CCurrenciesDlg::reject);
+    QDialogButtonBox* buttons = AddOkCancel();
     grid->addWidget(buttons, kRows + 2, 0, 1, 5);
 
     m_names.front()->setFocus();

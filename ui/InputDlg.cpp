@@ -9,6 +9,8 @@
 #include "ui/CategoriesDlg.h"
 #include "ui/CurrenciesDlg.h"
 #include "ui/DigitButton.h"
+#include "ui/EntryNeighbours.h"
+#include "ui/InputLayout.h"
 #include "ui/MessagePrompt.h"
 #include "ui/PictureButton.h"
 
@@ -25,26 +27,6 @@
 namespace {
 
 using Row = CEntryFigures::Row;
-
-struct RowPlan {
-    Row row;
-    int first;  // number of the leftmost digit button
-    int digits; // buttons in the row
-};
-constexpr RowPlan kRowPlans[] = {
-    {CEntryFigures::kOdometer, CInputDlg::kFirstOdometerDigit, 7},
-    {CEntryFigures::kDistance, CInputDlg::kFirstDistanceDigit, 5},
-    {CEntryFigures::kCost, CInputDlg::kFirstCostDigit, 8},
-    {CEntryFigures::kFuel, CInputDlg::kFirstFuelDigit, 6},
-    {CEntryFigures::kPrice, CInputDlg::kFirstPriceDigit, 6},
-};
-
-// A row's controls from the left: digit buttons by number, separators as negative numbers.
-struct RowLine {
-    int y;
-    int x;
-    std::vector<int> controls;
-};
 
 QString PicturePath(CEntryFigures::Picture picture) {
     switch (picture) {
@@ -69,88 +51,7 @@ QString NoteFromField(const QString& text) {
         .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-bool IsSeparator(int number) {
-    return number >= CInputDlg::kOdometerThousands && number <= CInputDlg::kPriceDecimal;
-}
-
 } // namespace
-
-std::map<int, QRect> CInputDlg::LayoutFor(const LayoutInput& in) {
-    std::map<int, QRect> r;
-    const int W = in.client.width();
-    const int H = in.client.height();
-    const int w = in.w;
-    const int h = w / 2;
-    const int s = in.s;
-
-    r[kDate] = QRect(QPoint(0, 0), in.date);
-    r[kCategory] = QRect(QPoint(W - in.category.width(), 0), in.category);
-
-    // Within a row each control starts one pixel before the right edge of the one before.
-    auto place = [&](int x, int y, const std::vector<int>& controls) {
-        for (int number : controls) {
-            const int width = IsSeparator(number) ? h : w;
-            r[number] = QRect(x, y, width, w);
-            x += width - 1;
-        }
-        return r[controls.back()].x() + r[controls.back()].width(); // right edge of the last
-    };
-
-    const int y1 = in.category.height() + 5;
-    int right =
-        place(12, y1, {1002, 1003, 1004, kOdometerThousands, 1005, 1006, 1007, kOdometerDecimal, 1008});
-    r[kDistanceUnit] = QRect(right + s, y1, in.distanceUnitWidth, w);
-    r[kBig] = QRect(r[kDistanceUnit].x() + in.distanceUnitWidth, y1, 37, 37);
-
-    const int y2 = y1 + w - 1;
-    place(2 * w + 10, y2, {1009, kDistanceThousands, 1010, 1011, 1012, kDistanceDecimal, 1013});
-
-    const int y3 = y2 + w + 4;
-    r[kCreditSign] = QRect(2, y3, 12, 10);
-    right = place(12, y3, {1014, 1015, 1016, kCostThousands, 1017, 1018, 1019, kCostDecimal, 1020, 1021});
-    r[kCurrency] = QRect(right + s, y3, in.currencyWidth, w);
-
-    const int y4 = y3 + w + 4;
-    const int fuelX = 3 * w + h + 8;
-    right = place(fuelX, y4, {1022, 1023, 1024, kFuelDecimal, 1025, 1026, 1027});
-    r[kVolumeUnit] = QRect(right + s, y4, in.volumeUnitWidth, w);
-    r[kRefuelPicture] = QRect(3 * w - 13, y4 + (w - 10) / 2, 20, 10);
-
-    const int y5 = y4 + w + 4;
-    right = place(fuelX, y5, {1028, 1029, 1030, kPriceDecimal, 1031, 1032, 1033});
-    r[kPriceUnit] = QRect(right + s, y5, in.priceUnitWidth, w);
-
-    // The hint of the first entry stands where the rows it replaces would be.
-    r[kFirstEntryHint] = QRect(s, y2 + 4, std::max(W - 2 * s, 0), std::max(y5 + w - y2 - 4, 0));
-
-    const int b = in.buttonHeight;
-    const int noteY = y5 + w + 4;
-    r[kNote] = QRect(0, noteY, W, std::max(H - noteY - b - 10, 0));
-
-    const int buttonY = H - b - 5;
-    if (in.removeShown) {
-        const int v = (W - 4 * s) / 3;
-        r[kOk] = QRect(s, buttonY, v, b);
-        r[kCancel] = QRect(v + 2 * s, buttonY, v, b);
-        r[kRemove] = QRect(2 * v + 3 * s, buttonY, v, b);
-    } else {
-        const int v = (W - 3 * s) / 2;
-        r[kOk] = QRect(s, buttonY, v, b);
-        r[kCancel] = QRect(v + 2 * s, buttonY, v, b);
-    }
-    return r;
-}
-
-bool CInputDlg::DigitPlace(int number, CEntryFigures::Row* row, int* position) {
-    for (const RowPlan& plan : kRowPlans) {
-        if (number >= plan.first && number < plan.first + plan.digits) {
-            *row = plan.row;
-            *position = number - plan.first;
-            return true;
-        }
-    }
-    return false;
-}
 
 CInputDlg::CInputDlg(CCarStore& store, COptions& options, QWidget* parent)
     : CPlainDialog(kTemplate, parent), m_store(store), m_options(options) {
@@ -194,7 +95,7 @@ void CInputDlg::CreateControls() {
             m_categoryText = text;
     });
 
-    for (const RowPlan& plan : kRowPlans)
+    for (const CInputLayout::RowPlan& plan : CInputLayout::Rows())
         for (int i = 0; i < plan.digits; ++i) {
             auto* button = new CDigitButton(this, plan.first + i);
             button->SetArrowKeys(true);
@@ -364,40 +265,15 @@ bool CInputDlg::Initialise() {
     m_figures.SetValue(CEntryFigures::kFuel, m_entry.Fuel());
     m_figures.SetBase(m_entry.Odometer());
     m_figures.ComputePrice();
-    m_figures.SetMinimum(MinimumOdometer(m_date));
+    m_figures.SetMinimum(Neighbours().MinimumOdometer(m_date));
     if (m_recordId == 0 && m_options.presetinput)
         PresetLastInput(m_entry.Category());
     ShowFigures();
 
-    if (m_firstEntry) {
-        for (Row row :
-             {CEntryFigures::kDistance, CEntryFigures::kCost, CEntryFigures::kFuel, CEntryFigures::kPrice})
-            for (CDigitButton* b : m_rows[row])
-                b->hide();
-        for (int number : {kDistanceThousands, kCostThousands, kDistanceDecimal, kCostDecimal, kFuelDecimal,
-                           kPriceDecimal, kVolumeUnit, kPriceUnit})
-            Text(number)->hide();
-        m_currency->hide();
-        m_big->hide();
-        m_category->hide();
-        m_hint->show();
-    }
-    if (m_credit) {
-        for (Row row : {CEntryFigures::kFuel, CEntryFigures::kPrice})
-            for (CDigitButton* b : m_rows[row])
-                b->hide();
-        for (int number : {kFuelDecimal, kPriceDecimal, kVolumeUnit, kPriceUnit})
-            Text(number)->hide();
-        m_creditSign->show();
-        // The big input would fill the hidden fuel row, which a credit must not store unseen.
-        m_big->hide();
-    }
-    if (m_recordId != 0) {
-        for (CDigitButton* b : m_rows[CEntryFigures::kDistance])
-            b->hide();
-        for (int number : {kDistanceThousands, kDistanceDecimal})
-            Text(number)->hide();
-    }
+    for (int number : CInputLayout::HiddenControls(m_firstEntry, m_credit, m_recordId != 0))
+        findChild<QWidget*>(QString::number(number))->hide();
+    m_hint->setVisible(m_firstEntry);
+    m_creditSign->setVisible(m_credit);
 
     {
         const QSignalBlocker block(m_dateEdit);
@@ -466,7 +342,7 @@ QString CInputDlg::PriceUnitText() const {
 void CInputDlg::SetDigitFromButton(CDigitButton& button, int digit) {
     Row row;
     int position;
-    if (!DigitPlace(button.objectName().toInt(), &row, &position))
+    if (!CInputLayout::DigitPlace(button.objectName().toInt(), &row, &position))
         return;
     m_figures.SetDigit(row, position, digit);
     ShowFigures();
@@ -496,43 +372,18 @@ void CInputDlg::TakeDateAndNote() {
     m_note = NoteFromField(m_noteEdit->toPlainText());
 }
 
-uint32_t CInputDlg::MinimumOdometer(CDate date) {
-    CLogEntry before;
-    return LastEntryUpTo(date.AddDays(-1), before) ? before.Odometer() : 1;
-}
-
-bool CInputDlg::LastEntryUpTo(CDate date, CLogEntry& entry) {
-    if (m_recordId == 0)
-        return m_store.LastEntryUpTo(date, entry);
-    bool found = false;
-    CLogEntry e;
-    for (bool more = m_store.FirstEntry(e); more && e.Date() <= date; more = m_store.NextEntry(e))
-        if (e.RecordId() != m_recordId) {
-            entry = e;
-            found = true;
-        }
-    return found;
-}
-
-bool CInputDlg::EntryAfter(CDate date, CLogEntry& entry) {
-    if (m_recordId == 0)
-        return m_store.EntryAfter(date, entry);
-    CLogEntry e;
-    for (bool more = m_store.FirstEntry(e); more; more = m_store.NextEntry(e))
-        if (e.Date() > date && e.RecordId() != m_recordId) {
-            entry = e;
-            return true;
-        }
-    return false;
+CEntryNeighbours CInputDlg::Neighbours() {
+    return CEntryNeighbours(m_store, m_recordId);
 }
 
 void CInputDlg::DateChanged() {
     TakeDateAndNote();
+    CEntryNeighbours neighbours = Neighbours();
     CLogEntry e;
-    const uint32_t minimum = MinimumOdometer(m_date);
-    const uint32_t later = EntryAfter(m_date.AddDays(1), e) ? e.Odometer() : 0;
+    const uint32_t minimum = neighbours.MinimumOdometer(m_date);
+    const uint32_t later = neighbours.EntryAfter(m_date.AddDays(1), e) ? e.Odometer() : 0;
     uint32_t base = 0;
-    const bool rebase = m_recordId == 0 && LastEntryUpTo(m_date, e);
+    const bool rebase = m_recordId == 0 && neighbours.LastEntryUpTo(m_date, e);
     if (rebase)
         base = e.Odometer();
     m_figures.DateChanged(minimum, later, rebase ? &base : nullptr);
@@ -581,12 +432,7 @@ void CInputDlg::PresetLastInput(const QString& category) {
     if (category.isEmpty() || m_recordId != 0 || CDigitButton::ReadRow(m_rows[CEntryFigures::kCost]) != 0)
         return;
     CLogEntry e;
-    if (!m_store.LastEntryUpTo(TodayDate(), e))
-        return;
-    while (e.Category().compare(category, Qt::CaseInsensitive) != 0)
-        if (!m_store.PreviousEntry(e.RecordId(), e))
-            return;
-    if (m_figures.Preset(e.Cost(), e.Fuel())) {
+    if (Neighbours().LastOfCategory(TodayDate(), category, e) && m_figures.Preset(e.Cost(), e.Fuel())) {
         ShowFigures();
         UpdateRefuelPicture();
     }
@@ -627,7 +473,7 @@ void CInputDlg::Store() {
     TakeDateAndNote();
     const uint32_t odometer = CDigitButton::ReadRow(m_rows[CEntryFigures::kOdometer]);
     CLogEntry later;
-    if (EntryAfter(m_date, later) && later.Odometer() < odometer) {
+    if (Neighbours().EntryAfter(m_date, later) && later.Odometer() < odometer) {
         CMessagePrompt::Show(this,
                              LoadStringRes(Str::OdometerUpTo)
                                  .replace(QLatin1String("%s"), FormatFixed(later.Odometer(), 1, -1)),
@@ -685,7 +531,7 @@ void CInputDlg::Store() {
 void CInputDlg::ApplyLayout() {
     if (!m_ok)
         return;
-    LayoutInput in;
+    CInputLayout::Input in;
     in.client = size();
     in.w = m_digitSide;
     in.s = fontMetrics().horizontalAdvance(QLatin1Char(' '));
@@ -698,7 +544,7 @@ void CInputDlg::ApplyLayout() {
     in.currencyWidth = m_currency->sizeHint().width();
     in.buttonHeight = m_ok->sizeHint().height();
     in.removeShown = !m_remove->isHidden();
-    for (const auto& [number, rect] : LayoutFor(in))
+    for (const auto& [number, rect] : CInputLayout::Rects(in))
         if (QWidget* control = findChild<QWidget*>(QString::number(number)))
             control->setGeometry(rect);
 }

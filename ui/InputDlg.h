@@ -14,11 +14,10 @@
 #include "ui/PlainDialog.h"
 
 #include <QList>
-#include <QRect>
-#include <map>
 
 class CCarStore;
 class CDigitButton;
+class CEntryNeighbours;
 class COptions;
 class CPictureButton;
 class QComboBox;
@@ -59,26 +58,6 @@ public:
     static constexpr int kFirstEntryHint = 1050;
     static constexpr int kNote = 1078;
     static constexpr int kBig = 1106;
-
-    // What the layout needs to know besides the client size. w is the side of a digit
-    // button, s the width of a blank; the sizes and widths are those the controls keep.
-    struct LayoutInput {
-        QSize client;
-        int w = 0;
-        int s = 0;
-        QSize date;
-        QSize category;
-        int distanceUnitWidth = 0;
-        int volumeUnitWidth = 0;
-        int priceUnitWidth = 0;
-        int currencyWidth = 0;
-        int buttonHeight = 0;
-        bool removeShown = false;
-    };
-    // Where every control goes, by control number.
-    static std::map<int, QRect> LayoutFor(const LayoutInput& input);
-    // The row and the position in it (0 = leftmost) of a digit button; false for other numbers.
-    static bool DigitPlace(int number, CEntryFigures::Row* row, int* position);
 
     CInputDlg(CCarStore& store, COptions& options, QWidget* parent = nullptr);
     ~CInputDlg() override;
@@ -123,11 +102,8 @@ private:
     void Remove();
     void Store();
     void ApplyLayout();
-    uint32_t MinimumOdometer(CDate date);
-    // The store's neighbours of a date, passing over the entry being edited: it is moving,
-    // so it cannot bound itself.
-    bool LastEntryUpTo(CDate date, CLogEntry& entry);
-    bool EntryAfter(CDate date, CLogEntry& entry);
+    // The entries around this one, passing over the entry being edited.
+    CEntryNeighbours Neighbours();
     QString PriceUnitText() const;
 
     CCarStore& m_store;

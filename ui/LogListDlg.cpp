@@ -4,6 +4,7 @@
 #include "core/ClipboardEntry.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
+#include "ui/CategoryChoice.h"
 #include "ui/Clipboard.h"
 #include "ui/DropDownLabel.h"
 #include "ui/InputDlg.h"
@@ -65,7 +66,7 @@ std::array<int, 3> CLogListDlg::ColumnWidths(int listWidth, std::array<int, 3> n
 }
 
 CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
-    : CPlainDialog(kTemplate, parent), m_store(store), m_options(options) {
+    : CCommandDlg(kTemplate, parent), m_store(store), m_options(options) {
     // Closing the list is how the user says OK: the main dialog then shows what changed here.
     SetCloseCode(kOk);
     resize(parent ? parent->window()->size() : QSize(480, 640));
@@ -76,49 +77,32 @@ CLogListDlg::CLogListDlg(CCarStore& store, COptions& options, QWidget* parent)
         return input.exec();
     };
 
-    m_client = AddCommandBarAndClient(m_menuBar);
     // The client area's size before the first layout pass: the dialog's, less the command bar.
-    const QSize client(width(), std::max(height() - m_menuBar->sizeHint().height(), 0));
+    const QSize client(width(), std::max(height() - CommandBar()->sizeHint().height(), 0));
     const Layout layout = LayoutFor(client);
 
-    m_categoryLabel = new CDropDownLabel(m_client, layout.categoryLabel, kCategoryLabel);
-    m_categoryLabel->SetPrompt(CText::tr("Show Category"));
     m_categoryMenu = new QMenu(this);
-    m_categoryLabel->SetMenu(m_categoryMenu);
-
-    m_columnLabel = new CDropDownLabel(m_client, QRect(120, 0, 120, 22), kColumnLabel);
-    m_columnLabel->SetLeftAligned(false);
-    m_columnLabel->SetPrompt(CText::tr("Show"));
+    m_categoryLabel = AddLabel(layout.categoryLabel, kCategoryLabel, CText::tr("Show Category"), m_categoryMenu);
+    m_categories = std::make_unique<CCategoryChoice>(m_categoryLabel, m_categoryMenu, m_store, m_options,
+                                                     CCategoryChoice::Commands{kAllCategories, kFirstCategory,
+                                                                               kLastCategory});
     m_columnMenu = CMenuTable::LoadPopup(CMenuTable::kLogColumns, this);
-    m_columnLabel->SetMenu(m_columnMenu);
+    m_columnLabel = AddLabel(QRect(120, 0, 120, 22), kColumnLabel, CText::tr("Show"), m_columnMenu);
+    m_columnLabel->SetLeftAligned(false);
     // A view outside the six keeps the label's first text until the user picks a column.
     if (const int command = ViewCommand(m_options.logviewtype))
         m_columnLabel->SetValueFromMenu(command);
-    for (CDropDownLabel* label : {m_categoryLabel, m_columnLabel})
-        connect(label, &CDropDownLabel::Command, this, &CLogListDlg::OnCommand);
 
-    CMenuTable::InsertButtonFirst(m_menuBar, kNew, LoadStringRes(Str::New));
-    connect(m_menuBar, &QMenuBar::triggered, this, [this](QAction* action) {
-        if (const int command = CMenuTable::CommandOf(action))
-            OnCommand(command);
-    });
+    AddNewButton(kNew);
 
-    m_list = new CMenuListCtrl(m_client);
-    SetControlNumber(m_list, kEntryList);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setGeometry(layout.entryList);
+    m_list = AddList(layout.entryList, kEntryList, CMenuTable::kLogRowMenu);
     m_list->SetModel(&m_rows);
-    m_list->SetOneClickActivation(true);
-    m_list->SetMenuId(CMenuTable::kLogRowMenu);
     m_list->installEventFilter(this);
-    connect(m_list, &CMenuListCtrl::Command, this, &CLogListDlg::OnCommand);
     connect(m_list, &CMenuListCtrl::MenuAboutToShow, this, &CLogListDlg::UpdateRowMenu);
     connect(m_list, &CStripedListCtrl::RowActivated, this, &CLogListDlg::RowActivated);
-    // The keys start in the list, the labels come by Tab.
-    m_list->setFocus();
 
     AddShortcuts();
-    RebuildCategories();
+    m_categories->Rebuild();
     FillList();
     CTopBar::SetTitle(this, m_store.CurrentCarName());
     ApplyLayout();
@@ -132,11 +116,11 @@ CLogListDlg::~CLogListDlg() {
 
 void CLogListDlg::done(int code) {
     CTopBar::SetTitle(this, LoadStringRes(Str::ProgramName));
-    CPlainDialog::done(code);
+    CCommandDlg::done(code);
 }
 
 void CLogListDlg::showEvent(QShowEvent* event) {
-    CPlainDialog::showEvent(event);
+    CCommandDlg::showEvent(event);
     // The list was filled before the dialog had its final size; the last row must still be
     // the one in view when it appears.
     if (!m_shown) {
@@ -146,12 +130,10 @@ void CLogListDlg::showEvent(QShowEvent* event) {
 }
 
 bool CLogListDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_client && event->type() == QEvent::Resize)
-        ApplyLayout();
     if (watched == m_list && event->type() == QEvent::KeyPress &&
         ScrollPageWhenNothingSelected(static_cast<QKeyEvent*>(event)->key()))
         return true;
-    return CPlainDialog::eventFilter(watched, event);
+    return CCommandDlg::eventFilter(watched, event);
 }
 
 bool CLogListDlg::ScrollPageWhenNothingSelected(int key) {
@@ -163,9 +145,7 @@ bool CLogListDlg::ScrollPageWhenNothingSelected(int key) {
 }
 
 void CLogListDlg::ApplyLayout() {
-    if (!m_client)
-        return;
-    const Layout layout = LayoutFor(m_client->size());
+    const Layout layout = LayoutFor(Client()->size());
     // The category label keeps the place it was given at opening.
     if (m_columnLabel)
         m_columnLabel->setGeometry(layout.columnLabel);
@@ -188,19 +168,6 @@ void CLogListDlg::ApplyColumnWidths() {
         m_list->SetColumnWidth(column, widths[size_t(column)]);
 }
 
-void CLogListDlg::RebuildCategories() {
-    m_categoryMenu->clear();
-    CMenuTable::AddCommand(m_categoryMenu, kAllCategories, LoadStringRes(Str::AllCategories));
-    const QString current = CMenuTable::AddCategoryCommands(m_categoryMenu, m_store, m_options.curcat,
-                                                            kFirstCategory, kLastCategory);
-    if (current.isEmpty()) {
-        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
-        m_options.curcat.clear();
-    } else {
-        m_categoryLabel->SetValue(current);
-    }
-}
-
 void CLogListDlg::FillList() {
     m_list->SetRedraw(false);
     m_rows.Fill(m_store, m_options.logviewtype, m_options.curcat);
@@ -210,7 +177,7 @@ void CLogListDlg::FillList() {
 }
 
 void CLogListDlg::AddShortcuts() {
-    if (QAction* add = CMenuTable::FindCommand(m_menuBar, kNew))
+    if (QAction* add = CMenuTable::FindCommand(CommandBar(), kNew))
         add->setShortcuts(CMenuTable::StandardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N));
     const struct {
         int command;
@@ -270,7 +237,7 @@ void CLogListDlg::NewEntry() {
     if (!m_openInput)
         return;
     if (m_openInput(0) == kOk) {
-        RebuildCategories();
+        m_categories->Rebuild();
         FillList();
     }
 }
@@ -315,7 +282,7 @@ void CLogListDlg::Paste() {
                   CText::tr("The pasted entry could not be saved in the car's data.\n%1").arg(m_store.LastError()));
         return;
     }
-    RebuildCategories();
+    m_categories->Rebuild();
     FillList();
 }
 
@@ -357,20 +324,10 @@ void CLogListDlg::OnCommand(int command) {
     case kRemove:
         Remove();
         return;
-    case kAllCategories:
-        m_options.curcat.clear();
-        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
-        FillList();
-        return;
     default:
         break;
     }
-    if (command > kAllCategories && command <= kLastCategory) {
-        const QString name = CMenuTable::CommandText(m_categoryMenu, command);
-        if (name.isEmpty())
-            return;
-        m_options.curcat = name;
-        m_categoryLabel->SetValue(name);
+    if (m_categories->Choose(command)) {
         FillList();
     } else if (const int viewType = ViewTypeOf(command); viewType >= 0) {
         m_options.logviewtype = viewType;

@@ -7,20 +7,21 @@
 
 #include "calc/LogListModel.h"
 #include "core/RecordStore.h"
-#include "ui/PlainDialog.h"
+#include "ui/CommandDlg.h"
 
 #include <QRect>
 #include <array>
 #include <functional>
+#include <memory>
 
 class CCarStore;
+class CCategoryChoice;
 class CDropDownLabel;
 class CMenuListCtrl;
 class COptions;
 class QMenu;
-class QMenuBar;
 
-class CLogListDlg final : public CPlainDialog {
+class CLogListDlg final : public CCommandDlg {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 131;
@@ -66,7 +67,7 @@ public:
     void SetInputOpener(InputOpener opener) { m_openInput = std::move(opener); }
 
     // Handles a command of the command bar, the labels' menus or the tap-and-hold menu.
-    void OnCommand(int command);
+    void OnCommand(int command) override;
 
     const CLogListModel& Rows() const { return m_rows; }
 
@@ -76,14 +77,13 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void ApplyLayout() override;
 
 private:
     // Ctrl+N, and the row menu's commands on the selected row by the desktop's keys.
     void AddShortcuts();
-    void RebuildCategories();
     void FillList();
     void ScrollToLastRow();
-    void ApplyLayout();
     void ApplyColumnWidths();
     void UpdateRowMenu(QMenu* menu);
     void RowActivated(int row);
@@ -103,10 +103,9 @@ private:
     CLogListModel m_rows;
     bool m_shown = false;
 
-    QMenuBar* m_menuBar = nullptr;
-    QWidget* m_client = nullptr;
     CMenuListCtrl* m_list = nullptr;
     CDropDownLabel* m_categoryLabel = nullptr;
+    std::unique_ptr<CCategoryChoice> m_categories;
     CDropDownLabel* m_columnLabel = nullptr;
     QMenu* m_categoryMenu = nullptr;
     QMenu* m_columnMenu = nullptr;

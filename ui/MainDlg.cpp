@@ -12,6 +12,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/BackupCommands.h"
 #include "ui/CarsDlg.h"
+#include "ui/CategoryChoice.h"
 #include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
 #include "ui/CurrenciesDlg.h"
@@ -70,7 +71,7 @@ std::pair<int, int> CMainDlg::ColumnWidths(int listWidth, int valueWidth, int sc
 }
 
 CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
-    : CPlainDialog(kTemplate, parent), m_store(store), m_options(options), m_statistics(&store) {
+    : CCommandDlg(kTemplate, parent), m_store(store), m_options(options), m_statistics(&store) {
     setWindowTitle(LoadStringRes(Str::ProgramName));
     // The program's own window, with the minimise button a dialog would lack.
     setWindowFlags(Qt::Window);
@@ -78,47 +79,26 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     setMinimumSize(kMinimumSize);
     resize(kStandardSize);
 
-    m_client = AddCommandBarAndClient(m_menuBar);
-
     const Layout layout = LayoutFor(QSize(480, 640));
-    m_carLabel = new CDropDownLabel(m_client, layout.carLabel, kCarLabel);
-    m_carLabel->SetPrompt(CText::tr("Select Car"));
     m_carMenu = new QMenu(this);
-    m_carLabel->SetMenu(m_carMenu);
-
-    m_categoryLabel = new CDropDownLabel(m_client, layout.categoryLabel, kCategoryLabel);
-    m_categoryLabel->SetPrompt(CText::tr("Show Category"));
+    m_carLabel = AddLabel(layout.carLabel, kCarLabel, CText::tr("Select Car"), m_carMenu);
     m_categoryMenu = new QMenu(this);
-    m_categoryLabel->SetMenu(m_categoryMenu);
-
-    m_spanLabel = new CDropDownLabel(m_client, layout.spanLabel, kSpanLabel);
-    m_spanLabel->SetPrompt(CText::tr("Show Time Span"));
+    m_categoryLabel = AddLabel(layout.categoryLabel, kCategoryLabel, CText::tr("Show Category"), m_categoryMenu);
+    m_categories = std::make_unique<CCategoryChoice>(m_categoryLabel, m_categoryMenu, m_store, m_options,
+                                                     CCategoryChoice::Commands{kAllCategories, kFirstCategory,
+                                                                               kLastCategory, true});
     m_spanMenu = CMenuTable::LoadPopup(CMenuTable::kTimeSpans, this);
-    m_spanLabel->SetMenu(m_spanMenu);
+    m_spanLabel = AddLabel(layout.spanLabel, kSpanLabel, CText::tr("Show Time Span"), m_spanMenu);
     m_spanLabel->SetLeftAligned(false);
-    for (CDropDownLabel* label : {m_carLabel, m_categoryLabel, m_spanLabel})
-        connect(label, &CDropDownLabel::Command, this, &CMainDlg::OnCommand);
 
     SpanToAllEntries();
 
-    CMenuTable::LoadMenuBar(CMenuTable::kMainMenuBar, m_menuBar);
-    CMenuTable::InsertButtonFirst(m_menuBar, kNew, LoadStringRes(Str::New));
-    connect(m_menuBar, &QMenuBar::triggered, this, [this](QAction* action) {
-        if (const int command = CMenuTable::CommandOf(action))
-            OnCommand(command);
-    });
+    CMenuTable::LoadMenuBar(CMenuTable::kMainMenuBar, CommandBar());
+    AddNewButton(kNew);
 
-    m_list = new CMenuListCtrl(m_client);
-    SetControlNumber(m_list, kSummaryList);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setGeometry(layout.summaryList);
-    m_list->SetOneClickActivation(true);
-    m_list->SetMenuId(CMenuTable::kSummaryRowMenu);
-    connect(m_list, &CMenuListCtrl::Command, this, &CMainDlg::OnCommand);
-    // The keys start in the list, the labels come by Tab.
-    m_list->setFocus();
+    m_list = AddList(layout.summaryList, kSummaryList, CMenuTable::kSummaryRowMenu);
 
-    m_noData = new QLabel(CText::tr("No data. Please enter some items."), m_client);
+    m_noData = new QLabel(CText::tr("No data. Please enter some items."), Client());
     SetControlNumber(m_noData, kNoDataText);
     m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_noData->setWordWrap(true);
@@ -146,7 +126,7 @@ void CMainDlg::AddShortcuts() {
         {kCharts, {QKeySequence(Qt::CTRL | Qt::Key_G)}},
     };
     for (const auto& [command, sequences] : keys)
-        if (QAction* action = CMenuTable::FindCommand(m_menuBar, command))
+        if (QAction* action = CMenuTable::FindCommand(CommandBar(), command))
             action->setShortcuts(sequences);
 
     // The value of the selected summary row, as the row's own menu would copy it.
@@ -165,7 +145,7 @@ void CMainDlg::AddShortcuts() {
 }
 
 void CMainDlg::showEvent(QShowEvent* event) {
-    CPlainDialog::showEvent(event);
+    CCommandDlg::showEvent(event);
     if (!m_startChecksDone) {
         m_startChecksDone = true;
         // After the window is on screen, so the reminders appear over it.
@@ -202,26 +182,18 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    CPlainDialog::keyPressEvent(event);
-}
-
-bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_client && event->type() == QEvent::Resize)
-        ApplyLayout();
-    return CPlainDialog::eventFilter(watched, event);
+    CCommandDlg::keyPressEvent(event);
 }
 
 void CMainDlg::changeEvent(QEvent* event) {
-    CPlainDialog::changeEvent(event);
+    CCommandDlg::changeEvent(event);
     if ((event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) &&
         isMinimized())
         m_options.SaveOptions();
 }
 
 void CMainDlg::ApplyLayout() {
-    if (!m_client)
-        return;
-    const Layout layout = LayoutFor(m_client->size());
+    const Layout layout = LayoutFor(Client()->size());
     if (m_carLabel)
         m_carLabel->setGeometry(layout.carLabel);
     if (m_categoryLabel)
@@ -262,17 +234,7 @@ void CMainDlg::RebuildCars() {
 }
 
 void CMainDlg::RebuildCategories() {
-    m_categoryMenu->clear();
-    CMenuTable::AddCommand(m_categoryMenu, kAllCategories, LoadStringRes(Str::AllCategories));
-    m_categoryMenu->addSeparator();
-    const QString current = CMenuTable::AddCategoryCommands(m_categoryMenu, m_store, m_options.curcat,
-                                                            kFirstCategory, kLastCategory);
-    if (current.isEmpty()) {
-        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
-        m_options.curcat.clear();
-    } else {
-        m_categoryLabel->SetValue(current);
-    }
+    m_categories->Rebuild();
     m_categoryMenu->addSeparator();
     CMenuTable::AddCommand(m_categoryMenu, kEditCategories, LoadStringRes(Str::EditCategories));
 }
@@ -495,20 +457,10 @@ void CMainDlg::OnCommand(int command) {
         Refresh();
         return;
     }
-    case kAllCategories:
-        m_options.curcat.clear();
-        m_categoryLabel->SetValue(LoadStringRes(Str::AllCategories));
-        CategorySelected();
-        return;
     default:
         break;
     }
-    if (command >= kFirstCategory && command <= kLastCategory) {
-        const QString name = CMenuTable::CommandText(m_categoryMenu, command);
-        if (name.isEmpty())
-            return;
-        m_options.curcat = name;
-        m_categoryLabel->SetValue(name);
+    if (m_categories->Choose(command)) {
         CategorySelected();
     } else if (command >= kFirstCar && command <= kLastCar) {
         const QString name = CMenuTable::CommandText(m_carMenu, command);

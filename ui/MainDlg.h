@@ -7,22 +7,23 @@
 #include "calc/Date.h"
 #include "calc/Statistics.h"
 #include "core/CarStore.h"
-#include "ui/PlainDialog.h"
+#include "ui/CommandDlg.h"
 
 #include <QRect>
 #include <QSize>
+#include <memory>
 #include <set>
 #include <utility>
 
 class CBackupCommands;
+class CCategoryChoice;
 class CDropDownLabel;
 class CMenuListCtrl;
 class COptions;
 class QLabel;
 class QMenu;
-class QMenuBar;
 
-class CMainDlg final : public CPlainDialog {
+class CMainDlg final : public CCommandDlg {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 102;
@@ -87,7 +88,7 @@ public:
     void SetDueReminderShower(CCarStore::ShowDueReminder shower) { m_showDueReminder = std::move(shower); }
 
     // Handles a command of the command bar, the labels' menus or the summary list's menu.
-    void OnCommand(int command);
+    void OnCommand(int command) override;
 
     // The daily snapshot, on a worker thread; the program starts it once the window is shown.
     void StartDailySnapshot();
@@ -98,7 +99,7 @@ public:
     bool IsAllEntries() const { return m_allEntries; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void ApplyLayout() override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -108,7 +109,6 @@ private:
     void RebuildCategories();
     void SpanToAllEntries();
     void Refresh();
-    void ApplyLayout();
     void ApplyColumnWidths();
     void CategorySelected();
     void CarSelected();
@@ -138,12 +138,11 @@ private:
     CCarStore::ShowDueReminder m_showDueReminder;
     CBackupCommands* m_backup = nullptr; // a child QObject
 
-    QMenuBar* m_menuBar = nullptr;
-    QWidget* m_client = nullptr;
     CMenuListCtrl* m_list = nullptr;
     QLabel* m_noData = nullptr;
     CDropDownLabel* m_carLabel = nullptr;
     CDropDownLabel* m_categoryLabel = nullptr;
+    std::unique_ptr<CCategoryChoice> m_categories;
     CDropDownLabel* m_spanLabel = nullptr;
     QMenu* m_carMenu = nullptr;
     QMenu* m_categoryMenu = nullptr;

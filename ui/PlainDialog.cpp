@@ -1,7 +1,10 @@
 #include "ui/PlainDialog.h"
 
-#include <QMenuBar>
-#include <QVBoxLayout>
+#include "core/StringTable.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 
 CPlainDialog::CPlainDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
     setModal(true);
@@ -15,15 +18,14 @@ void CPlainDialog::SetControlNumber(QWidget* control, int number) {
     control->setObjectName(QString::number(number));
 }
 
-QWidget* CPlainDialog::AddCommandBarAndClient(QMenuBar*& bar) {
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    bar = new QMenuBar(this);
-    bar->setNativeMenuBar(false);
-    frame->setMenuBar(bar);
-    auto* client = new QWidget(this);
-    frame->addWidget(client);
-    client->installEventFilter(this);
-    return client;
+QDialogButtonBox* CPlainDialog::AddOkCancel() {
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(CText::tr("OK"), QDialogButtonBox::AcceptRole);
+    SetControlNumber(ok, kOk);
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(CText::tr("Cancel"), QDialogButtonBox::RejectRole);
+    SetControlNumber(cancel, kCancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CPlainDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CPlainDialog::reject);
+    return buttons;
 }

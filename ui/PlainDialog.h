@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-class QMenuBar;
+class QDialogButtonBox;
 
 class CPlainDialog : public QDialog {
     Q_OBJECT
@@ -27,9 +27,9 @@ public:
     static void SetControlNumber(QWidget* control, int number);
 
 protected:
-    // Lays the dialog out as a command bar above a client area and watches the client's
-    // events (resizes run the dialog's layout). The dialog owns both; answers the client.
-    QWidget* AddCommandBarAndClient(QMenuBar*& bar);
+    // "OK" (the default button) and "Cancel" with their control numbers, ending the dialog
+    // through accept and reject; the caller places the box.
+    QDialogButtonBox* AddOkCancel();
 
 public slots:
     void accept() override { done(kOk); }

@@ -13,7 +13,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,14 +88,7 @@ CSettingsDlg::CSettingsDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_displayUnits->addItems(UnitItems());
     m_displayUnits->hide();
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(CText::tr("OK"), QDialogButtonBox::AcceptRole);
-    SetControlNumber(ok, kOk);
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(CText::tr("Cancel"), QDialogButtonBox::RejectRole);
-    SetControlNumber(cancel, kCancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSettingsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSettingsDlg::reject);
+    QDialogButtonBox* buttons = AddOkCancel();
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);

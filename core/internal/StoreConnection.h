@@ -11,7 +11,7 @@
 // see ItemTextUpgrade.h):
 //   meta(key, value)            "schema_version" -> 2; "commit_mark" -> a random number each
 //                               transaction writes, so a commit that answered an error can be
-//                               looked for in the file; "highest_record_id" (RecordStore.cpp)
+//                               looked for in the file; "highest_record_id" (RecordStoreImpl.h)
 //   databases(id, name, folded_name, type, sort1, sort2, sort3)
 //       folded_name is the case-folded name and unique: names compare with letter case ignored,
 //       as on the handheld. sortN is a property id, 0 where the order has fewer keys.

@@ -1,62 +1,31 @@
 // gravelynth-cli backup, restore and snapshots end to end: the built program runs as a child
 // process on a temporary data folder. What the other commands print for every car is the
 // measure of "the same data".
+#include "CliRunner.h"
+
 #include "common/QtPrinters.h"
 #include "core/DataLocation.h"
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#ifndef GRAVELYNTH_CLI
-#error "GRAVELYNTH_CLI names the built gravelynth-cli"
-#endif
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-class BackupCommandTest : public ::testing::Test {
+class BackupCommandTest : public CCliFixture {
 protected:
-    QString DataDir() const { return m_dir.filePath(QStringLiteral("data")); }
-    QString File(const QString& name) const { return m_dir.filePath(name); }
-
-    Result Run(QStringList args) {
+    CliResult Run(QStringList args) {
         args.prepend(DataDir());
         args.prepend(QStringLiteral("--data-dir"));
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(GRAVELYNTH_CLI), args);
-        EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
-        Result r;
-        r.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
+        CliEnvironment how;
+        how.timeZone = QStringLiteral("UTC");
+        return RunCli(args, how);
     }
     // Runs a command that must succeed; its output.
     QString Must(const QStringList& args) {
-        const Result r = Run(args);
+        const CliResult r = Run(args);
         EXPECT_EQ(r.code, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
         return r.out;
-    }
-    void Write(const QString& name, const QByteArray& bytes) {
-        QFile file(File(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
     }
     QByteArray Read(const QString& path) {
         QFile file(path);
@@ -113,8 +82,6 @@ protected:
         }
         return all + QStringLiteral("== settings\n") + QString::fromUtf8(Read(Settings()));
     }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(BackupCommandTest, BackupThenRestoreGivesTheSameOutputAndTheSnapshotUndoesIt) {
@@ -124,7 +91,7 @@ TEST_F(BackupCommandTest, BackupThenRestoreGivesTheSameOutputAndTheSnapshotUndoe
                 original.contains(QLatin1String("Insurance")) && original.contains(QLatin1String("USD")))
         << original.toStdString();
     const QString backup = File(QStringLiteral("all.gravelynth-backup"));
-    const Result written = Run({QStringLiteral("backup"), backup});
+    const CliResult written = Run({QStringLiteral("backup"), backup});
     ASSERT_EQ(written.code, 0) << written.err.toStdString();
     EXPECT_TRUE(written.out.isEmpty() && written.err.isEmpty());
 
@@ -132,7 +99,7 @@ TEST_F(BackupCommandTest, BackupThenRestoreGivesTheSameOutputAndTheSnapshotUndoe
     const QString changed = Outputs();
     ASSERT_NE(changed, original);
 
-    const Result restored = Run({QStringLiteral("restore"), backup});
+    const CliResult restored = Run({QStringLiteral("restore"), backup});
     ASSERT_EQ(restored.code, 0) << restored.err.toStdString();
     EXPECT_EQ(Outputs(), original);
 
@@ -145,7 +112,7 @@ TEST_F(BackupCommandTest, BackupThenRestoreGivesTheSameOutputAndTheSnapshotUndoe
     // The name is the moment, in UTC; the listing shows it in local time (UTC here too).
     EXPECT_EQ(fields[1].left(10), fields[0].left(10));
 
-    const Result undone = Run({QStringLiteral("restore"), fields[0]});
+    const CliResult undone = Run({QStringLiteral("restore"), fields[0]});
     ASSERT_EQ(undone.code, 0) << undone.err.toStdString();
     EXPECT_EQ(Outputs(), changed);
     EXPECT_EQ(Must({QStringLiteral("snapshots")}).count('\n'), 2);
@@ -185,7 +152,7 @@ TEST_F(BackupCommandTest, ADamagedForeignOrNewerBackupIsRefusedAndNothingChanges
         if (c.sql) {
             ASSERT_TRUE(Sql(File(QLatin1String(c.name)), c.sql)) << c.name;
         }
-        const Result r = Run({QStringLiteral("restore"), File(QLatin1String(c.name))});
+        const CliResult r = Run({QStringLiteral("restore"), File(QLatin1String(c.name))});
         EXPECT_EQ(r.code, 1) << c.name;
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("gravelynth-cli: ") + File(QLatin1String(c.name)) + ' ' +
                                      QLatin1String(c.reason)))
@@ -205,7 +172,7 @@ TEST_F(BackupCommandTest, BackupRunsBesideTheProgramAndRestoreWaitsForIt) {
         ASSERT_TRUE(program.TryLock());
         EXPECT_EQ(Run({QStringLiteral("backup"), backup}).code, 0);
         EXPECT_EQ(Run({QStringLiteral("snapshots")}).code, 0);
-        const Result r = Run({QStringLiteral("restore"), backup});
+        const CliResult r = Run({QStringLiteral("restore"), backup});
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains(QLatin1String("is in use by a running Gravelynth")))
             << r.err.toStdString();
@@ -216,7 +183,7 @@ TEST_F(BackupCommandTest, BackupRunsBesideTheProgramAndRestoreWaitsForIt) {
 }
 
 TEST_F(BackupCommandTest, FailuresSayWhyAndLeaveNoFile) {
-    Result r = Run({QStringLiteral("backup"), File(QStringLiteral("none.gravelynth-backup"))});
+    CliResult r = Run({QStringLiteral("backup"), File(QStringLiteral("none.gravelynth-backup"))});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, QStringLiteral("gravelynth-cli: there is no car data in %1\n").arg(DataDir()));
     EXPECT_FALSE(QFile::exists(DataDir())) << "a backup makes no data folder";

@@ -1,83 +1,37 @@
 // gravelynth-cli end to end: the built program runs as a child process on a temporary data
 // directory, and its output, messages, exit status and the data it leaves are checked.
+#include "CliRunner.h"
+
 #include "core/CarStore.h"
 #include "core/DataLocation.h"
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <csignal>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#ifndef GRAVELYNTH_CLI
-#error "GRAVELYNTH_CLI names the built gravelynth-cli"
-#endif
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public CCliFixture {
 protected:
-    QString DataDir() const { return m_dir.filePath(QStringLiteral("data")); }
-    QString File(const QString& name) const { return m_dir.filePath(name); }
-
     // lang sets every locale category; messages, when given, the language of the texts alone.
-    Result Run(QStringList args, const QString& lang = QStringLiteral("en_US.UTF-8"), bool withDataDir = true,
-               const QString& outputFile = QString(), const QString& messages = QString()) {
+    CliResult Run(QStringList args, const QString& lang = QStringLiteral("en_US.UTF-8"), bool withDataDir = true,
+                  const QString& outputFile = QString(), const QString& messages = QString()) {
         if (withDataDir)
             args.prepend(DataDir()), args.prepend(QStringLiteral("--data-dir"));
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LANG"), lang);
-        if (messages.isEmpty()) {
-            env.insert(QStringLiteral("LC_ALL"), lang);
-        } else {
-            env.remove(QStringLiteral("LC_ALL"));
-            env.insert(QStringLiteral("LC_MESSAGES"), messages);
-        }
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("xdg-data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdg-config")));
-        process.setProcessEnvironment(env);
-        if (m_diskFull) {
-            // No file of the child can grow by a byte, as on a full disk; pipes still work.
-            process.setChildProcessModifier([] {
-                std::signal(SIGXFSZ, SIG_IGN);
-                rlimit none{0, 0};
-                setrlimit(RLIMIT_FSIZE, &none);
-            });
-        }
-        if (!outputFile.isEmpty())
-            process.setStandardOutputFile(outputFile);
-        process.start(QStringLiteral(GRAVELYNTH_CLI), args);
-        EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
-        Result r;
-        r.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
+        CliEnvironment how;
+        how.lang = lang;
+        how.messages = messages;
+        how.xdgHome = m_dir.path();
+        how.outputFile = outputFile;
+        how.diskFull = m_diskFull;
+        return RunCli(args, how);
     }
 
-    void Write(const QString& name, const QByteArray& bytes) {
-        QFile file(File(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     QByteArray Read(const QString& name) {
         QFile file(File(name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         return file.readAll();
     }
 
-    QTemporaryDir m_dir;
     bool m_diskFull = false; // Run starts the tool on a full disk
 };
 
@@ -90,7 +44,7 @@ const QByteArray kGolf =
 // The table of usage errors runs in-process (CommandLineArgumentsTest); this is what the
 // program makes of one.
 TEST_F(CommandLineTest, AUsageErrorPrintsTheUsageAndTouchesNoData) {
-    const Result r = Run({QStringLiteral("summary"), QStringLiteral("--span"), QStringLiteral("weekly")});
+    const CliResult r = Run({QStringLiteral("summary"), QStringLiteral("--span"), QStringLiteral("weekly")});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.startsWith(QLatin1String("gravelynth-cli: unknown span weekly\n")))
         << r.err.toStdString();
@@ -98,7 +52,7 @@ TEST_F(CommandLineTest, AUsageErrorPrintsTheUsageAndTouchesNoData) {
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_FALSE(QFile::exists(DataDir())) << "a usage error touches no data";
 
-    const Result help = Run({QStringLiteral("--help")});
+    const CliResult help = Run({QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.startsWith(QLatin1String("usage: gravelynth-cli")));
     EXPECT_TRUE(help.out.contains(QLatin1String("  reminders [--due]")));
@@ -107,7 +61,7 @@ TEST_F(CommandLineTest, AUsageErrorPrintsTheUsageAndTouchesNoData) {
 
 TEST_F(CommandLineTest, AnEmptyDataDirectoryGetsMyCar) {
     // Commands that only read create nothing, not even the folder.
-    Result r = Run({QStringLiteral("cars")});
+    CliResult r = Run({QStringLiteral("cars")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QString());
     r = Run({QStringLiteral("log")});
@@ -126,14 +80,14 @@ TEST_F(CommandLineTest, AnEmptyDataDirectoryGetsMyCar) {
     EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                 QFile::WriteOther | QFile::ExeOther));
 
-    const Result unknown = Run({QStringLiteral("--car"), QStringLiteral("Polo"), QStringLiteral("cars")});
+    const CliResult unknown = Run({QStringLiteral("--car"), QStringLiteral("Polo"), QStringLiteral("cars")});
     EXPECT_EQ(unknown.code, 1);
     EXPECT_TRUE(unknown.err.contains(QLatin1String("there is no car named Polo")));
     EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\n")) << "no car was created";
 }
 
 TEST_F(CommandLineTest, WithoutDataDirTheProgramsOwnLocationsAreUsed) {
-    const Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))},
+    const CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))},
                          QStringLiteral("en_US.UTF-8"), false);
     EXPECT_EQ(r.code, 1) << "the file does not exist";
     EXPECT_TRUE(r.err.contains(QLatin1String(": No such file or directory."))) << r.err.toStdString();
@@ -143,7 +97,7 @@ TEST_F(CommandLineTest, WithoutDataDirTheProgramsOwnLocationsAreUsed) {
 
 TEST_F(CommandLineTest, ImportAsksForIntoOnlyWhenTheCarHasEntries) {
     Write(QStringLiteral("Golf.csv"), kGolf);
-    Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
+    CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
 
@@ -170,7 +124,7 @@ TEST_F(CommandLineTest, ImportAsksForIntoOnlyWhenTheCarHasEntries) {
 
 TEST_F(CommandLineTest, InvalidLinesAreReportedAndCanStopTheImport) {
     Write(QStringLiteral("bad.csv"), "Date\r\n3/1/2006,1\r\nnot a date,2\r\n3/3/2006,3\r\n");
-    Result r = Run({QStringLiteral("import"), File(QStringLiteral("bad.csv"))});
+    CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("bad.csv"))});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, File(QStringLiteral("bad.csv")).prepend(QStringLiteral("gravelynth-cli: ")) +
                          QStringLiteral(": Invalid line 3 (ignored).\n"));
@@ -195,7 +149,7 @@ TEST_F(CommandLineTest, OtherProgramsExportsAreImportedWithTheirReport) {
           "\"Outback\",\"\",27.4,61523.0,301.2,10.993,3.459,40,2024-03-04,,\"\",\"\",0,0,,,\"\"\n"
           "\"Outback\",\"\",0,61200.0,0,1O.0,3.459,40,2024-02-04,,\"\",\"\",0,0,,,\"\"\n");
     // Recognised from the content, without --from.
-    Result r = Run({QStringLiteral("import"), File(QStringLiteral("fuelups.csv"))});
+    CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("fuelups.csv"))});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("Imported from Fuelly into \"Outback\".\n"
                                     "Added: 1 refuel, 0 other costs, 0 recurring costs, 0 reminders.\n"
@@ -251,7 +205,7 @@ TEST_F(CommandLineTest, PalmFilesRoundTripAndDamagedOnesAreRefused) {
     EXPECT_TRUE(pdb.startsWith("GravelyntDBMy_Car\0"));
 
     Write(QStringLiteral("bad.pdb"), pdb.left(pdb.size() / 2));
-    Result r = Run({QStringLiteral("import"), File(QStringLiteral("bad.pdb"))});
+    CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("bad.pdb"))});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("Could not import file. The file format is invalid.")))
         << r.err.toStdString();
@@ -281,7 +235,7 @@ TEST_F(CommandLineTest, RecurringCostsAndReminders) {
     Write(QStringLiteral("rem2.csv"), "Type\r\nM,1/1/2000,1000,0,0,Oil,\r\nDM,7/1/2006,99999,0,0,Tyres,\r\n");
     ASSERT_EQ(Run({QStringLiteral("import-reminders"), File(QStringLiteral("rem.csv"))}).code, 0);
     ASSERT_EQ(Run({QStringLiteral("import-reminders"), File(QStringLiteral("rem2.csv"))}).code, 0);
-    Result r = Run({QStringLiteral("reminders")});
+    CliResult r = Run({QStringLiteral("reminders")});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, QStringLiteral("6/1/2006 Inspection\n1,000 Oil\n7/1/2006/99,999 Tyres\n"));
     // No entries: the odometer is 0, so only the dates decide.
@@ -339,8 +293,7 @@ TEST_F(CommandLineTest, MessagesInTheUsersLanguage) {
         {"C", "", "gravelynth-cli: unknown span weekly\n", "usage: "},
     };
     for (const auto& c : cases) {
-        const Result r =
-            Run(badSpan, QString::fromLatin1(c.lang), true, QString(), QString::fromLatin1(c.messages));
+        const CliResult r = Run(badSpan, QString::fromLatin1(c.lang), true, QString(), QString::fromLatin1(c.messages));
         EXPECT_EQ(r.code, 2) << c.lang << " " << c.messages;
         EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.first)))
             << c.lang << " " << c.messages << ": " << r.err.toStdString();
@@ -359,11 +312,13 @@ protected:
               "20.03.2006;11100,0;60,00;45;;;Fuel\r\n25.03.2006;11150,0;-5,00;0;;;Wash\r\n");
         ASSERT_EQ(German({QStringLiteral("import"), File(QStringLiteral("log.csv"))}).code, 0);
     }
-    Result German(const QStringList& args) { return Run(args, QStringLiteral("de_DE.UTF-8")); }
+    CliResult German(const QStringList& args) {
+        return Run(args, QStringLiteral("de_DE.UTF-8"));
+    }
 };
 
 TEST_F(CommandLineFiguresTest, Summary) {
-    Result r = German({QStringLiteral("summary")});
+    CliResult r = German({QStringLiteral("summary")});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, QStringLiteral("Akt. Verbrauch\t7,50 l/100km\n"
                                     "Ø Verbrauch\t7,73 l/100km\n"
@@ -436,7 +391,7 @@ TEST_F(CommandLineFiguresTest, LogColumns) {
         QString expected;
         for (int i = 0; i < 4; ++i)
             expected += QLatin1String(dates[i]) + QLatin1String(c.values[i]) + QLatin1Char('\n');
-        const Result r = German({QStringLiteral("log"), QStringLiteral("--column"), QLatin1String(c.column)});
+        const CliResult r = German({QStringLiteral("log"), QStringLiteral("--column"), QLatin1String(c.column)});
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.out, expected) << c.column;
     }
@@ -466,7 +421,7 @@ TEST_F(CommandLineFiguresTest, Charts) {
         {6, "\t1.100,0\tFuel\n\t50,0\tWash\n"},          // mileage per category
     };
     for (const auto& c : cases) {
-        const Result r = German({QStringLiteral("chart"), QString::number(c.type)});
+        const CliResult r = German({QStringLiteral("chart"), QString::number(c.type)});
         EXPECT_EQ(r.code, 0) << c.type;
         EXPECT_EQ(r.out, QString::fromUtf8(c.out)) << c.type;
     }
@@ -480,7 +435,7 @@ TEST_F(CommandLineTest, RefusesToRunWhileTheProgramHoldsTheData) {
     {
         CDataLock lock(DataDir());
         ASSERT_TRUE(lock.TryLock());
-        const Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
+        const CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))});
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains(QLatin1String("is in use by a running Gravelynth")))
             << r.err.toStdString();
@@ -493,7 +448,7 @@ TEST_F(CommandLineTest, RefusesToRunWhileTheProgramHoldsTheData) {
 TEST_F(CommandLineTest, ExportFailures) {
     Write(QStringLiteral("Title.csv"), kGolf.left(kGolf.indexOf("\r\n") + 2));
     ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Title.csv"))}).code, 0);
-    Result r = Run({QStringLiteral("export"), File(QStringLiteral("no/folder/x.csv"))});
+    CliResult r = Run({QStringLiteral("export"), File(QStringLiteral("no/folder/x.csv"))});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("Could not write the file"))) << r.err.toStdString();
     r = Run({QStringLiteral("export-recurring"), File(QStringLiteral("no/folder/x.csv"))});
@@ -511,7 +466,7 @@ TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
     ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
     for (const QStringList& args :
          {QStringList{"cars"}, QStringList{"log"}, QStringList{"summary"}, QStringList{"--help"}}) {
-        const Result r = Run(args, QStringLiteral("en_US.UTF-8"), true, QStringLiteral("/dev/full"));
+        const CliResult r = Run(args, QStringLiteral("en_US.UTF-8"), true, QStringLiteral("/dev/full"));
         EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("cannot write the output"))) << r.err.toStdString();
     }
@@ -526,12 +481,12 @@ TEST_F(CommandLineTest, ReadingCommandsNeverCreateTheCurrentCar) {
     }
     for (const QStringList& args : {QStringList{"log"}, QStringList{"summary"}, QStringList{"reminders"},
                                     QStringList{"export", File(QStringLiteral("ghost.csv"))}}) {
-        const Result r = Run(args);
+        const CliResult r = Run(args);
         EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("Ghost"))) << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(File(QStringLiteral("ghost.csv"))));
-    const Result cars = Run({QStringLiteral("cars")});
+    const CliResult cars = Run({QStringLiteral("cars")});
     EXPECT_EQ(cars.code, 0);
     EXPECT_EQ(cars.out, QStringLiteral("My Car\n")) << "no Ghost was made";
 }
@@ -545,7 +500,7 @@ TEST_F(CommandLineTest, TheLockNamesItsRealCauseAndAStaleOneIsTakenOver) {
         QFile empty(lockFile);
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     }
-    Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")), QStringLiteral("--into"),
+    CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")), QStringLiteral("--into"),
                     QStringLiteral("current")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
 
@@ -567,13 +522,13 @@ TEST_F(CommandLineTest, OnAFullDiskChangesFailWithTheReasonAndEverythingStays) {
     ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
     ASSERT_EQ(Run({QStringLiteral("export"), File(QStringLiteral("backup.csv"))}).code, 0);
     const QByteArray backup = Read(QStringLiteral("backup.csv"));
-    const Result log = Run({QStringLiteral("log")});
+    const CliResult log = Run({QStringLiteral("log")});
     ASSERT_EQ(log.code, 0);
 
     m_diskFull = true;
     for (const QStringList& args : {QStringList{"import", File(QStringLiteral("Golf.csv")), "--into", "new"},
                                     QStringList{"import-recurring", File(QStringLiteral("Golf.csv"))}}) {
-        const Result r = Run(args);
+        const CliResult r = Run(args);
         EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
         // The lock file is the first thing a change writes; the system's reason is given.
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("gravelynth-cli: cannot lock the data: ")))
@@ -583,7 +538,7 @@ TEST_F(CommandLineTest, OnAFullDiskChangesFailWithTheReasonAndEverythingStays) {
     // Reading goes on, and an export does not replace the older file with a cut one.
     EXPECT_EQ(Run({QStringLiteral("log")}).out, log.out);
     EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\n"));
-    const Result exported = Run({QStringLiteral("export"), File(QStringLiteral("backup.csv"))});
+    const CliResult exported = Run({QStringLiteral("export"), File(QStringLiteral("backup.csv"))});
     EXPECT_EQ(exported.code, 1);
     EXPECT_TRUE(exported.err.contains(QLatin1String("Could not write the file")))
         << exported.err.toStdString();
@@ -601,7 +556,7 @@ TEST_F(CommandLineTest, AnImportWhoseCarCannotBecomeCurrentSaysSo) {
     const QString settings = DataDir() + QStringLiteral("/Gravelynth.conf");
     QFile::remove(settings);
     ASSERT_TRUE(QDir().mkdir(settings));
-    const Result r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")),
+    const CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")),
                           QStringLiteral("--into"), QStringLiteral("new")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(

@@ -4,6 +4,7 @@
 #include "core/DataBackup.h"
 #include "common/BackupFixture.h"
 #include "common/FaultyDisk.h"
+#include "common/LegacyItemBlob.h"
 #include "common/ScopedDiskFull.h"
 #include "core/ByteBuffer.h"
 #include "core/SnapshotFolder.h"
@@ -301,17 +302,6 @@ TEST_F(DataBackupTest, RestoringTheOldestSnapshotKeepsIt) {
     ASSERT_TRUE(data->Restore(snapshots.PathOf(oldest), kNow)) << data->LastError().toStdString();
     EXPECT_EQ(SnapshotNames().size(), CSnapshotFolder::kKept + 1);
     EXPECT_EQ(SnapshotNames().front(), oldest);
-}
-
-// A reminder blob as stores before version 2 held it: category and title in Windows-1252.
-QByteArray LegacyReminderList() {
-    QByteArray item("\x11\x22\x33\x44", 4);
-    item += QByteArray(28, '\0');
-    item += QByteArray("\xD6l\0Caf\xE9\0", 9);
-    QByteArray list(8, '\0');
-    PutLittleEndian32(reinterpret_cast<uint8_t*>(list.data()), 1);
-    PutLittleEndian32(reinterpret_cast<uint8_t*>(list.data()) + 4, uint32_t(item.size()));
-    return list + item;
 }
 
 TEST_F(DataBackupTest, AnOlderBackupIsUpgraded) {

@@ -1,5 +1,6 @@
 // The titles and categories of reminders and recurring costs live only in our own store: they
 // keep every character typed, and stores written before that are converted once when opened.
+#include "common/LegacyItemBlob.h"
 #include "common/ScopedLocale.h"
 #include "common/TempDataDir.h"
 #include "core/ByteBuffer.h"
@@ -49,18 +50,6 @@ TEST(ItemTexts, KeepEveryCharacterInTheStore) {
         EXPECT_EQ(store.RecurringCostAt(i)->Title(), titles[i]);
         EXPECT_EQ(store.RecurringCostAt(i)->Category(), titles[i]);
     }
-}
-
-// A reminder blob item as older versions stored it: 32 bytes of numbers, then category and
-// title in Windows-1252.
-QByteArray LegacyReminderList() {
-    QByteArray item("\x11\x22\x33\x44", 4);
-    item += QByteArray(28, '\0');
-    item += QByteArray("\xD6l\0Caf\xE9\0", 9);
-    QByteArray list(8, '\0');
-    PutLittleEndian32(reinterpret_cast<uint8_t*>(list.data()), 1);
-    PutLittleEndian32(reinterpret_cast<uint8_t*>(list.data()) + 4, uint32_t(item.size()));
-    return list + item;
 }
 
 bool SetSchemaVersion(const QString& file, int version) {

@@ -2,6 +2,7 @@
 #include "core/ByteBuffer.h"
 
 #include "common/QtPrinters.h"
+#include "common/TempStore.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,20 @@ TEST(LogEntryRecord, MissingPropertiesLeaveDefaults) {
     EXPECT_EQ(e.Date(), CDate());
     e.FromProperties(3, {CeProperty::UInt32(1, 0)});
     EXPECT_FALSE(e.Date().IsValid()) << "a date key of 0";
+}
+
+// Renaming and removing categories and writing placeholders rely on the answer alone.
+TEST(LogEntryRecord, AWriteOverARecordThatIsGoneFails) {
+    TempStore t;
+    ASSERT_TRUE(t.store->OpenCar("Golf"));
+    CLogEntry e = SampleEntry();
+    ASSERT_TRUE(t.store->SaveEntry(e));
+    ASSERT_TRUE(t.store->DeleteEntry(e.RecordId()));
+    auto db = t.records->OpenDatabase(t.store->DatabaseId(), CeSortOrder(), false);
+    ASSERT_TRUE(db);
+    e.SetCategory("Tyres");
+    EXPECT_FALSE(e.WriteRecord(*db));
+    EXPECT_EQ(e.RecordId(), 0u);
 }
 
 TEST(LogEntryMarks, PartialAndMissingExcludeEachOther) {

@@ -1,7 +1,6 @@
 // CInputDlg driven by control number: digit rows and keys, the fuel figures, first-entry,
 // credit and edit modes, currencies, the preset of a category's last input, the big input,
-// the refused odometer, a failed save, and the layout. Stored entries are read back from
-// the car store.
+// the refused odometer and a failed save. Stored entries are read back from the car store.
 #include "UiTestSupport.h"
 #include "WhenModal.h"
 
@@ -521,80 +520,6 @@ TEST_F(InputDlgTest, FailedSaveKeepsTheDialogOpenWithItsValues) {
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Cost(*d), "00004990");
     EXPECT_NE(options.inputcat, "Brand new");
-}
-
-TEST(InputDlgLayout, RowsStandAsTheTemplateHasThem) {
-    CInputDlg::LayoutInput in;
-    in.client = QSize(240, 300);
-    in.w = 16;
-    in.s = 4;
-    in.date = QSize(90, 22);
-    in.category = QSize(100, 22);
-    in.distanceUnitWidth = 20;
-    in.volumeUnitWidth = 10;
-    in.priceUnitWidth = 30;
-    in.currencyWidth = 50;
-    in.buttonHeight = 24;
-    auto r = CInputDlg::LayoutFor(in);
-    EXPECT_EQ(r[CInputDlg::kCategory], QRect(140, 0, 100, 22));
-    EXPECT_EQ(r[CInputDlg::kDate], QRect(0, 0, 90, 22));
-    // Odometer row at y1 = 27 from x = 12, each control one pixel into the one before.
-    EXPECT_EQ(r[1002], QRect(12, 27, 16, 16));
-    EXPECT_EQ(r[1004], QRect(42, 27, 16, 16));
-    EXPECT_EQ(r[CInputDlg::kOdometerThousands], QRect(57, 27, 8, 16));
-    EXPECT_EQ(r[1005], QRect(64, 27, 16, 16));
-    EXPECT_EQ(r[1008], QRect(116, 27, 16, 16));
-    EXPECT_EQ(r[CInputDlg::kDistanceUnit], QRect(136, 27, 20, 16));
-    EXPECT_EQ(r[CInputDlg::kBig], QRect(156, 27, 37, 37));
-    // Distance row below 1004.
-    EXPECT_EQ(r[1009], QRect(42, 42, 16, 16));
-    EXPECT_EQ(r[1013], r[1008].translated(0, 15));
-    // Cost row.
-    EXPECT_EQ(r[CInputDlg::kCreditSign], QRect(2, 62, 12, 10));
-    EXPECT_EQ(r[1014], QRect(12, 62, 16, 16));
-    EXPECT_EQ(r[1021], QRect(131, 62, 16, 16));
-    EXPECT_EQ(r[CInputDlg::kCurrency], QRect(151, 62, 50, 16));
-    // Fuel and price rows from 3w + h + 8 = 64; the picture at 3w - 13.
-    EXPECT_EQ(r[1022], QRect(64, 82, 16, 16));
-    EXPECT_EQ(r[CInputDlg::kVolumeUnit], QRect(166, 82, 10, 16));
-    EXPECT_EQ(r[CInputDlg::kRefuelPicture], QRect(35, 85, 20, 10));
-    EXPECT_EQ(r[1028], QRect(64, 102, 16, 16));
-    EXPECT_EQ(r[CInputDlg::kPriceUnit], QRect(166, 102, 30, 16));
-    // Every decimal separator in one column at 6w + h + 5 = 109.
-    for (int n : {CInputDlg::kOdometerDecimal, CInputDlg::kDistanceDecimal, CInputDlg::kCostDecimal,
-                  CInputDlg::kFuelDecimal, CInputDlg::kPriceDecimal})
-        EXPECT_EQ(r[n].x(), 109) << n;
-    EXPECT_EQ(r[CInputDlg::kNote], QRect(0, 122, 240, 300 - 122 - 24 - 10));
-    // Two buttons, or three with Remove.
-    EXPECT_EQ(r[CInputDlg::kOk], QRect(4, 271, 114, 24));
-    EXPECT_EQ(r[CInputDlg::kCancel], QRect(122, 271, 114, 24));
-    EXPECT_EQ(r.count(CInputDlg::kRemove), 0u);
-    in.removeShown = true;
-    r = CInputDlg::LayoutFor(in);
-    EXPECT_EQ(r[CInputDlg::kOk], QRect(4, 271, 74, 24));
-    EXPECT_EQ(r[CInputDlg::kCancel], QRect(82, 271, 74, 24));
-    EXPECT_EQ(r[CInputDlg::kRemove], QRect(160, 271, 74, 24));
-}
-
-TEST(InputDlgLayout, DigitPlaces) {
-    const struct {
-        int number;
-        CEntryFigures::Row row;
-        int position;
-    } cases[] = {{1002, CEntryFigures::kOdometer, 0}, {1008, CEntryFigures::kOdometer, 6},
-                 {1009, CEntryFigures::kDistance, 0}, {1021, CEntryFigures::kCost, 7},
-                 {1022, CEntryFigures::kFuel, 0},     {1033, CEntryFigures::kPrice, 5}};
-    for (const auto& c : cases) {
-        CEntryFigures::Row row;
-        int position = -1;
-        ASSERT_TRUE(CInputDlg::DigitPlace(c.number, &row, &position)) << c.number;
-        EXPECT_EQ(row, c.row) << c.number;
-        EXPECT_EQ(position, c.position) << c.number;
-    }
-    CEntryFigures::Row row;
-    int position;
-    EXPECT_FALSE(CInputDlg::DigitPlace(1001, &row, &position));
-    EXPECT_FALSE(CInputDlg::DigitPlace(1034, &row, &position));
 }
 
 TEST_F(InputDlgTest, EntryWiderThanTheRowsIsEditedOnlyAfterAWarning) {

@@ -1,7 +1,7 @@
 // The main window's "New" and "Enter Credit...": the input dialog, the views refreshed on
 // OK and left alone on Cancel, the due check of the current car after a new entry, and
 // "Start with input".
-#include "UiTestSupport.h"
+#include "MainDlgFixture.h"
 #include "WhenModal.h"
 
 #include "core/Options.h"
@@ -49,13 +49,6 @@ protected:
         for (const char* c = digits; *c; ++c)
             QTest::keyClick(QApplication::focusWidget(), *c);
     }
-    void AddDueReminder() {
-        auto reminder = std::make_unique<CReminder>();
-        reminder->SetType(CReminder::kByDate);
-        reminder->SetDueDate(D(2024, 6, 1));
-        reminder->SetTitle("Oil change");
-        EXPECT_TRUE(store->AddReminder(std::move(reminder)));
-    }
 };
 
 } // namespace
@@ -100,7 +93,7 @@ TEST_F(MainDlgInputTest, CancelLeavesEverythingAsItWas) {
 TEST_F(MainDlgInputTest, EnterCreditOpensACreditEntry) {
     Add(D(2024, 6, 1), 100000);
     std::vector<int> due;
-    AddDueReminder();
+    AddDueReminder(*store);
     auto dialog = Open(&due);
     WithInput([](CInputDlg& input) {
         EXPECT_FALSE(ControlOf(&input, CInputDlg::kCreditSign)->isHidden());
@@ -116,7 +109,7 @@ TEST_F(MainDlgInputTest, EnterCreditOpensACreditEntry) {
 
 TEST_F(MainDlgInputTest, NewRunsTheDueCheckOfTheCurrentCar) {
     Add(D(2024, 6, 1), 100000);
-    AddDueReminder();
+    AddDueReminder(*store);
     std::vector<int> due;
     auto dialog = Open(&due);
     WithInput([](CInputDlg&) {}, CPlainDialog::kCancel);

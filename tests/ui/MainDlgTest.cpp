@@ -1,87 +1,21 @@
 // CMainDlg driven by control and command numbers: labels and their menus, spans, the list
 // or the no-data text, Copy, layout, options saved when minimised, due reminders at start.
-#include "UiTestSupport.h"
+#include "MainDlgFixture.h"
 
 #include "calc/Statistics.h"
-#include "core/Options.h"
 #include "items/ReminderDueDlg.h"
-#include "ui/CarsDlg.h"
-#include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
-#include "ui/DropDownLabel.h"
-#include "ui/FileDialog.h"
-#include "ui/MainDlg.h"
-#include "ui/MenuListCtrl.h"
-#include "ui/ScaleDlg.h"
-#include "ui/SettingsDlg.h"
 
-#include <QComboBox>
-#include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-class MainDlgTest : public StoreFixture {
-protected:
-    COptions options;
-
-    std::unique_ptr<CMainDlg> Open(const QString& car = QString()) {
-        EXPECT_TRUE(store->OpenCar(car));
-        auto dialog = std::make_unique<CMainDlg>(*store, options);
-        dialog->SetDueReminderShower([](int) { return 2; });
-        return dialog;
-    }
-    // Start entry at 10000.0 km, full refuels of 40 l at 10500.0 km and 45 l at 11100.0 km.
-    // A car in kilometres and litres showing consumption.
-    void AddWorkedExample() {
-        EXPECT_TRUE(store->OpenCar(QString()));
-        const bool yes = true;
-        EXPECT_TRUE(store->SetUnits(&yes, &yes, &yes));
-        EXPECT_TRUE(store->SetDisplayUnits(&yes, &yes));
-        Add(D(2024, 1, 10), 100000);
-        Add(D(2024, 2, 10), 105000, 40000, 6000);
-        Add(D(2024, 3, 10), 111000, 45000, 7000);
-    }
-    static CDropDownLabel* Label(const CMainDlg& d, int number) {
-        return ControlOf<CDropDownLabel>(&d, number);
-    }
-    static CMenuListCtrl* List(const CMainDlg& d) {
-        return ControlOf<CMenuListCtrl>(&d, CMainDlg::kSummaryList);
-    }
-    static std::vector<std::pair<QString, QString>> Rows(const CMainDlg& d) {
-        std::vector<std::pair<QString, QString>> rows;
-        const CMenuListCtrl* list = List(d);
-        for (int i = 0; i < list->ItemCount(); ++i)
-            rows.emplace_back(list->ItemText(i, 0), list->ItemText(i, 1));
-        return rows;
-    }
-    static QString Value(const CMainDlg& d, const QString& title) {
-        for (const auto& [t, v] : Rows(d))
-            if (t == title)
-                return v;
-        return "<absent>";
-    }
-    static void TapAndHold(CMainDlg& d, int row) {
-        CMenuListCtrl* list = List(d);
-        const QPoint at = list->RowRect(row).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &event);
-    }
-};
-
-} // namespace
+using MainDlgTest = CMainDlgFixture;
 
 TEST_F(MainDlgTest, EmptyCarShowsNoDataText) {
     auto dialog = Open();
@@ -395,11 +329,7 @@ TEST_F(MainDlgTest, OptionsAreSavedWhenMinimised) {
 TEST_F(MainDlgTest, DueRemindersOfAllCarsAreShownOnceTheWindowIsUp) {
     SetTodayOverride(D(2024, 6, 15));
     EXPECT_TRUE(store->OpenCar("Golf"));
-    auto reminder = std::make_unique<CReminder>();
-    reminder->SetType(CReminder::kByDate);
-    reminder->SetDueDate(D(2024, 6, 1));
-    reminder->SetTitle("Oil change");
-    EXPECT_TRUE(store->AddReminder(std::move(reminder)));
+    AddDueReminder(*store);
     EXPECT_TRUE(store->AddCar("Polo"));
 
     auto dialog = Open("Polo");
@@ -434,11 +364,7 @@ TEST_F(MainDlgTest, AboutOpensModally) {
 TEST_F(MainDlgTest, ADueReminderShowsTheReminderDueDialog) {
     SetTodayOverride(D(2024, 6, 15));
     EXPECT_TRUE(store->OpenCar("Golf"));
-    auto reminder = std::make_unique<CReminder>();
-    reminder->SetType(CReminder::kByDate);
-    reminder->SetDueDate(D(2024, 6, 1));
-    reminder->SetTitle("Oil change");
-    EXPECT_TRUE(store->AddReminder(std::move(reminder)));
+    AddDueReminder(*store);
 
     EXPECT_TRUE(store->OpenCar("Golf"));
     CMainDlg dialog(*store, options);
@@ -455,163 +381,4 @@ TEST_F(MainDlgTest, ADueReminderShowsTheReminderDueDialog) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
     EXPECT_EQ(texts, QStringList{"6/1/2024\nOil change"});
     EXPECT_EQ(store->ReminderCount(), 1) << "\"Remind Again\" leaves it for the next check";
-}
-
-TEST_F(MainDlgTest, ExportAndImportGoThroughTheFileDialogs) {
-    AddWorkedExample();
-    EXPECT_TRUE(store->AddCar("Empty"));
-    auto dialog = Open();
-    QTemporaryDir files;
-    const QString path = files.filePath("Trip.csv");
-    std::vector<CFileDialog::Request> requests;
-    CFileDialog::SetChooser([&](const CFileDialog::Request& r) {
-        requests.push_back(r);
-        return path;
-    });
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kExport));
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(requests[0].save);
-    EXPECT_EQ(requests[0].defaultExtension, "csv");
-    EXPECT_EQ(requests[0].proposedName, "My Car.csv");
-    EXPECT_TRUE(QFileInfo::exists(path));
-
-    // Into an empty car the entries go without a question; the list follows.
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kFirstCar + 1));
-    ASSERT_EQ(store->CurrentCarName(), "Empty");
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kThisYear));
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kImport));
-    CFileDialog::SetChooser({});
-    EXPECT_FALSE(requests[1].save);
-    EXPECT_EQ(store->CurrentCarName(), "Empty");
-    EXPECT_EQ(Label(*dialog, CMainDlg::kCarLabel)->Value(), "Empty");
-    EXPECT_EQ(Label(*dialog, CMainDlg::kSpanLabel)->Value(), "All Entries");
-    // The new car keeps its own units (miles here); the entries came in as they were.
-    EXPECT_EQ(Value(*dialog, "Total mileage"), "1,100 mi");
-}
-
-TEST_F(MainDlgTest, ImportTakesOtherProgramsExportsAndAsksWhatTheyDoNotSay) {
-    auto dialog = Open();
-    QTemporaryDir files;
-    const QString path = files.filePath("4711_fuelings.csv");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Date;Odometer;Trip;Quantity;Total price;Currency;Type;Note\n"
-               "04.03.2024;48211,00;612,40;41,37;72,35;\"EUR\";1;\"\"\n");
-    file.close();
-    std::vector<CFileDialog::Request> requests;
-    CFileDialog::SetChooser([&](const CFileDialog::Request& r) {
-        requests.push_back(r);
-        return path;
-    });
-    MessageBoxCloser closer(QMessageBox::Yes); // a car of its own; kilometres and litres
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kImport));
-    CFileDialog::SetChooser({});
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].filters.last(), "Other programs' exports (*.csv *.zip)");
-    ASSERT_EQ(closer.texts.size(), 4);
-    EXPECT_TRUE(closer.texts[0].contains("does not say its units"));
-    EXPECT_TRUE(closer.texts[1].startsWith("Is its fuel in litres?"));
-    EXPECT_TRUE(closer.texts[2].startsWith("Do you want to import \"4711\" as a car of its own?"));
-    EXPECT_TRUE(closer.texts[3].startsWith("Imported from Spritmonitor into \"4711\"."));
-    EXPECT_EQ(closer.icons[3], QMessageBox::Information);
-    EXPECT_EQ(store->CurrentCarName(), "4711");
-    EXPECT_EQ(Label(*dialog, CMainDlg::kCarLabel)->Value(), "4711");
-    EXPECT_EQ(store->EntryCount(), 1u);
-    bool km = false;
-    bool litres = false;
-    store->GetUnits(&km, &litres, nullptr);
-    EXPECT_TRUE(km);
-    EXPECT_TRUE(litres);
-}
-
-TEST_F(MainDlgTest, AFailedExportSaysSo) {
-    AddWorkedExample();
-    auto dialog = Open();
-    CFileDialog::SetChooser([](const CFileDialog::Request&) { return QString("/nonexistent/folder/x.csv"); });
-    MessageBoxCloser closer;
-    const QStringList& texts = closer.texts;
-    TriggerCommand(dialog.get(), CMainDlg::kExport);
-    CFileDialog::SetChooser({});
-    EXPECT_EQ(texts, QStringList{"Error writing file"});
-}
-
-// Runs inside the next modal dialog that opens, then lets it end as the step decides.
-template <typename Dialog, typename Step> void InNextDialog(Step step) {
-    QTimer::singleShot(0, [step] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
-            step(*dialog);
-    });
-}
-
-TEST_F(MainDlgTest, SettingsOkRefreshesTheSummary) {
-    AddWorkedExample();
-    auto dialog = Open();
-    dialog->show();
-    ASSERT_EQ(Value(*dialog, "Total mileage"), "1,100 km");
-    InNextDialog<CSettingsDlg>([](CSettingsDlg& settings) {
-        ControlOf<QComboBox>(&settings, CSettingsDlg::kUnits)->setCurrentIndex(2); // "mi and l"
-        settings.SetScaleAsker([](CScaleDlg&) { return int(CScaleDlg::kDontScale); });
-        settings.accept();
-    });
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kSettings));
-    EXPECT_EQ(Value(*dialog, "Total mileage"), "1,100 mi");
-}
-
-TEST_F(MainDlgTest, EditCarsOpensTheCarNamedByCurcarAfterOkOrCancel) {
-    EXPECT_TRUE(store->OpenCar("Golf"));
-    EXPECT_TRUE(store->OpenCar("Polo"));
-    auto dialog = Open("Polo");
-    dialog->show();
-    ASSERT_EQ(options.curcar, "Polo");
-
-    // Every car removed, then OK: the program goes on with a new "My Car".
-    InNextDialog<CCarsDlg>([](CCarsDlg& cars) {
-        MessageBoxCloser closer;
-        auto* list = cars.findChild<QListWidget*>();
-        while (list->count() > 0) {
-            list->setCurrentRow(0, QItemSelectionModel::Select);
-            ControlOf<QPushButton>(&cars, CNameListDlg::kRemove)->click();
-        }
-        cars.accept();
-    });
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kEditCars));
-    EXPECT_EQ(options.curcar, "My Car");
-    EXPECT_EQ(Label(*dialog, CMainDlg::kCarLabel)->Value(), "My Car");
-    EXPECT_EQ(MenuTexts(Label(*dialog, CMainDlg::kCarLabel)->Menu()),
-              (QStringList{"My Car", "-", "Edit Cars..."}));
-    EXPECT_TRUE(store->IsCarOpen());
-
-    // Cancel after renaming the open car: the car named by curcar opens, as a new one.
-    InNextDialog<CCarsDlg>([](CCarsDlg& cars) {
-        auto* list = cars.findChild<QListWidget*>();
-        list->setCurrentRow(0, QItemSelectionModel::Select);
-        cars.findChild<QLineEdit*>()->setText("Beetle");
-        ControlOf<QPushButton>(&cars, CNameListDlg::kRename)->click();
-        cars.reject();
-    });
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kEditCars));
-    EXPECT_EQ(store->CurrentCarName(), "My Car");
-    EXPECT_EQ(MenuTexts(Label(*dialog, CMainDlg::kCarLabel)->Menu()),
-              (QStringList{"Beetle", "My Car", "-", "Edit Cars..."}));
-}
-
-TEST_F(MainDlgTest, EditCategoriesRebuildsTheCategoryMenu) {
-    AddWorkedExample();
-    options.curcat = "Fuel";
-    auto dialog = Open();
-    dialog->show();
-    ASSERT_EQ(Label(*dialog, CMainDlg::kCategoryLabel)->Value(), "Fuel");
-    InNextDialog<CCategoriesDlg>([](CCategoriesDlg& categories) {
-        auto* list = categories.findChild<QListWidget*>();
-        list->setCurrentRow(0, QItemSelectionModel::Select);
-        categories.findChild<QLineEdit*>()->setText("Petrol");
-        ControlOf<QPushButton>(&categories, CNameListDlg::kRename)->click();
-        categories.accept();
-    });
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kEditCategories));
-    EXPECT_EQ(MenuTexts(Label(*dialog, CMainDlg::kCategoryLabel)->Menu()),
-              (QStringList{"All Categories", "-", "Maintenance", "Petrol", "-", "Edit Categories..."}));
-    EXPECT_EQ(Label(*dialog, CMainDlg::kCategoryLabel)->Value(), "All Categories")
-        << "the chosen category is gone";
-    EXPECT_EQ(options.curcat, "");
 }
