@@ -9,6 +9,7 @@
 #include "common/StoreSnapshot.h"
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,68 +86,81 @@ void ExpectEveryLaterCallToFail(FaultyCar& car, const std::string& where) {
 // frames and all; one that was not is read back, and the transaction with it, at the next start.
 enum class Log { Copied, HoldsWork };
 
+void Start(FaultyCar& car, Log log) {
+    if (log == Log::HoldsWork) {
+        EXPECT_TRUE(car.store->SaveHeader());
+    }
+}
+
+struct Outcomes {
+    StoreSnapshot before;
+    StoreSnapshot after; // of a run on a sound disk
+};
+
+// The operation with the disk full from the step-th write on and the file lost as well. Empty
+// when that write did not lead to the lost file; else whether a fresh start found the
+// transaction in the file.
+std::optional<bool> LoseTheFileAt(FaultyDisk& disk, const Operation& op, Log log, const Loss& loss, int step,
+                                  const Outcomes& known, const std::string& where) {
+    FaultyCar car;
+    Start(car, log);
+    disk.FailWritesFrom(step, FaultyDisk::Fault::Full);
+    loss.arm(disk);
+    const bool done = op.run(car);
+    const QString told = car.store->LastError();
+    // Only a sync of the commit leads here; the other writes fail as on any full disk
+    // (CarStoreFaultTest).
+    if (!told.contains("cannot be opened again")) {
+        disk.Disarm();
+        return std::nullopt;
+    }
+    EXPECT_FALSE(done) << where;
+    for (const char* part : {"disk I/O error", loss.reason, "whether the change was stored"})
+        EXPECT_TRUE(told.contains(part)) << where << ": " << told.toStdString();
+    ExpectEveryLaterCallToFail(car, where);
+
+    const StoreSnapshot fresh = FreshLook(car, disk);
+    // Landed, it lacks at most the placeholders of categories it left unused: the store that
+    // would have written them as the car closed was gone.
+    const bool landed = WithoutPlaceholders(fresh) == WithoutPlaceholders(known.after);
+    EXPECT_TRUE(fresh == known.before || landed) << where << ": " << fresh;
+    EXPECT_EQ(RawQuery(car.dir.StoreFile(), "PRAGMA integrity_check"), "ok") << where;
+    // And the program works again.
+    CLogEntry e = MakeEntry(D(2006, 4, 1), 9000, 0, 1200, "Wash");
+    EXPECT_TRUE(car.store->SaveEntry(e)) << where << ": " << car.store->LastError().toStdString();
+    const StoreSnapshot saved = TakeSnapshot(*car.store);
+    car.Reopen();
+    EXPECT_EQ(TakeSnapshot(*car.store), saved) << where;
+    return landed;
+}
+
 TEST(StoreReopenFaults, ACommitThatCannotBeCheckedSaysSoAndLeavesTheFileWhole) {
     FaultyDisk disk;
     int outcomes[2] = {0, 0}; // fresh starts that found the transaction missing, and whole
     for (const Operation& op : kOperations) {
         for (const Log log : {Log::Copied, Log::HoldsWork}) {
             const std::string run = std::string(op.name) + (log == Log::Copied ? "" : ", log holds work");
-            auto start = [log](FaultyCar& car) {
-                if (log == Log::HoldsWork) {
-                    EXPECT_TRUE(car.store->SaveHeader());
-                }
-            };
-            StoreSnapshot before;
-            StoreSnapshot after;
+            Outcomes known;
             int steps = 0;
             {
                 FaultyCar car;
-                before = TakeSnapshot(*car.store);
-                start(car);
+                known.before = TakeSnapshot(*car.store);
+                Start(car, log);
                 disk.ResetCounts();
                 ASSERT_TRUE(op.run(car)) << run << ": " << car.store->LastError().toStdString();
                 steps = disk.Writes();
-                after = FreshLook(car, disk);
-                ASSERT_NE(after, before) << run << ": the operation changed nothing";
+                known.after = FreshLook(car, disk);
+                ASSERT_NE(known.after, known.before) << run << ": the operation changed nothing";
             }
             for (const Loss& loss : kLosses) {
                 int reached = 0;
                 for (int step = 1; step <= steps; ++step) {
                     const std::string where = run + ", " + loss.name + ", write " + std::to_string(step) +
                                               " of " + std::to_string(steps);
-                    FaultyCar car;
-                    start(car);
-                    disk.FailWritesFrom(step, FaultyDisk::Fault::Full);
-                    loss.arm(disk);
-                    const bool done = op.run(car);
-                    const QString told = car.store->LastError();
-                    // Only a sync of the commit leads here; the other writes fail as on any
-                    // full disk (CarStoreFaultTest).
-                    if (!told.contains("cannot be opened again")) {
-                        disk.Disarm();
-                        continue;
+                    if (const auto landed = LoseTheFileAt(disk, op, log, loss, step, known, where)) {
+                        ++reached;
+                        ++outcomes[*landed ? 1 : 0];
                     }
-                    ++reached;
-                    EXPECT_FALSE(done) << where;
-                    EXPECT_TRUE(told.contains("disk I/O error")) << where << ": " << told.toStdString();
-                    EXPECT_TRUE(told.contains(loss.reason)) << where << ": " << told.toStdString();
-                    EXPECT_TRUE(told.contains("whether the change was stored"))
-                        << where << ": " << told.toStdString();
-                    ExpectEveryLaterCallToFail(car, where);
-
-                    const StoreSnapshot fresh = FreshLook(car, disk);
-                    // Landed, it lacks at most the placeholders of categories it left unused:
-                    // the store that would have written them as the car closed was gone.
-                    const bool landed = WithoutPlaceholders(fresh) == WithoutPlaceholders(after);
-                    EXPECT_TRUE(fresh == before || landed) << where << ": " << fresh;
-                    ++outcomes[landed ? 1 : 0];
-                    EXPECT_EQ(RawQuery(car.dir.StoreFile(), "PRAGMA integrity_check"), "ok") << where;
-                    // And the program works again.
-                    CLogEntry e = MakeEntry(D(2006, 4, 1), 9000, 0, 1200, "Wash");
-                    EXPECT_TRUE(car.store->SaveEntry(e)) << where << ": " << car.store->LastError().toStdString();
-                    const StoreSnapshot saved = TakeSnapshot(*car.store);
-                    car.Reopen();
-                    EXPECT_EQ(TakeSnapshot(*car.store), saved) << where;
                 }
                 EXPECT_GT(reached, 0) << run << ", " << loss.name << ": no write led to a lost file";
             }
