@@ -9,8 +9,8 @@
 #include "common/StoreSnapshot.h"
 
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
