@@ -3,6 +3,7 @@
 // failures; stay closed, so that nothing later is reported as done; and leave a file that a
 // fresh start reads whole, with the transaction in it entirely or not at all.
 #include "RecordStoreFixture.h"
+#include "common/CarOperations.h"
 #include "common/FaultyCar.h"
 #include "common/FaultyDisk.h"
 #include "common/MakeEntry.h"
@@ -25,23 +26,6 @@ const Loss kLosses[] = {
     // What a file system does after an I/O error when mounted with errors=remount-ro.
     {"the disk turned read-only", "read-only", [](FaultyDisk& disk) { disk.DenyWrites(true); }},
     {"the disk has gone", "unable to open", [](FaultyDisk& disk) { disk.RefuseOpens(true); }},
-};
-
-struct Operation {
-    const char* name;
-    std::function<bool(FaultyCar&)> run;
-};
-
-const Operation kOperations[] = {
-    {"save a new entry",
-     [](FaultyCar& car) {
-         CLogEntry e = MakeEntry(D(2006, 3, 4), 2500, 30000, 4000, "Parking");
-         return car.store->SaveEntry(e);
-     }},
-    {"delete an entry", [](FaultyCar& car) { return car.store->DeleteEntry(car.SecondEntry()); }},
-    // Several records in one transaction of the caller's.
-    {"rename a category in the entries",
-     [](FaultyCar& car) { return car.store->RenameCategoryInEntries("fuel", "Petrol"); }},
 };
 
 // What a fresh start on a sound disk shows of Golf.
@@ -100,8 +84,8 @@ struct Outcomes {
 // The operation with the disk full from the step-th write on and the file lost as well. Empty
 // when that write did not lead to the lost file; else whether a fresh start found the
 // transaction in the file.
-std::optional<bool> LoseTheFileAt(FaultyDisk& disk, const Operation& op, Log log, const Loss& loss, int step,
-                                  const Outcomes& known, const std::string& where) {
+std::optional<bool> LoseTheFileAt(FaultyDisk& disk, const CarOperation& op, Log log, const Loss& loss,
+                                  int step, const Outcomes& known, const std::string& where) {
     FaultyCar car;
     Start(car, log);
     disk.FailWritesFrom(step, FaultyDisk::Fault::Full);
@@ -137,7 +121,9 @@ std::optional<bool> LoseTheFileAt(FaultyDisk& disk, const Operation& op, Log log
 TEST(StoreReopenFaults, ACommitThatCannotBeCheckedSaysSoAndLeavesTheFileWhole) {
     FaultyDisk disk;
     int outcomes[2] = {0, 0}; // fresh starts that found the transaction missing, and whole
-    for (const Operation& op : kOperations) {
+    // A save, a delete, and several records in one transaction of the caller's.
+    for (const CarOperation& op :
+         CarOperations({"save a new entry", "delete an entry", "rename a category in the entries"})) {
         for (const Log log : {Log::Copied, Log::HoldsWork}) {
             const std::string run = std::string(op.name) + (log == Log::Copied ? "" : ", log holds work");
             Outcomes known;
