@@ -210,7 +210,11 @@ bool CStoreConnection::Commit() {
             if (LandedAfterAll(mark))
                 return true;
             if (!db) {
-                lastError = error + QStringLiteral("; the store file cannot be opened again: ") + lastError;
+                // The log may hold the transaction whole: the next start can find it there.
+                lastError = error +
+                            QStringLiteral("; the store file cannot be opened again to learn whether "
+                                           "the change was stored: ") +
+                            lastError;
                 return false;
             }
         }

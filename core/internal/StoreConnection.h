@@ -63,7 +63,9 @@ public:
     bool Begin();
     // A failed outermost commit leaves nothing of the transaction. When only its sync failed,
     // the log's tail is overwritten; when not even that can be written, the connection is
-    // opened anew to learn whether the file holds the transaction after all: true then.
+    // opened anew to learn whether the file holds the transaction after all: true then. When
+    // it cannot be opened again, false, and the store stays closed: every later call fails, and
+    // the next start finds the transaction whole or not at all.
     bool Commit();
     // reload: whether the in-memory copies may hold writes of the undone part.
     void Rollback(bool reload);

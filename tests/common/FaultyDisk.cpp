@@ -17,6 +17,7 @@ struct DiskState {
     int writeError = SQLITE_FULL;
     int failReadAt = 0;
     bool denyWrites = false;
+    bool refuseOpens = false;
 };
 DiskState g_disk;
 
@@ -143,6 +144,9 @@ const sqlite3_io_methods kMethods = {
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* shim = reinterpret_cast<ShimFile*>(file);
     shim->base.pMethods = nullptr;
+    shim->real = nullptr;
+    if (g_disk.refuseOpens)
+        return SQLITE_CANTOPEN;
     shim->real = static_cast<sqlite3_file*>(sqlite3_malloc(g_real->szOsFile));
     if (!shim->real)
         return SQLITE_NOMEM;
@@ -265,10 +269,15 @@ void FaultyDisk::DenyWrites(bool deny) {
     g_disk.denyWrites = deny;
 }
 
+void FaultyDisk::RefuseOpens(bool refuse) {
+    g_disk.refuseOpens = refuse;
+}
+
 void FaultyDisk::Disarm() {
     g_disk.failWriteAt = 0;
     g_disk.failReadAt = 0;
     g_disk.denyWrites = false;
+    g_disk.refuseOpens = false;
 }
 
 int FaultyDisk::Writes() const {

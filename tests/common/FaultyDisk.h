@@ -27,6 +27,9 @@ public:
     // Store files opened from here on may be read but not written, as a file of mode 0444 for
     // anyone but root: SQLite opens them read-only.
     void DenyWrites(bool deny);
+    // Store files opened from here on cannot be opened at all (SQLITE_CANTOPEN), as when the
+    // disk has gone away under a running program; files already open go on working.
+    void RefuseOpens(bool refuse);
     void Disarm();
 
     // Writes and syncs (reads) seen since the disk was made or last armed or reset.

@@ -2,6 +2,7 @@
 // operation makes (FaultPoints.h): it answers false with the disk's reason and nothing of it
 // lands, or it answers true and all of it landed; what the store holds in memory is what a
 // fresh start reads from the file.
+#include "common/CarOperations.h"
 #include "common/FaultPoints.h"
 #include "common/MakeEntry.h"
 #include "common/TempDataDir.h"
@@ -16,58 +17,9 @@ CDate D(int y, int m, int d) {
     return CDate::FromYmd(y, m, d);
 }
 
-struct Operation {
-    const char* name;
-    std::function<bool(FaultyCar&)> run;
-};
-
-const Operation kOperations[] = {
-    {"save a new entry",
-     [](FaultyCar& car) {
-         CLogEntry e = MakeEntry(D(2006, 3, 4), 2500, 30000, 4000, "Parking");
-         return car.store->SaveEntry(e);
-     }},
-    {"save a changed entry",
-     [](FaultyCar& car) {
-         CLogEntry e;
-         EXPECT_TRUE(car.store->ReadEntry(car.SecondEntry(), e));
-         e.SetOdometer(500);
-         e.SetCategory("Wash");
-         return car.store->SaveEntry(e);
-     }},
-    {"delete an entry", [](FaultyCar& car) { return car.store->DeleteEntry(car.SecondEntry()); }},
-    {"scale odometers", [](FaultyCar& car) { return car.store->Scale(ScaleField::Odometers, 1609, 3); }},
-    {"scale costs", [](FaultyCar& car) { return car.store->Scale(ScaleField::Costs, 5, 1); }},
-    {"scale fuel", [](FaultyCar& car) { return car.store->Scale(ScaleField::Fuel, 2, 0); }},
-    {"rename a category in the entries",
-     [](FaultyCar& car) { return car.store->RenameCategoryInEntries("fuel", "Petrol"); }},
-    {"rename a category", [](FaultyCar& car) { return car.store->RenameCategory("fuel", "Petrol"); }},
-    {"rename an unused category", [](FaultyCar& car) { return car.store->RenameCategory("Tolls", "Road"); }},
-    {"remove a category", [](FaultyCar& car) { return car.store->RemoveCategory("Fuel"); }},
-    {"remove an unused category", [](FaultyCar& car) { return car.store->RemoveCategory("Tolls"); }},
-    {"add a recurring cost",
-     [](FaultyCar& car) {
-         auto cost = std::make_unique<CRecurringCost>();
-         cost->SetCategory("Tax");
-         return car.store->AddRecurringCost(std::move(cost));
-     }},
-    {"remove a recurring cost", [](FaultyCar& car) { return car.store->RemoveRecurringCost(0); }},
-    {"add a reminder",
-     [](FaultyCar& car) {
-         auto reminder = std::make_unique<CReminder>();
-         reminder->SetCategory("Tyres");
-         return car.store->AddReminder(std::move(reminder));
-     }},
-    {"remove a reminder", [](FaultyCar& car) { return car.store->RemoveReminder(0); }},
-    {"set the currency", [](FaultyCar& car) { return car.store->SetCurrency("CHF"); }},
-    {"rename the car", [](FaultyCar& car) { return car.store->RenameCar("Golf GTI"); }},
-    {"add a car", [](FaultyCar& car) { return car.store->AddCar("Passat"); }},
-    {"delete the car", [](FaultyCar& car) { return car.store->DeleteCurrentCar(); }},
-};
-
 TEST(CarStoreFaults, AFailedWriteIsUndoneAndToldAndMemoryStaysTheFile) {
     FaultyDisk disk;
-    for (const Operation& op : kOperations) {
+    for (const CarOperation& op : CarOperations()) {
         CheckEveryFaultPoint(disk,
                              {op.name, QStringLiteral("Golf"), [&op](FaultyCar& car, std::string* told) {
                                   const bool done = op.run(car);
