@@ -518,9 +518,14 @@ void CInputDlg::Store() {
 
     if (!m_store.SaveEntry(entry)) {
         // The typed values stay in the dialog, so OK can be tried again once the cause is gone.
-        CMessagePrompt::Show(
-            this, CText::tr("The entry could not be saved; nothing was changed.\n%1").arg(m_store.LastError()),
-            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        // A store that lost its file cannot say whether the commit reached the disk, so it must
+        // not be told as "nothing was changed".
+        const QString text =
+            m_store.RecordStore().IsOpen()
+                ? CText::tr("The entry could not be saved; nothing was changed.\n%1")
+                : CText::tr("The entry could not be saved, and the data file can no longer be opened; the next "
+                            "start shows whether the entry was stored.\n%1");
+        CMessagePrompt::Show(this, text.arg(m_store.LastError()), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }
     m_entry = entry;

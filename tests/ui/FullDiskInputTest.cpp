@@ -136,3 +136,38 @@ TEST(FullDiskInput, ANewEntryIsRefusedWithAReasonAndStoredOnceThereIsRoom) {
     }
     SetTodayOverride(CDate::Invalid());
 }
+
+TEST(FullDiskInput, AnEntryWhoseFileIsLostIsNotToldAsUnchanged) {
+    // The disk fills and then goes away: the store cannot reopen its file to learn whether the
+    // commit landed, and the user must not read "nothing was changed".
+    SetTodayOverride(D(2024, 6, 15));
+    FaultyDisk disk;
+    bool reached = false;
+    for (int step = 1; step <= 40 && !reached; ++step) {
+        TempStore data;
+        ASSERT_TRUE(data.store->OpenCar(QString()));
+        CLogEntry e = MakeEntry(D(2024, 5, 1), 100000, 40000, 6000);
+        ASSERT_TRUE(data.store->SaveEntry(e));
+        COptions options;
+        CInputDlg input(*data.store, options);
+        input.show();
+        QApplication::setActiveWindow(&input);
+        TypeEntry(input);
+        MessageBoxCloser closer;
+        disk.FailWritesFrom(step, FaultyDisk::Fault::Full);
+        disk.RefuseOpens(true);
+        ClickOk(input);
+        disk.Disarm();
+        if (data.store->RecordStore().IsOpen())
+            continue; // this write failed as on any full disk
+        reached = true;
+        ASSERT_EQ(closer.texts.size(), 1) << closer.texts.join(" / ").toStdString();
+        EXPECT_TRUE(closer.texts[0].startsWith("The entry could not be saved, and the data file can no longer be "
+                                               "opened; the next start shows whether the entry was stored."))
+            << closer.texts[0].toStdString();
+        EXPECT_TRUE(closer.texts[0].contains("whether the change was stored")) << closer.texts[0].toStdString();
+        EXPECT_TRUE(input.isVisible()) << "the typed values stay";
+    }
+    EXPECT_TRUE(reached) << "no write of the save led to a lost file";
+    SetTodayOverride(CDate::Invalid());
+}

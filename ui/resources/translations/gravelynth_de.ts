@@ -1628,5 +1628,11 @@ Sind ihre Strecken in Kilometern?
         <source>The settings file %1 cannot be written, so the next restore does not open in the folder %2.</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden, daher öffnet die nächste Wiederherstellung nicht im Ordner %2.</translation>
     </message>
+    <message>
+        <source>The entry could not be saved, and the data file can no longer be opened; the next start shows whether the entry was stored.
+%1</source>
+        <translation>Der Eintrag konnte nicht gespeichert werden, und die Datendatei lässt sich nicht mehr öffnen; erst der nächste Start zeigt, ob der Eintrag gespeichert wurde.
+%1</translation>
+    </message>
 </context>
 </TS>
