@@ -45,14 +45,15 @@ QString CBackupCommands::RestoreFolder() const {
     return QFileInfo(snapshots).isDir() ? snapshots : QString();
 }
 
-namespace {
-
-// The data's work on the busy window's worker thread.
-void RunUnder(CBusyDlg& busy, CDataBackup& backup) {
+bool CBackupCommands::RunBusy(const QString& title, CDataBackup& backup, const std::function<bool()>& work) {
+    CWaitCursor wait;
+    CBusyDlg busy(title, m_window);
+    // The snapshot of the start must not be written while the data is copied or changes.
+    WaitForSnapshot(&busy);
+    // The data's work on the busy window's worker thread.
     backup.SetWorker([&busy](const std::function<void()>& job) { busy.Run(job); });
+    return work();
 }
-
-} // namespace
 
 void CBackupCommands::BackUp() {
     const QString proposed =
@@ -63,14 +64,8 @@ void CBackupCommands::BackUp() {
     if (path.isEmpty() || !SaveOptions())
         return;
     CDataBackup backup(m_store, m_options);
-    bool written = false;
-    {
-        CWaitCursor wait;
-        CBusyDlg busy(CText::tr("Backing up all data..."), m_window);
-        WaitForSnapshot(&busy);
-        RunUnder(busy, backup);
-        written = backup.Backup(path);
-    }
+    const bool written =
+        RunBusy(CText::tr("Backing up all data..."), backup, [&] { return backup.Backup(path); });
     if (!written) {
         CMessagePrompt::Show(m_window, CText::tr("The backup could not be written:\n%1").arg(backup.LastError()),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
@@ -119,17 +114,10 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
     // Where backups are stays so: the settings the restore brings hold the folder of their time.
     const QString backupFolder = BackupFolder();
     CDataBackup backup(m_store, m_options);
-    bool restored = false;
-    {
-        CWaitCursor wait;
-        CBusyDlg busy(CText::tr("Restoring all data..."), m_window);
-        // The snapshot of the start must not be written while the data changes under it.
-        WaitForSnapshot(&busy);
-        // Checking the file and keeping the data as it is run on the worker; closing the car and
-        // replacing the store's contents stay here, on the store's own connection.
-        RunUnder(busy, backup);
-        restored = backup.Restore(path);
-    }
+    // Checking the file and keeping the data as it is run on the worker; closing the car and
+    // replacing the store's contents stay here, on the store's own connection.
+    const bool restored =
+        RunBusy(CText::tr("Restoring all data..."), backup, [&] { return backup.Restore(path); });
     if (!restored) {
         CMessagePrompt::Show(m_window, CText::tr("The data could not be restored:\n%1").arg(backup.LastError()),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);

@@ -6,6 +6,7 @@
 // under a modal busy window. A child of the main window; borrows its car store and options.
 
 #include <QDateTime>
+#include <functional>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -16,6 +17,7 @@ class COptions;
 class QThread;
 class QWidget;
 
+class CDataBackup;
 class CBackupCommands final : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +64,9 @@ private:
     // The options of memory into the settings file, which backups and snapshots hold; a
     // failure is shown.
     bool SaveOptions();
+    // work() under a modal busy window, with the backup's copying on its worker thread, once
+    // the daily snapshot has ended.
+    bool RunBusy(const QString& title, CDataBackup& backup, const std::function<bool()>& work);
     // Writes the folder of the last backup into the settings file; "" when it was written (or
     // there is none), else a paragraph for the message that says it was not.
     QString RememberBackupFolder(const QString& folder);

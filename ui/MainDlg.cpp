@@ -273,11 +273,15 @@ void CMainDlg::CategorySelected() {
     Refresh();
 }
 
-void CMainDlg::CarSelected() {
+void CMainDlg::OpenCurrentCar() {
     if (!m_store.OpenCar(m_options.curcar))
         CMessagePrompt::Show(
             this, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
+void CMainDlg::CarSelected() {
+    OpenCurrentCar();
     RebuildCategories();
     SpanToAllEntries();
     Refresh();
@@ -288,14 +292,7 @@ void CMainDlg::EditCars() {
     cars.exec();
     // Also after Cancel: the dialog may have renamed or removed the open car, and the
     // window goes on with the car named by curcar.
-    if (!m_store.OpenCar(m_options.curcar))
-        CMessagePrompt::Show(
-            this, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
-            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
-    RebuildCars();
-    RebuildCategories();
-    SpanToAllEntries();
-    Refresh();
+    ShowCarsAfresh();
 }
 
 void CMainDlg::ShowLog() {
@@ -343,11 +340,8 @@ void CMainDlg::ExportLog() {
         CMessagePrompt::Show(this, CText::tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
-void CMainDlg::ShowRestoredData() {
-    if (!m_store.OpenCar(m_options.curcar))
-        CMessagePrompt::Show(
-            this, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
-            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+void CMainDlg::ShowCarsAfresh() {
+    OpenCurrentCar();
     RebuildCars();
     RebuildCategories();
     SpanToAllEntries();
@@ -439,7 +433,7 @@ void CMainDlg::OnCommand(int command) {
         return;
     case kRestoreAllData:
         if (m_backup->Restore() != CBackupCommands::RestoreResult::Cancelled)
-            ShowRestoredData();
+            ShowCarsAfresh();
         return;
     case kAllEntries:
         SpanToAllEntries();

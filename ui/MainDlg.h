@@ -111,6 +111,8 @@ private:
     void Refresh();
     void ApplyColumnWidths();
     void CategorySelected();
+    // Opens the car named by curcar; a failure is shown.
+    void OpenCurrentCar();
     void CarSelected();
     // The cars dialog, then the car named by curcar.
     void EditCars();
@@ -118,8 +120,9 @@ private:
     // File commands: the file ending chooses CSV or Palm.
     void ImportLog();
     void ExportLog();
-    // After a restore, also a failed one (the car was closed): the car named by curcar.
-    void ShowRestoredData();
+    // After the cars changed under the window (the cars dialog, a restore, also a failed one
+    // that closed the car): the car named by curcar, with its lists filled anew.
+    void ShowCarsAfresh();
     void RunStartChecks();
     // The desktop's keys for the commands, and the ones without a menu item (Quit, Copy).
     void AddShortcuts();
