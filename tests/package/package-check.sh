@@ -31,7 +31,7 @@ metadata)
     ;;
 lintian)
     # Errors fail; the warnings kept are listed in the README's packaging section.
-    out=$(lintian --allow-root --no-tag-display-limit "$deb" 2>&1)
+    out=$(lintian --allow-root --tag-display-limit 0 "$deb" 2>&1)
     echo "$out"
     if grep -q '^E:' <<<"$out"; then fail "lintian reports errors"; fi
     ;;
@@ -53,8 +53,9 @@ files)
     for f in "${expected[@]}"; do
         grep -qx -- "$f" <<<"$contents" || { echo "missing: $f" >&2; missing=1; }
     done
-    grep -qE '^/usr/lib/.*gravelynth/libcarrowind\.so$' <<<"$contents" || { echo "missing: libcarrowind.so" >&2; missing=1; }
-    grep -qE '^/usr/lib/.*gravelynth/carrowind-uninstall$' <<<"$contents" || { echo "missing: carrowind-uninstall" >&2; missing=1; }
+    for f in libcarrowind.so carrowind-uninstall; do
+        grep -qx -- "/usr/libexec/gravelynth/$f" <<<"$contents" || { echo "missing: $f" >&2; missing=1; }
+    done
     [ $missing -eq 0 ] || fail "files missing from the package"
     ;;
 starts)
@@ -64,8 +65,7 @@ starts)
         [ "$out" = "$program $version" ] || fail "$program --version says '$out', expected '$program $version'"
     done
     # The uninstall step finds its library beside it, with no help from the build's paths.
-    uninstall=$(ls "$root"/usr/lib/*gravelynth/carrowind-uninstall "$root"/usr/lib/*/gravelynth/carrowind-uninstall 2>/dev/null | head -n 1)
-    [ -n "$uninstall" ] || fail "no carrowind-uninstall"
+    uninstall=$root/usr/libexec/gravelynth/carrowind-uninstall
     ! ldd "$uninstall" | grep -q 'libcarrowind.so => not found' || fail "carrowind-uninstall cannot find its library"
     ;;
 completion)
