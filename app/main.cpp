@@ -1,12 +1,23 @@
 // The program gravelynth: the window, the car data of the user and nothing else.
+#include "calc/FixedPoint.h"
 #include "core/Translation.h"
 #include "ui/LogbookApp.h"
 #include "ui/MessagePrompt.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    // Answered before any window system is needed, so a package check or a shell without a
+    // display can ask which version is installed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("gravelynth %s\n", FormatVersion().toUtf8().constData());
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
     QApplication app(argc, argv);
     CTranslation::Install(CTranslation::MessagesLocale());
     QGuiApplication::setDesktopFileName(QStringLiteral("gravelynth"));

@@ -127,6 +127,11 @@ int CCommandLine::Run(const QStringList& arguments) {
         std::fwrite(usage.constData(), 1, size_t(usage.size()), m_out);
         return kSuccess;
     }
+    if (args.version) {
+        const QByteArray version = (QStringLiteral("gravelynth-cli ") + FormatVersion() + QLatin1Char('\n')).toUtf8();
+        std::fwrite(version.constData(), 1, size_t(version.size()), m_out);
+        return kSuccess;
+    }
     if (!args.today.isEmpty())
         SetTodayOverride(IsoDate(args.today));
 

@@ -69,6 +69,10 @@ QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed
             parsed.help = true;
             continue;
         }
+        if (arg == QLatin1String("--version")) {
+            parsed.version = true;
+            continue;
+        }
         if (arg == QLatin1String("--stop-on-invalid") || arg == QLatin1String("--due")) {
             (arg == QLatin1String("--due") ? parsed.due : parsed.stopOnInvalid) = true;
             given << arg;
@@ -200,7 +204,7 @@ CommandLineArguments ParseCommandLine(const QStringList& arguments) {
     QStringList operands;
     QStringList given; // the command options used, to check them against the command
     parsed.usageError = ReadArguments(arguments, parsed, operands, given);
-    if (parsed.usageError.isEmpty() && !parsed.help)
+    if (parsed.usageError.isEmpty() && !parsed.help && !parsed.version)
         parsed.usageError = CheckArguments(parsed, operands, given);
     return parsed;
 }
@@ -208,6 +212,7 @@ CommandLineArguments ParseCommandLine(const QStringList& arguments) {
 QString CommandLineUsage() {
     return CText::tr(
         "gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND\n"
+        "gravelynth-cli --help | --version\n"
         "  cars                                   the car names, one a line\n"
         "  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to "
         "YYYY-MM-DD] [--category NAME]\n"

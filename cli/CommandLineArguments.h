@@ -26,6 +26,7 @@ enum class CliCommand {
 struct CommandLineArguments {
     QString usageError; // empty when the arguments are usable
     bool help = false;  // --help or -h: print the usage and do nothing else
+    bool version = false; // --version: print the program's version and do nothing else
     QString dataDir;
     QString car;
     bool hasCar = false;

@@ -2,6 +2,7 @@
 // directory, and its output, messages, exit status and the data it leaves are checked.
 #include "CliRunner.h"
 
+#include "calc/FixedPoint.h"
 #include "core/CarStore.h"
 #include "core/DataLocation.h"
 
@@ -57,6 +58,11 @@ TEST_F(CommandLineTest, AUsageErrorPrintsTheUsageAndTouchesNoData) {
     EXPECT_TRUE(help.out.startsWith(QLatin1String("usage: gravelynth-cli")));
     EXPECT_TRUE(help.out.contains(QLatin1String("  reminders [--due]")));
     EXPECT_FALSE(QFile::exists(DataDir())) << "--help touches no data";
+
+    const CliResult version = Run({QStringLiteral("--version")});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, QStringLiteral("gravelynth-cli %1\n").arg(FormatVersion()));
+    EXPECT_FALSE(QFile::exists(DataDir())) << "--version touches no data";
 }
 
 TEST_F(CommandLineTest, AnEmptyDataDirectoryGetsMyCar) {
