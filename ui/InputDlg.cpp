@@ -433,6 +433,7 @@ bool CInputDlg::FinishTyping() {
 void CInputDlg::SetNote(Row row, const QString& text) {
     m_notes[row]->setText(text);
     m_notes[row]->setToolTip(text);
+    m_noteValues[row] = m_figures.Value(row);
 }
 
 void CInputDlg::ShowMoves() {
@@ -442,7 +443,10 @@ void CInputDlg::ShowMoves() {
         QString text;
         switch (m_figures.Moved(row)) {
         case CEntryFigures::Move::None:
-            break;
+            // A note stays until its row changes again.
+            if (m_figures.Value(row) != m_noteValues[row])
+                SetNote(row, QString());
+            continue;
         case CEntryFigures::Move::RaisedToMinimum:
             text = m_minimumFrom.IsValid()
                        ? CText::tr("Limited to %1 by the entry of %2").arg(value, FormatDate(m_minimumFrom))

@@ -108,7 +108,8 @@ private:
     void RowRefused(CEntryFigures::Row row);
     // Ends every typing run; true when a rule then moved a value, which the notes now show.
     bool FinishTyping();
-    // The notes after a change: one beside each row a rule moved, none elsewhere.
+    // The notes after a change: one beside each row a rule moved; a row that changed
+    // otherwise loses its note.
     void ShowMoves();
     void SetNote(CEntryFigures::Row row, const QString& text);
     void UpdateMinimum();
@@ -155,6 +156,7 @@ private:
     CDigitRow* m_digitRows[CEntryFigures::kRowCount] = {};
     QLabel* m_labels[CEntryFigures::kRowCount] = {};
     QLabel* m_notes[CEntryFigures::kRowCount] = {};
+    uint32_t m_noteValues[CEntryFigures::kRowCount] = {}; // what each row showed when its note was set
     QDateEdit* m_dateEdit = nullptr;
     QComboBox* m_category = nullptr;
     QComboBox* m_currency = nullptr;

@@ -232,7 +232,12 @@ TEST_F(InputDlgTest, TooManyDigitsAreRefusedWithANote) {
     EXPECT_EQ(d->RowNote(CEntryFigures::kFuel), "No more digits fit here");
     EXPECT_EQ(Cost(*d), "00000000") << "nothing carried into another row";
     Type(*d, 1014, "5");
-    EXPECT_EQ(d->RowNote(CEntryFigures::kFuel), "") << "until the next change";
+    EXPECT_EQ(d->RowNote(CEntryFigures::kFuel), "No more digits fit here")
+        << "another row is no change of this";
+    Digit(*d, 1022)->setFocus();
+    QTest::keyClick(Digit(*d, 1022), Qt::Key_Backspace);
+    EXPECT_EQ(Fuel(*d), "123450") << "Backspace takes the last digit shown";
+    EXPECT_EQ(d->RowNote(CEntryFigures::kFuel), "") << "until the row changes";
 }
 
 TEST_F(InputDlgTest, RowsHaveLabelsAndTheTitleNamesModeAndCar) {
