@@ -6,7 +6,9 @@
 #include "items/DatePicker.h"
 #include "items/Reminder.h"
 #include "ui/DigitButton.h"
+#include "ui/DigitRow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -74,6 +76,7 @@ CReminderDlg::CReminderDlg(QWidget* parent, CCarStore& store, CReminder& reminde
     digitRow->setSpacing(2);
     for (int i = 0; i < kDigits; ++i) {
         auto* button = new CDigitButton(this, kFirstDigit + i);
+        button->SetArrowKeys(true);
         m_digits << button;
         digitRow->addWidget(button);
         if (i == 2) {
@@ -83,7 +86,11 @@ CReminderDlg::CReminderDlg(QWidget* parent, CCarStore& store, CReminder& reminde
             digitRow->addWidget(thousands);
         }
     }
-    CDigitButton::ChainInOrder(m_digits);
+    // Typed as a whole number; the row is one stop for Tab, and Enter stores (OK is the default).
+    auto* typing = new CDigitRow(this, m_digits, 0);
+    connect(typing, &CDigitRow::Typed, this,
+            [this](uint32_t value) { CDigitButton::WriteRow(m_digits, value); });
+    connect(typing, &CDigitRow::Refused, this, [] { QApplication::beep(); });
     auto* odometerUnit = new QLabel(store.DistanceUnitText(), this);
     SetControlNumber(odometerUnit, kOdometerUnit);
     digitRow->addWidget(odometerUnit);

@@ -2,30 +2,84 @@
 
 #include "calc/FixedPoint.h"
 #include "core/StringTable.h"
+#include "ui/EntryFigures.h"
 #include "ui/PictureButton.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolTip>
+#include <QValidator>
 
 namespace {
 
 constexpr int kDecimals[CBigInputDlg::kFieldCount] = {0, 1, 3, 2};
+// The input dialog's row each number goes to, which it must fit.
+constexpr CEntryFigures::Row kRows[CBigInputDlg::kFieldCount] = {
+    CEntryFigures::kOdometer, CEntryFigures::kOdometer, CEntryFigures::kFuel, CEntryFigures::kCost};
+
+// Keeps a number field to what its row can show; the date field has none.
+class RowFitValidator final : public QValidator {
+public:
+    RowFitValidator(QObject* parent, int integerDigits, int decimals)
+        : QValidator(parent), m_integerDigits(integerDigits), m_decimals(decimals) {}
+    State validate(QString& input, int&) const override {
+        const LocaleSeparatorTexts& separators = LocaleSeparators();
+        return CBigInputDlg::FitsRow(input, m_integerDigits, m_decimals, separators.decimal,
+                                     separators.thousands)
+                   ? Acceptable
+                   : Invalid;
+    }
+
+private:
+    int m_integerDigits;
+    int m_decimals;
+};
 
 } // namespace
 
-CBigInputDlg::Layout CBigInputDlg::LayoutFor(const QSize& client, int c) {
+bool CBigInputDlg::FitsRow(const QString& text, int integerDigits, int decimals, const QString& decimal,
+                           const QString& group) {
+    QString rest = text;
+    if (!group.isEmpty())
+        rest.remove(group);
+    rest = rest.trimmed();
+    const QString point = decimal.isEmpty() ? QStringLiteral(".") : decimal;
+    const qsizetype at = rest.indexOf(point);
+    const QString whole = at < 0 ? rest : rest.left(at);
+    const QString fraction = at < 0 ? QString() : rest.mid(at + point.size());
+    for (const QString& part : {whole, fraction})
+        for (const QChar c : part)
+            if (!c.isDigit())
+                return false;
+    qsizetype lead = 0;
+    while (lead < whole.size() && whole[lead] == QLatin1Char('0'))
+        ++lead;
+    return whole.size() - lead <= integerDigits && fraction.size() <= decimals;
+}
+
+QRect CBigInputDlg::PanelFor(const QSize& client, int side) {
+    const int width = std::min(client.width(), side);
+    const int height = std::min(client.height(), side);
+    return QRect((client.width() - width) / 2, 0, width, height);
+}
+
+CBigInputDlg::Layout CBigInputDlg::LayoutFor(const QSize& client, int c, int fieldHeight) {
     const int W = client.width();
     const int H = client.height();
+    const int f = fieldHeight - 24; // what the top line takes beyond the handheld's
     Layout l;
-    l.fieldList = QRect(5, 5, c, 24);
-    l.backspace = QRect(W - 29, 5, 24, 24);
-    l.text = QRect(c + 10, 5, W - 20 - c - 24, 24);
+    l.fieldList = QRect(5, 5, c, fieldHeight);
+    l.backspace = QRect(W - 29, 5 + f / 2, 24, 24);
+    l.text = QRect(c + 10, 5, W - 20 - c - 24, fieldHeight);
     const bool portrait = W < H;
     const int a = (W - 20) / (portrait ? 3 : 5);
-    const int r = portrait ? (H - 64) / 5 : (H - 59) / 4;
+    const int r = portrait ? (H - 64 - f) / 5 : (H - 59 - f) / 4;
     const int column[3] = {5, a + 10, 2 * a + 15};
-    const int row[5] = {34, r + 39, 2 * r + 44, 3 * r + 49, 4 * r + 54};
+    const int row[5] = {34 + f, r + 39 + f, 2 * r + 44 + f, 3 * r + 49 + f, 4 * r + 54 + f};
     // Rows from the top: 7 8 9, 4 5 6, 1 2 3.
     for (int digit = 1; digit <= 9; ++digit)
         l.keys[digit] = QRect(column[(digit - 1) % 3], row[2 - (digit - 1) / 3], a, r);
@@ -82,11 +136,14 @@ CBigInputDlg::CBigInputDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
 
     m_fieldList = new QComboBox(this);
     SetControlNumber(m_fieldList, kFieldList);
-    m_fieldList->addItems({CText::tr("Date:"), CText::tr("Mileage:"), CText::tr("Fuel:"), CText::tr("Price:")});
+    m_fieldList->addItems(
+        {CText::tr("Date:"), CText::tr("Mileage:"), CText::tr("Fuel:"), CText::tr("Price:")});
     connect(m_fieldList, &QComboBox::activated, this, &CBigInputDlg::FieldChosen);
 
     m_text = new QLineEdit(this);
     SetControlNumber(m_text, kText);
+    m_text->installEventFilter(this);
+    connect(m_text, &QLineEdit::inputRejected, this, &CBigInputDlg::ShowRefused);
 
     m_backspace = new CPictureButton(this, kBackspace, QSize(24, 24));
     m_backspace->SetPictures(QStringLiteral(":/gravelynth/backspace.svg"),
@@ -116,6 +173,10 @@ CBigInputDlg::CBigInputDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
     SetControlNumber(m_cancel, kCancel);
     m_cancel->setFocusPolicy(Qt::NoFocus);
     connect(m_cancel, &QPushButton::clicked, this, &CBigInputDlg::reject);
+    // Enter is OK and walks on; Ctrl+Enter takes what was typed and ends, as in the input dialog.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &CBigInputDlg::Finish);
 
     QFont big = m_keys[0]->font();
     big.setPointSize(14);
@@ -149,8 +210,31 @@ void CBigInputDlg::resizeEvent(QResizeEvent* event) {
     ApplyLayout();
 }
 
+bool CBigInputDlg::eventFilter(QObject* watched, QEvent* event) {
+    // "." is a decimal separator everywhere, as in the digit rows: typed into a number where
+    // the locale writes another, it becomes that one.
+    if (watched == m_text && event->type() == QEvent::KeyPress && m_field != kDateField) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String(".") && !m_decimalSeparator.isEmpty() &&
+            m_decimalSeparator != QLatin1String(".") &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            Insert(m_decimalSeparator);
+            return true;
+        }
+    }
+    return CPlainDialog::eventFilter(watched, event);
+}
+
 void CBigInputDlg::ApplyLayout() {
-    const Layout l = LayoutFor(size(), m_fieldList->sizeHint().width());
+    // The top line as high as the big font needs; the keypad in a square of at most 24 such
+    // lines, so a large or maximised window keeps keys of a finger's size, not a hand's.
+    const int fieldHeight = std::max(24, m_text->sizeHint().height());
+    const QRect panel = PanelFor(size(), 24 * fieldHeight);
+    Layout l = LayoutFor(panel.size(), m_fieldList->sizeHint().width(), fieldHeight);
+    for (QRect* r : {&l.fieldList, &l.backspace, &l.text, &l.separator, &l.ok, &l.cancel})
+        r->translate(panel.topLeft());
+    for (QRect& r : l.keys)
+        r.translate(panel.topLeft());
     m_fieldList->setGeometry(l.fieldList);
     m_backspace->setGeometry(l.backspace);
     m_text->setGeometry(l.text);
@@ -162,6 +246,14 @@ void CBigInputDlg::ApplyLayout() {
 }
 
 void CBigInputDlg::ShowField() {
+    // The validator first: the text set below is what the row shows, and fits.
+    delete m_text->validator();
+    if (m_field != kDateField) {
+        const int width = CEntryFigures::Width(kRows[m_field]);
+        m_text->setValidator(new RowFitValidator(m_text, width - kDecimals[m_field], kDecimals[m_field]));
+    } else {
+        m_text->setValidator(nullptr);
+    }
     const QString text =
         m_field == kDateField ? FormatDate(m_date) : FormatFixed(m_values[m_field], kDecimals[m_field], -1);
     m_text->setText(text);
@@ -196,7 +288,17 @@ bool CBigInputDlg::ReadField() {
 }
 
 void CBigInputDlg::Insert(const QString& text) {
+    const QString before = m_text->text();
     m_text->insert(text);
+    if (m_text->text() == before && !text.isEmpty() && m_text->validator())
+        ShowRefused();
+}
+
+void CBigInputDlg::ShowRefused() {
+    QApplication::beep();
+    const QString text = CText::tr("No more digits fit here");
+    m_text->setToolTip(text);
+    QToolTip::showText(m_text->mapToGlobal(QPoint(0, m_text->height())), text, m_text);
 }
 
 void CBigInputDlg::KeyTapped(const QString& text) {
@@ -238,6 +340,12 @@ void CBigInputDlg::Next() {
     m_fieldList->setCurrentIndex(m_field);
     ShowField();
     SetSeparatorKey();
+}
+
+void CBigInputDlg::Finish() {
+    m_field = m_fieldList->currentIndex();
+    ReadField();
+    done(kOk);
 }
 
 void CBigInputDlg::FieldChosen(int index) {

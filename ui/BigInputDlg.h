@@ -2,7 +2,9 @@
 // CBigInputDlg: the four main values of a log entry (date, mileage, fuel, cost) typed on a
 // keypad large enough for a finger, one field after the other: OK moves on and, on the cost,
 // ends the dialog. Opened modally by the input dialog, which hands in its values before the
-// run and takes them back after OK. A real keyboard types into the text field as well.
+// run and takes them back after OK. A real keyboard types into the text field as well: Enter
+// walks the fields as OK does, Ctrl+Enter ends with every value typed so far, and a number
+// gets no more digits than the input dialog's row can show.
 
 #include "calc/Date.h"
 #include "ui/PlainDialog.h"
@@ -35,8 +37,16 @@ public:
         QRect ok;
         QRect cancel;
     };
-    // c is the width of the field list.
-    static Layout LayoutFor(const QSize& client, int c);
+    // c is the width of the field list; fieldHeight that of the top line (24 on the handheld,
+    // what the font needs on a desktop), which moves the keys down by the difference.
+    static Layout LayoutFor(const QSize& client, int c, int fieldHeight = 24);
+    // Where the keypad stands in a window: the whole client, but no larger than side × side,
+    // centred across, so a large window keeps keys of a sensible size.
+    static QRect PanelFor(const QSize& client, int side);
+    // Whether a number text fits a row of integerDigits + decimals: leading zeros and the
+    // thousands separator do not count, one decimal separator at most; false for other text.
+    static bool FitsRow(const QString& text, int integerDigits, int decimals, const QString& decimal,
+                        const QString& group);
 
     // What the separator key does to the date text: select [start, start + length), or
     // insert the separator when insert is set.
@@ -65,6 +75,7 @@ public:
     const QString& DecimalSeparator() const { return m_decimalSeparator; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -77,6 +88,9 @@ private:
     void Insert(const QString& text);
     void Backspace();
     void Next();
+    // Ctrl+Enter: takes the field being typed and ends with OK.
+    void Finish();
+    void ShowRefused();
     void FieldChosen(int index);
     void BackToText();
     void ApplyLayout();

@@ -41,17 +41,64 @@ void CEntryFigures::NoteGroup(int group) {
     }
 }
 
-void CEntryFigures::RowChanged(Row row) {
+void CEntryFigures::ClearMoves() {
+    for (Move& m : m_moved)
+        m = Move::None;
+}
+
+void CEntryFigures::SetComputed(Row row, uint64_t value) {
+    SetValue(row, value);
+    if (Value(row) != value)
+        m_moved[row] = Move::TooLarge;
+}
+
+void CEntryFigures::RaiseToMinimum() {
+    if (Value(kOdometer) < m_minimum) {
+        SetValue(kOdometer, m_minimum);
+        m_moved[kOdometer] = Move::RaisedToMinimum;
+    }
+}
+
+void CEntryFigures::UpdateDistance() {
+    const uint32_t odometer = Value(kOdometer);
+    SetValue(kDistance, odometer >= m_base ? odometer - m_base : 0);
+}
+
+void CEntryFigures::Type(Row row, uint32_t value) {
     switch (row) {
-    case kOdometer: {
-        if (Value(kOdometer) < m_minimum)
-            SetValue(kOdometer, m_minimum);
-        const uint32_t odometer = Value(kOdometer);
-        SetValue(kDistance, odometer >= m_base ? odometer - m_base : 0);
+    case kOdometer:
+        SetValue(kOdometer, value);
+        UpdateDistance();
+        break;
+    case kDistance:
+        SetValue(kDistance, value);
+        SetComputed(kOdometer, uint64_t(m_base) + Value(kDistance));
+        break;
+    case kPrice:
+        m_ownDigit = true;
+        [[fallthrough]];
+    default:
+        SetValue(row, value);
+        RowChanged(row);
         break;
     }
+}
+
+void CEntryFigures::FinishTyping(Row row) {
+    if (row != kOdometer && row != kDistance)
+        return;
+    RaiseToMinimum();
+    UpdateDistance();
+}
+
+void CEntryFigures::RowChanged(Row row) {
+    switch (row) {
+    case kOdometer:
+        RaiseToMinimum();
+        UpdateDistance();
+        break;
     case kDistance:
-        SetValue(kOdometer, uint64_t(m_base) + Value(kDistance));
+        SetComputed(kOdometer, uint64_t(m_base) + Value(kDistance));
         break;
     case kCost:
         NoteGroup(kCostGroup);
@@ -81,7 +128,7 @@ void CEntryFigures::RowChanged(Row row) {
 
 void CEntryFigures::ComputeFuel() {
     if (Value(kPrice) != 0)
-        SetValue(kFuel, DivideFixed(Value(kCost), 2, Value(kPrice), 3, 3));
+        SetComputed(kFuel, DivideFixed(Value(kCost), 2, Value(kPrice), 3, 3));
 }
 
 void CEntryFigures::ComputeCost() {
@@ -90,9 +137,9 @@ void CEntryFigures::ComputeCost() {
     // From 10.000 per unit on, price and fuel each drop their last digit before they are
     // multiplied (40.000 at 12.345 costs 493.60): the same typing gives the cost it always gave.
     if (price < 10000)
-        SetValue(kCost, fuel * price / 10000);
+        SetComputed(kCost, fuel * price / 10000);
     else
-        SetValue(kCost, (price / 10) * (fuel / 10) / 100);
+        SetComputed(kCost, (price / 10) * (fuel / 10) / 100);
 }
 
 void CEntryFigures::ComputePrice() {
@@ -100,10 +147,11 @@ void CEntryFigures::ComputePrice() {
         SetValue(kPrice, 0);
         return;
     }
-    uint32_t price = DivideFixed(Value(kCost), 2, Value(kFuel), 3, 3);
-    if (!m_ownDigit)
-        price = PulledToNine(price);
-    SetValue(kPrice, price);
+    const uint32_t exact = DivideFixed(Value(kCost), 2, Value(kFuel), 3, 3);
+    const uint32_t price = m_ownDigit ? exact : PulledToNine(exact);
+    SetComputed(kPrice, price);
+    if (price != exact && m_moved[kPrice] == Move::None)
+        m_moved[kPrice] = Move::PulledToNine;
 }
 
 uint32_t CEntryFigures::PulledToNine(uint32_t price) {
@@ -121,10 +169,11 @@ uint32_t CEntryFigures::PulledToNine(uint32_t price) {
 
 void CEntryFigures::DateChanged(uint32_t minimum, uint32_t laterOdometer, const uint32_t* newBase) {
     m_minimum = minimum;
-    if (Value(kOdometer) < minimum)
-        SetValue(kOdometer, minimum);
-    if (laterOdometer != 0 && laterOdometer < Value(kOdometer))
+    RaiseToMinimum();
+    if (laterOdometer != 0 && laterOdometer < Value(kOdometer)) {
         SetValue(kOdometer, laterOdometer);
+        m_moved[kOdometer] = Move::LoweredToLater;
+    }
     if (newBase)
         m_base = *newBase;
     // Also when the base stays: a clamped odometer must not leave a stale distance beside it.
@@ -139,7 +188,7 @@ uint32_t CEntryFigures::OdometerFromMileage(uint32_t mileage, uint32_t odometerR
 }
 
 void CEntryFigures::TakeBigInput(uint32_t mileage, uint32_t fuel, uint32_t cost) {
-    SetValue(kOdometer, OdometerFromMileage(mileage, Value(kOdometer)));
+    SetComputed(kOdometer, uint64_t(OdometerFromMileage(mileage, Value(kOdometer))));
     RowChanged(kOdometer);
     SetValue(kFuel, fuel);
     SetValue(kCost, cost);

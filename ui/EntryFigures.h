@@ -17,6 +17,14 @@ public:
     // What the refuel picture shows; kHidden in first-entry mode and for a credit.
     enum Picture { kHidden = 0, kNoFuel = 145, kMissing = 146, kPartial = 148, kFull = 150 };
     enum class Mark { None, Partial, Missing };
+    // Why a rule moved a row away from what was typed or tapped, so the dialog can say so.
+    enum class Move {
+        None,
+        RaisedToMinimum, // the odometer went up to that of the entry before the date
+        LoweredToLater,  // the odometer went down to that of a later entry
+        PulledToNine,    // a computed price was moved to end in 9
+        TooLarge,        // a computed value has more digits than the row; its lowest show
+    };
 
     // Digits of a row, and a value cut to them (the lowest digits stay).
     static int Width(Row row);
@@ -44,6 +52,18 @@ public:
     // The rules that run after a row changed.
     void RowChanged(Row row);
 
+    // A number typed on the keyboard into a row. The rules run as for a tap, except the
+    // odometer's lower bound: a reading is typed digit by digit through smaller numbers, so
+    // it is bounded once the typing ends (FinishTyping). A price typed whole is the user's own,
+    // last digit included.
+    void Type(Row row, uint32_t value);
+    // The typing of the row ended: the odometer bound runs now.
+    void FinishTyping(Row row);
+
+    // What the rules of the last change did to each row; ClearMoves before a change.
+    Move Moved(Row row) const { return m_moved[row]; }
+    void ClearMoves();
+
     void ComputeFuel();
     void ComputeCost();
     void ComputePrice();
@@ -70,6 +90,10 @@ public:
 
 private:
     void NoteGroup(int group);
+    // Sets a row to a value a rule computed, noting when it does not fit the row.
+    void SetComputed(Row row, uint64_t value);
+    void RaiseToMinimum();
+    void UpdateDistance();
 
     uint32_t m_values[kRowCount] = {};
     uint32_t m_base = 0;
@@ -77,4 +101,5 @@ private:
     int m_lastGroup = kNoGroup;
     int m_groupBefore = kNoGroup;
     bool m_ownDigit = false;
+    Move m_moved[kRowCount] = {};
 };

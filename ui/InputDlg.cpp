@@ -9,11 +9,13 @@
 #include "ui/CategoriesDlg.h"
 #include "ui/CurrenciesDlg.h"
 #include "ui/DigitButton.h"
+#include "ui/DigitRow.h"
 #include "ui/EntryNeighbours.h"
 #include "ui/InputLayout.h"
 #include "ui/MessagePrompt.h"
 #include "ui/PictureButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -27,6 +29,9 @@
 namespace {
 
 using Row = CEntryFigures::Row;
+
+// Decimals of each row, from the odometer to the price.
+constexpr int kRowDecimals[CEntryFigures::kRowCount] = {1, 1, 2, 3, 3};
 
 QString PicturePath(CEntryFigures::Picture picture) {
     switch (picture) {
@@ -55,7 +60,7 @@ QString NoteFromField(const QString& text) {
 
 CInputDlg::CInputDlg(CCarStore& store, COptions& options, QWidget* parent)
     : CPlainDialog(kTemplate, parent), m_store(store), m_options(options) {
-    setWindowTitle(LoadStringRes(Str::ProgramName));
+    setWindowTitle(WindowTitle());
     CreateControls();
     // As on the handheld, the dialog covers the window it was opened from.
     resize(parent ? parent->size() : QSize(480, 640));
@@ -69,14 +74,39 @@ QLabel* CInputDlg::AddText(int number, const QString& text) {
     return label;
 }
 
-void CInputDlg::CreateControls() {
-    // The side of a digit button: 11 dialog units of the dialog's font, as its template had it.
-    const QFontMetrics metrics(font());
-    const int baseUnit =
+int CInputDlg::DigitSide(const QFont& font) {
+    // Dialog units: a quarter of the font's average character width, an eighth of its height.
+    const QFontMetrics metrics(font);
+    const int baseX =
         (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) +
          26) /
         52;
-    m_digitSide = std::max((11 * baseUnit + 2) / 4, metrics.height() + 4);
+    const int baseY = metrics.height();
+    // The template's 11 units were square on the handheld's screen; on a desktop font the
+    // height of a push button, 14 vertical units, is what keeps the digit readable and tappable.
+    return std::max((11 * baseX + 2) / 4, (14 * baseY + 4) / 8);
+}
+
+QString CInputDlg::WindowTitle() const {
+    const QString car = m_store.CurrentCarName();
+    QString mode;
+    if (m_recordId != 0)
+        mode = CText::tr("Edit Entry");
+    else if (m_firstEntry)
+        mode = CText::tr("First Entry");
+    else if (m_credit)
+        mode = CText::tr("Credit");
+    else
+        mode = CText::tr("New Entry");
+    return car.isEmpty() ? mode : CText::tr("%1 – %2").arg(mode, car);
+}
+
+QString CInputDlg::RowNote(CEntryFigures::Row row) const {
+    return m_notes[row] ? m_notes[row]->text() : QString();
+}
+
+void CInputDlg::CreateControls() {
+    m_digitSide = DigitSide(font());
 
     m_dateEdit = new QDateEdit(this);
     SetControlNumber(m_dateEdit, kDate);
@@ -95,18 +125,34 @@ void CInputDlg::CreateControls() {
             m_categoryText = text;
     });
 
-    for (const CInputLayout::RowPlan& plan : CInputLayout::Rows())
+    const QString labelTexts[CEntryFigures::kRowCount] = {CText::tr("Odometer"), CText::tr("Distance"),
+                                                          CText::tr("Cost"), CText::tr("Fuel"),
+                                                          CText::tr("Price")};
+    QFont noteFont = font();
+    if (noteFont.pointSizeF() > 0)
+        noteFont.setPointSizeF(noteFont.pointSizeF() * 0.9);
+    for (const CInputLayout::RowPlan& plan : CInputLayout::Rows()) {
         for (int i = 0; i < plan.digits; ++i) {
             auto* button = new CDigitButton(this, plan.first + i);
             button->SetArrowKeys(true);
             button->SetDigitSetter([this](CDigitButton& b, int digit) { SetDigitFromButton(b, digit); });
             m_rows[plan.row] << button;
         }
-    // After the last price digit the keys go back to the odometer; hidden rows are passed over.
-    QList<CDigitButton*> all;
-    for (const auto& row : m_rows)
-        all << row;
-    CDigitButton::ChainInOrder(all);
+        const Row row = plan.row;
+        auto* digitRow = new CDigitRow(this, m_rows[row], kRowDecimals[row]);
+        m_digitRows[row] = digitRow;
+        connect(digitRow, &CDigitRow::Typed, this, [this, row](uint32_t value) { RowTyped(row, value); });
+        connect(digitRow, &CDigitRow::Finished, this, [this, row] { RowFinished(row); });
+        connect(digitRow, &CDigitRow::Refused, this, [this, row] { RowRefused(row); });
+
+        m_labels[row] = AddText(CInputLayout::LabelOf(row), labelTexts[row]);
+        m_labels[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_labels[row]->setBuddy(digitRow->TabStop());
+        m_notes[row] = AddText(CInputLayout::NoteOf(row), QString());
+        m_notes[row]->setFont(noteFont);
+        m_notes[row]->setWordWrap(true);
+        m_notes[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
 
     for (int number : {kOdometerThousands, kDistanceThousands, kCostThousands})
         AddText(number, QStringLiteral("."))->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
@@ -114,9 +160,10 @@ void CInputDlg::CreateControls() {
         AddText(number, QStringLiteral("."))->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 
     m_distanceUnit = AddText(kDistanceUnit, QString());
+    m_distanceRowUnit = AddText(kDistanceRowUnit, QString());
     m_volumeUnit = AddText(kVolumeUnit, QString());
     m_priceUnit = AddText(kPriceUnit, QString());
-    for (QLabel* unit : {m_distanceUnit, m_volumeUnit, m_priceUnit})
+    for (QLabel* unit : {m_distanceUnit, m_distanceRowUnit, m_volumeUnit, m_priceUnit})
         unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_currency = new QComboBox(this);
@@ -135,8 +182,11 @@ void CInputDlg::CreateControls() {
     m_creditSign->setAlignment(Qt::AlignCenter);
     m_creditSign->hide();
 
-    m_hint = AddText(kFirstEntryHint, CText::tr("Please enter your start date and odometer value by tapping on the "
-                                         "buttons above.\nThis should be at a full refuel."));
+    m_hint = AddText(
+        kFirstEntryHint,
+        CText::tr("This is the first entry of the car: enter the date and the odometer reading of a "
+                  "full refuel (type the reading, or tap the digits above).\nThe next full refuel then "
+                  "gives the first consumption figure."));
     m_hint->setWordWrap(true);
     m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hint->hide();
@@ -164,37 +214,27 @@ void CInputDlg::CreateControls() {
     SetControlNumber(m_remove, kRemove);
     connect(m_remove, &QPushButton::clicked, this, &CInputDlg::Remove);
     m_remove->hide();
-    // Enter taps the digit button tapped or typed last; Ctrl+Enter stores from anywhere.
+    // Enter stores from every row (OK is the default, a digit button never is); Ctrl+Enter
+    // stores from anywhere, the note field included.
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &CInputDlg::Store);
 
-    // The keyboard walks the dialog as it is read, line by line: date, category, the odometer
-    // and the big-input button beside it, distance, cost and currency, the refuel mark and fuel,
-    // price, note, buttons.
-    QWidget* previous = m_dateEdit;
+    // Tab goes from number to number first, the way a refuel is typed: odometer, distance,
+    // cost, fuel, price (each row one stop), then the date, the category, the currency, the
+    // refuel mark, the note, "Big" and the buttons.
+    QWidget* previous = m_rows[CEntryFigures::kOdometer].front();
     auto chain = [&previous](QWidget* next) {
         setTabOrder(previous, next);
         previous = next;
     };
-    chain(m_category);
-    for (CDigitButton* b : m_rows[CEntryFigures::kOdometer])
-        chain(b);
-    chain(m_big);
-    for (CDigitButton* b : m_rows[CEntryFigures::kDistance])
-        chain(b);
-    for (CDigitButton* b : m_rows[CEntryFigures::kCost])
-        chain(b);
-    chain(m_currency);
-    chain(m_picture);
-    for (CDigitButton* b : m_rows[CEntryFigures::kFuel])
-        chain(b);
-    for (CDigitButton* b : m_rows[CEntryFigures::kPrice])
-        chain(b);
-    chain(m_noteEdit);
-    chain(m_ok);
-    chain(m_cancel);
-    chain(m_remove);
+    for (const auto& row : m_rows)
+        for (CDigitButton* b : row)
+            if (b != previous)
+                chain(b);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_dateEdit, m_category, m_currency, m_picture,
+                                                      m_noteEdit, m_big, m_ok, m_cancel, m_remove})
+        chain(w);
 }
 
 bool CInputDlg::Initialise() {
@@ -212,13 +252,15 @@ bool CInputDlg::Initialise() {
 
     FillCurrencies();
     m_distanceUnit->setText(m_store.DistanceUnitText());
+    m_distanceRowUnit->setText(m_store.DistanceUnitText());
     m_volumeUnit->setText(m_store.VolumeUnitText());
     m_priceUnit->setText(PriceUnitText());
     m_previousCurrency = m_store.Currency();
 
     if (m_recordId != 0) {
         if (!m_store.ReadEntry(m_recordId, m_entry)) {
-            CMessagePrompt::Show(parentWidget(), CText::tr("The entry cannot be read; it may have been removed."),
+            CMessagePrompt::Show(parentWidget(),
+                                 CText::tr("The entry cannot be read; it may have been removed."),
                                  CPrompt::Buttons::Ok, CPrompt::Icon::Error);
             return false;
         }
@@ -231,7 +273,7 @@ bool CInputDlg::Initialise() {
             CMessagePrompt::Show(
                 parentWidget(),
                 CText::tr("This entry has values with more digits than the input shows. OK stores only "
-                   "the digits shown; Cancel keeps the entry as it is."),
+                          "the digits shown; Cancel keeps the entry as it is."),
                 CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     } else {
         CLogEntry last;
@@ -265,7 +307,7 @@ bool CInputDlg::Initialise() {
     m_figures.SetValue(CEntryFigures::kFuel, m_entry.Fuel());
     m_figures.SetBase(m_entry.Odometer());
     m_figures.ComputePrice();
-    m_figures.SetMinimum(Neighbours().MinimumOdometer(m_date));
+    UpdateMinimum();
     if (m_recordId == 0 && m_options.presetinput)
         PresetLastInput(m_entry.Category());
     ShowFigures();
@@ -274,6 +316,9 @@ bool CInputDlg::Initialise() {
         findChild<QWidget*>(QString::number(number))->hide();
     m_hint->setVisible(m_firstEntry);
     m_creditSign->setVisible(m_credit);
+    if (m_credit)
+        m_labels[CEntryFigures::kCost]->setText(CText::tr("Credit"));
+    setWindowTitle(WindowTitle());
 
     {
         const QSignalBlocker block(m_dateEdit);
@@ -283,7 +328,7 @@ bool CInputDlg::Initialise() {
     UpdateRefuelPicture();
     ApplyLayout();
     // The odometer comes first in every mode, so typing can start at once.
-    m_rows[CEntryFigures::kOdometer].front()->setFocus(Qt::OtherFocusReason);
+    m_digitRows[CEntryFigures::kOdometer]->TabStop()->setFocus(Qt::OtherFocusReason);
     m_initialisedOk = true;
     return true;
 }
@@ -344,9 +389,88 @@ void CInputDlg::SetDigitFromButton(CDigitButton& button, int digit) {
     int position;
     if (!CInputLayout::DigitPlace(button.objectName().toInt(), &row, &position))
         return;
+    m_figures.ClearMoves();
     m_figures.SetDigit(row, position, digit);
     ShowFigures();
     UpdateRefuelPicture();
+    ShowMoves();
+}
+
+void CInputDlg::RowTyped(Row row, uint32_t value) {
+    m_figures.ClearMoves();
+    m_figures.Type(row, value);
+    ShowFigures();
+    UpdateRefuelPicture();
+    ShowMoves();
+}
+
+void CInputDlg::RowFinished(Row row) {
+    m_figures.ClearMoves();
+    m_figures.FinishTyping(row);
+    bool moved = false;
+    for (int r = 0; r < CEntryFigures::kRowCount; ++r)
+        moved = moved || m_figures.Moved(Row(r)) != CEntryFigures::Move::None;
+    if (!moved)
+        return;
+    m_finishMoved = true;
+    ShowFigures();
+    UpdateRefuelPicture();
+    ShowMoves();
+}
+
+void CInputDlg::RowRefused(Row row) {
+    QApplication::beep();
+    SetNote(row, CText::tr("No more digits fit here"));
+}
+
+bool CInputDlg::FinishTyping() {
+    m_finishMoved = false;
+    for (CDigitRow* row : m_digitRows)
+        row->FinishTyping();
+    return m_finishMoved;
+}
+
+void CInputDlg::SetNote(Row row, const QString& text) {
+    m_notes[row]->setText(text);
+    m_notes[row]->setToolTip(text);
+    m_noteValues[row] = m_figures.Value(row);
+}
+
+void CInputDlg::ShowMoves() {
+    for (int r = 0; r < CEntryFigures::kRowCount; ++r) {
+        const Row row = Row(r);
+        const QString value = FormatFixed(m_figures.Value(row), kRowDecimals[row], -1);
+        QString text;
+        switch (m_figures.Moved(row)) {
+        case CEntryFigures::Move::None:
+            // A note stays until its row changes again.
+            if (m_figures.Value(row) != m_noteValues[row])
+                SetNote(row, QString());
+            continue;
+        case CEntryFigures::Move::RaisedToMinimum:
+            text = m_minimumFrom.IsValid()
+                       ? CText::tr("Limited to %1 by the entry of %2").arg(value, FormatDate(m_minimumFrom))
+                       : CText::tr("Raised to %1, the lowest reading").arg(value);
+            break;
+        case CEntryFigures::Move::LoweredToLater:
+            text = CText::tr("Limited to %1 by the entry of %2").arg(value, FormatDate(m_laterFrom));
+            break;
+        case CEntryFigures::Move::PulledToNine:
+            text = CText::tr("Rounded to %1: pump prices end in 9").arg(value);
+            break;
+        case CEntryFigures::Move::TooLarge:
+            text = CText::tr("Too large for this row: only the last digits show");
+            break;
+        }
+        SetNote(row, text);
+    }
+}
+
+void CInputDlg::UpdateMinimum() {
+    CLogEntry before;
+    const bool found = Neighbours().LastEntryUpTo(m_date.AddDays(-1), before);
+    m_minimumFrom = found ? before.Date() : CDate();
+    m_figures.SetMinimum(Neighbours().MinimumOdometer(m_date));
 }
 
 void CInputDlg::ShowFigures() {
@@ -377,20 +501,27 @@ CEntryNeighbours CInputDlg::Neighbours() {
 }
 
 void CInputDlg::DateChanged() {
+    // A number being typed is done once something else moves the rows.
+    FinishTyping();
     TakeDateAndNote();
     CEntryNeighbours neighbours = Neighbours();
     CLogEntry e;
-    const uint32_t minimum = neighbours.MinimumOdometer(m_date);
+    UpdateMinimum();
+    const uint32_t minimum = m_figures.Minimum();
     const uint32_t later = neighbours.EntryAfter(m_date.AddDays(1), e) ? e.Odometer() : 0;
+    m_laterFrom = later != 0 ? e.Date() : CDate();
     uint32_t base = 0;
     const bool rebase = m_recordId == 0 && neighbours.LastEntryUpTo(m_date, e);
     if (rebase)
         base = e.Odometer();
+    m_figures.ClearMoves();
     m_figures.DateChanged(minimum, later, rebase ? &base : nullptr);
     ShowFigures();
+    ShowMoves();
 }
 
 void CInputDlg::CurrencyChanged(int index) {
+    FinishTyping();
     if (index == m_currency->count() - 1) {
         // The last item edits the currencies; the list then starts again at the home currency.
         CCurrenciesDlg currencies(this, m_store, m_options);
@@ -402,11 +533,13 @@ void CInputDlg::CurrencyChanged(int index) {
     if (m_recordId != 0 && !m_previousCurrency.isEmpty() && currency != m_previousCurrency) {
         if (const CCurrencyTable* table = m_options.CurrencyTable()) {
             const uint32_t shown = CDigitButton::ReadRow(m_rows[CEntryFigures::kCost]);
+            m_figures.ClearMoves();
             m_figures.SetValue(CEntryFigures::kCost,
                                table->FromHome(table->ToHome(shown, m_previousCurrency), currency));
             m_figures.ComputePrice();
             ShowFigures();
             UpdateRefuelPicture();
+            ShowMoves();
         }
     }
     m_priceUnit->setText(PriceUnitText());
@@ -429,6 +562,7 @@ void CInputDlg::CategoryChanged(int index) {
 }
 
 void CInputDlg::PresetLastInput(const QString& category) {
+    FinishTyping();
     if (category.isEmpty() || m_recordId != 0 || CDigitButton::ReadRow(m_rows[CEntryFigures::kCost]) != 0)
         return;
     CLogEntry e;
@@ -439,6 +573,7 @@ void CInputDlg::PresetLastInput(const QString& category) {
 }
 
 void CInputDlg::BigInput() {
+    FinishTyping();
     TakeDateAndNote();
     CBigInputDlg big(this);
     big.SetDate(m_date);
@@ -452,9 +587,11 @@ void CInputDlg::BigInput() {
         m_dateEdit->setDate(big.Date().ToQDate());
     }
     DateChanged();
+    m_figures.ClearMoves();
     m_figures.TakeBigInput(big.Mileage(), big.Fuel(), big.Cost());
     ShowFigures();
     UpdateRefuelPicture();
+    ShowMoves();
 }
 
 void CInputDlg::Remove() {
@@ -470,6 +607,10 @@ void CInputDlg::Remove() {
 }
 
 void CInputDlg::Store() {
+    // A number still being typed is bounded first; when that moves it, the note says so and
+    // the next OK stores what is shown.
+    if (FinishTyping())
+        return;
     TakeDateAndNote();
     const uint32_t odometer = CDigitButton::ReadRow(m_rows[CEntryFigures::kOdometer]);
     CLogEntry later;
@@ -493,9 +634,9 @@ void CInputDlg::Store() {
             bool clamped = false;
             cost = table->ToHome(cost, currency, &clamped);
             if (clamped) {
-                CMessagePrompt::Show(this,
-                                     CText::tr("The cost is too large to be kept in %1.").arg(m_store.Currency()),
-                                     CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
+                CMessagePrompt::Show(
+                    this, CText::tr("The cost is too large to be kept in %1.").arg(m_store.Currency()),
+                    CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
                 return;
             }
         }
@@ -523,8 +664,9 @@ void CInputDlg::Store() {
         const QString text =
             m_store.RecordStore().IsOpen()
                 ? CText::tr("The entry could not be saved; nothing was changed.\n%1")
-                : CText::tr("The entry could not be saved, and the data file can no longer be opened; the next "
-                            "start shows whether the entry was stored.\n%1");
+                : CText::tr(
+                      "The entry could not be saved, and the data file can no longer be opened; the next "
+                      "start shows whether the entry was stored.\n%1");
         CMessagePrompt::Show(this, text.arg(m_store.LastError()), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }
@@ -549,6 +691,12 @@ void CInputDlg::ApplyLayout() {
     in.currencyWidth = m_currency->sizeHint().width();
     in.buttonHeight = m_ok->sizeHint().height();
     in.removeShown = !m_remove->isHidden();
+    for (const QLabel* label : m_labels)
+        in.labelWidth = std::max(in.labelWidth, label->sizeHint().width());
+    // Ten lines of note, and a form some ninety characters wide: on a large window the form
+    // stays together instead of spreading over it.
+    in.noteMaxHeight = 10 * fontMetrics().lineSpacing() + 2 * m_noteEdit->frameWidth() + 8;
+    in.formMaxWidth = std::max(90 * fontMetrics().averageCharWidth(), 480);
     for (const auto& [number, rect] : CInputLayout::Rects(in))
         if (QWidget* control = findChild<QWidget*>(QString::number(number)))
             control->setGeometry(rect);

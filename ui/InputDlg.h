@@ -1,10 +1,11 @@
 #pragma once
 // CInputDlg: where a log entry is typed in or changed: a refuel (odometer, fuel, price,
 // cost) or any other cost or credit, with date, category, currency, note and refuel mark.
-// Every number is a row of digit buttons (CDigitButton); the rules between the rows live in
-// CEntryFigures. Opened modally by the main window ("New", "Enter Credit..."), the log list
-// (a new entry or the tapped one) and the reminder-due dialog ("Log Entry..."). Borrows the
-// car store and the options; nothing is written before OK, except by "Remove".
+// Every number is a row of digit buttons (CDigitButton) that also takes typing (CDigitRow);
+// the rules between the rows live in CEntryFigures, and a note beside a row says when a rule
+// moved what was typed there. Enter stores from every row. Opened modally by the main window ("New", "Enter
+// Credit..."), the log list (a new entry or the tapped one) and the reminder-due dialog ("Log Entry...").
+// Borrows the car store and the options; nothing is written before OK, except by "Remove".
 //
 // Ends with 1 when the entry was stored, 2 when nothing changed, 3 when the edited entry was
 // removed.
@@ -17,6 +18,7 @@
 
 class CCarStore;
 class CDigitButton;
+class CDigitRow;
 class CEntryNeighbours;
 class COptions;
 class CPictureButton;
@@ -58,6 +60,11 @@ public:
     static constexpr int kFirstEntryHint = 1050;
     static constexpr int kNote = 1078;
     static constexpr int kBig = 1106;
+    // Controls of the desktop: the label before each row and the note beside it (by row, from
+    // the odometer), and the unit of the distance row.
+    static constexpr int kFirstRowLabel = 1200;
+    static constexpr int kFirstRowNote = 1210;
+    static constexpr int kDistanceRowUnit = 1215;
 
     CInputDlg(CCarStore& store, COptions& options, QWidget* parent = nullptr);
     ~CInputDlg() override;
@@ -78,6 +85,12 @@ public:
 
     bool IsFirstEntryMode() const { return m_firstEntry; }
     const CEntryFigures& Figures() const { return m_figures; }
+    // The note beside a row; "" when there is none.
+    QString RowNote(CEntryFigures::Row row) const;
+    CDigitRow* DigitRow(CEntryFigures::Row row) const { return m_digitRows[row]; }
+    // The side of a digit button: 11 dialog units wide and 14 high (a push button's height)
+    // of the font, whichever is more.
+    static int DigitSide(const QFont& font);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -90,6 +103,17 @@ private:
     void FillCurrencies();
     void FillCategories();
     void SetDigitFromButton(CDigitButton& button, int digit);
+    void RowTyped(CEntryFigures::Row row, uint32_t value);
+    void RowFinished(CEntryFigures::Row row);
+    void RowRefused(CEntryFigures::Row row);
+    // Ends every typing run; true when a rule then moved a value, which the notes now show.
+    bool FinishTyping();
+    // The notes after a change: one beside each row a rule moved; a row that changed
+    // otherwise loses its note.
+    void ShowMoves();
+    void SetNote(CEntryFigures::Row row, const QString& text);
+    void UpdateMinimum();
+    QString WindowTitle() const;
     void ShowFigures();
     void UpdateRefuelPicture();
     void ToggleRefuelMark();
@@ -124,12 +148,20 @@ private:
     bool m_initialisedOk = false;
     bool m_bigPosted = false;
     int m_digitSide = 0;
+    CDate m_minimumFrom; // the date of the entry that sets the minimum odometer; invalid: none
+    CDate m_laterFrom;   // the date of the entry that lowered the odometer last
+    bool m_finishMoved = false;
 
     QList<CDigitButton*> m_rows[CEntryFigures::kRowCount];
+    CDigitRow* m_digitRows[CEntryFigures::kRowCount] = {};
+    QLabel* m_labels[CEntryFigures::kRowCount] = {};
+    QLabel* m_notes[CEntryFigures::kRowCount] = {};
+    uint32_t m_noteValues[CEntryFigures::kRowCount] = {}; // what each row showed when its note was set
     QDateEdit* m_dateEdit = nullptr;
     QComboBox* m_category = nullptr;
     QComboBox* m_currency = nullptr;
     QLabel* m_distanceUnit = nullptr;
+    QLabel* m_distanceRowUnit = nullptr;
     QLabel* m_volumeUnit = nullptr;
     QLabel* m_priceUnit = nullptr;
     QLabel* m_creditSign = nullptr;

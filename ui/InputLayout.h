@@ -27,6 +27,10 @@ public:
 
     // What the layout needs to know besides the client size. w is the side of a digit
     // button, s the width of a blank; the sizes and widths are those the controls keep.
+    // With labelWidth, noteMaxHeight and formMaxWidth left at 0 the controls stand as the
+    // handheld's template had them; a desktop window gives its row labels their column, bounds
+    // the note field and centres a form no wider than formMaxWidth, so a large window keeps
+    // the form compact instead of stretching the note field over it.
     struct Input {
         QSize client;
         int w = 0;
@@ -39,9 +43,16 @@ public:
         int currencyWidth = 0;
         int buttonHeight = 0;
         bool removeShown = false;
+        int labelWidth = 0;    // the column of the row labels
+        int noteMaxHeight = 0; // the note field grows no higher
+        int formMaxWidth = 0;  // the form grows no wider
     };
     // Where every control goes, by control number.
     static std::map<int, QRect> Rects(const Input& input);
+
+    // The label and the note beside a row, by row.
+    static int LabelOf(CEntryFigures::Row row);
+    static int NoteOf(CEntryFigures::Row row);
 
     // The controls a mode hides: a first entry shows only date, odometer and note; a credit
     // shows no fuel; an edited entry shows no distance row.

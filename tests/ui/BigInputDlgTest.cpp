@@ -152,6 +152,68 @@ TEST_F(BigInputDlgTest, EnterOnTheKeyboardIsOk) {
     EXPECT_EQ(dialog->Mileage(), 2505u);
 }
 
+TEST_F(BigInputDlgTest, CtrlEnterEndsWithWhatWasTyped) {
+    Open();
+    QTest::keyClick(Text(), Qt::Key_Return);
+    QTest::keyClicks(Text(), "12345.6");
+    QTest::keyClick(Text(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(dialog->result(), CPlainDialog::kOk);
+    EXPECT_EQ(dialog->Mileage(), 123456u);
+    EXPECT_EQ(dialog->Cost(), 4990u) << "the fields not reached keep their values";
+}
+
+TEST_F(BigInputDlgTest, NumbersGetNoMoreDigitsThanTheirRow) {
+    Open();
+    QTest::keyClick(Text(), Qt::Key_Return); // on to the mileage: 6 digits, 1 decimal
+    QTest::keyClicks(Text(), "1234567.89");
+    EXPECT_EQ(Text()->text(), "123456.8") << "the seventh digit and the second decimal are refused";
+    EXPECT_EQ(Text()->toolTip(), "No more digits fit here");
+    Text()->selectAll();
+    Digit(0);
+    for (int i = 0; i < 7; ++i)
+        Digit(9);
+    EXPECT_EQ(Text()->text(), "0999999") << "a leading zero takes no place; a keypad key is refused too";
+    QTest::keyClick(Text(), Qt::Key_Return);
+    // Fuel: 3 digits, 3 decimals.
+    QTest::keyClicks(Text(), "45.1234");
+    EXPECT_EQ(Text()->text(), "45.123");
+    QTest::keyClick(Text(), Qt::Key_Return);
+    EXPECT_EQ(dialog->Fuel(), 45123u);
+    EXPECT_EQ(dialog->Mileage(), 9999990u);
+}
+
+TEST_F(BigInputDlgTest, PointIsADecimalSeparatorInEveryLocale) {
+    ScopedLocale german("de_DE");
+    Open();
+    QTest::keyClick(Text(), Qt::Key_Return);
+    QTest::keyClicks(Text(), "8400.5");
+    EXPECT_EQ(Text()->text(), "8400,5");
+    QTest::keyClick(Text(), Qt::Key_Return);
+    EXPECT_EQ(dialog->Mileage(), 84005u);
+}
+
+TEST(BigInputDlgFits, RowFitTable) {
+    const struct {
+        const char* text;
+        bool fits;
+    } cases[] = {{"", true},          {"123456", true},     {"1234567", false}, {"0001234", true},
+                 {"123,456.7", true}, {"123456.78", false}, {"12.3.4", false},  {"12a", false},
+                 {".5", true},        {" 12 ", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CBigInputDlg::FitsRow(c.text, 6, 1, ".", ","), c.fits) << c.text;
+}
+
+TEST(BigInputDlgLayout, ALargeWindowKeepsTheKeypadCompact) {
+    const QRect panel = CBigInputDlg::PanelFor(QSize(1280, 1000), 800);
+    EXPECT_EQ(panel, QRect(240, 0, 800, 800));
+    EXPECT_EQ(CBigInputDlg::PanelFor(QSize(480, 640), 800), QRect(0, 0, 480, 640));
+    // A taller top line moves the keys down and keeps them inside.
+    const auto l = CBigInputDlg::LayoutFor(QSize(480, 640), 100, 34);
+    EXPECT_EQ(l.text.height(), 34);
+    EXPECT_GE(l.keys[7].top(), l.text.bottom() + 5);
+    EXPECT_LE(l.ok.bottom(), 640);
+}
+
 TEST_F(BigInputDlgTest, UnreadableDateGoesOnWithTheOldOneButRefusesAListChange) {
     Open();
     Text()->setText("13/45/2024");

@@ -227,3 +227,54 @@ TEST(EntryFigures, RefuelPictureAndItsToggle) {
     EXPECT_EQ(CEntryFigures::ToggledMark(M::Missing, 0), M::None);
     EXPECT_EQ(CEntryFigures::ToggledMark(M::Partial, 0), M::Missing);
 }
+
+TEST(EntryFigures, TypedNumbersAndTheMovesOfTheRules) {
+    using M = CEntryFigures::Move;
+    CEntryFigures f;
+    f.SetBase(120000);
+    f.SetMinimum(120000);
+    // A reading is typed through smaller numbers: bounded only once the typing ends.
+    f.Type(R::kOdometer, 10);
+    EXPECT_EQ(f.Value(R::kOdometer), 10u);
+    EXPECT_EQ(f.Moved(R::kOdometer), M::None);
+    f.Type(R::kOdometer, 1085);
+    f.FinishTyping(R::kOdometer);
+    EXPECT_EQ(f.Value(R::kOdometer), 120000u);
+    EXPECT_EQ(f.Moved(R::kOdometer), M::RaisedToMinimum);
+    f.ClearMoves();
+    f.Type(R::kOdometer, 130000);
+    f.FinishTyping(R::kOdometer);
+    EXPECT_EQ(f.Moved(R::kOdometer), M::None);
+    EXPECT_EQ(f.Value(R::kDistance), 10000u);
+    // A later entry lowers it on a date change.
+    f.DateChanged(120000, 125000, nullptr);
+    EXPECT_EQ(f.Value(R::kOdometer), 125000u);
+    EXPECT_EQ(f.Moved(R::kOdometer), M::LoweredToLater);
+    // A distance past what the odometer row holds says so.
+    f.ClearMoves();
+    f.SetBase(9990000);
+    f.Type(R::kDistance, 99999);
+    EXPECT_EQ(f.Moved(R::kOdometer), M::TooLarge);
+
+    // A computed price moved to 9 says so; a typed price is the user's own and stays.
+    CEntryFigures fuel;
+    fuel.Type(R::kCost, 4990);
+    fuel.ClearMoves();
+    fuel.Type(R::kFuel, 40000);
+    EXPECT_EQ(fuel.Value(R::kPrice), 1249u);
+    EXPECT_EQ(fuel.Moved(R::kPrice), M::PulledToNine);
+    CEntryFigures own;
+    own.Type(R::kPrice, 1250);
+    EXPECT_TRUE(own.OwnDigit());
+    own.Type(R::kFuel, 40000);
+    own.ClearMoves();
+    own.Type(R::kCost, 4992);
+    EXPECT_EQ(own.Value(R::kPrice), 1248u) << "no pull for a price typed whole";
+    EXPECT_EQ(own.Moved(R::kPrice), M::None);
+    // Fuel computed past the row's width (100.00 at 0.010) keeps its lowest digits and says so.
+    CEntryFigures large;
+    large.Type(R::kPrice, 10);
+    large.ClearMoves();
+    large.Type(R::kCost, 10000);
+    EXPECT_EQ(large.Moved(R::kFuel), M::TooLarge);
+}

@@ -12,6 +12,7 @@
 #include "ui/CurrenciesDlg.h"
 #include "ui/DigitButton.h"
 #include "ui/InputDlg.h"
+#include "ui/InputLayout.h"
 #include "ui/PictureButton.h"
 
 #include <QComboBox>
@@ -113,7 +114,7 @@ TEST_F(InputDlgTest, NewEntryStartsFromTheLastEntryAndStoresWhatItShows) {
     EXPECT_FALSE(Shown(*d, CInputDlg::kRemove));
     EXPECT_FALSE(Shown(*d, CInputDlg::kCreditSign));
     EXPECT_FALSE(Shown(*d, CInputDlg::kFirstEntryHint));
-    EXPECT_EQ(d->focusWidget(), Digit(*d, 1002));
+    EXPECT_EQ(d->focusWidget(), Digit(*d, 1007)) << "the odometer's units digit";
     EXPECT_TRUE(ControlOf<QPushButton>(d.get(), CInputDlg::kOk)->isDefault());
 
     Type(*d, 1009, "04500"); // 450.0 driven
@@ -152,7 +153,7 @@ TEST_F(InputDlgTest, FirstTapOnThePriceUnitsPresetsTheLastDigit) {
     Tap(*d, 1030);
     EXPECT_EQ(Price(*d), "001009");
     EXPECT_TRUE(Digit(*d, 1030)->hasFocus());
-    EXPECT_TRUE(Digit(*d, 1030)->isDefault());
+    EXPECT_FALSE(Digit(*d, 1030)->isDefault()) << "Enter stays with OK";
 }
 
 TEST_F(InputDlgTest, FuelAndPriceGiveTheCost) {
@@ -184,14 +185,16 @@ TEST_F(InputDlgTest, FuelPriceThenCostComputesTheFuel) {
     EXPECT_EQ(Price(*d), "001299");
 }
 
-TEST_F(InputDlgTest, DigitKeysWalkTheRowsAndWrapAround) {
+TEST_F(InputDlgTest, ATypedPriceIsTheUsersOwnAndArrowsStepADigit) {
     Add(D(2024, 5, 1), 120000);
     auto d = Open();
-    Digit(*d, 1033)->setFocus();
-    QTest::keyClick(Digit(*d, 1033), Qt::Key_5);
-    EXPECT_TRUE(Digit(*d, 1002)->hasFocus());
-    EXPECT_TRUE(Digit(*d, 1002)->isDefault());
-    EXPECT_EQ(Price(*d), "000005");
+    // Typed whole, the price keeps its last digit: no preset 9, no pull to 9 afterwards.
+    Type(*d, 1030, "1.25");
+    EXPECT_EQ(Price(*d), "001250");
+    Type(*d, 1022, "40");
+    EXPECT_EQ(Cost(*d), "00005000");
+    Type(*d, 1014, "50.20");
+    EXPECT_EQ(Price(*d), "001255");
     // The arrow keys step a digit where it is, with the rules of the row.
     Digit(*d, 1008)->setFocus();
     QTest::keyClick(Digit(*d, 1008), Qt::Key_Up);
@@ -202,18 +205,91 @@ TEST_F(InputDlgTest, DigitKeysWalkTheRowsAndWrapAround) {
     EXPECT_TRUE(Digit(*d, 1008)->hasFocus());
 }
 
-TEST_F(InputDlgTest, EnterTapsTheLastDigitAndCtrlEnterStores) {
+TEST_F(InputDlgTest, EnterStoresFromEveryRowAndCtrlEnterToo) {
     Add(D(2024, 5, 1), 120000);
+    for (const int first : {1002, 1009, 1014, 1022, 1028}) {
+        auto d = Open();
+        Type(*d, 1014, "4.91");
+        Digit(*d, first)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d->result(), CInputDlg::kOk) << first;
+        EXPECT_FALSE(d->isVisible()) << first;
+        EXPECT_EQ(LastStored().Cost(), 491u) << first;
+    }
     auto d = Open();
-    Type(*d, 1014, "0000049");
-    // The focus and the default button sit on the cost's last digit now.
-    ASSERT_TRUE(Digit(*d, 1021)->isDefault());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(Cost(*d), "00000491");
-    EXPECT_TRUE(d->isVisible());
+    Type(*d, 1014, "7");
+    ControlOf<QPlainTextEdit>(d.get(), CInputDlg::kNote)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(d->result(), CInputDlg::kOk);
-    EXPECT_EQ(LastStored().Cost(), 491u);
+    EXPECT_EQ(LastStored().Cost(), 700u);
+}
+
+TEST_F(InputDlgTest, TooManyDigitsAreRefusedWithANote) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Type(*d, 1022, "1234567");
+    EXPECT_EQ(Fuel(*d), "123456") << "the seventh digit is refused, not wrapped";
+    EXPECT_EQ(d->RowNote(CEntryFigures::kFuel), "No more digits fit here");
+    EXPECT_EQ(Cost(*d), "00000000") << "nothing carried into another row";
+    Type(*d, 1014, "5");
+    EXPECT_EQ(d->RowNote(CEntryFigures::kFuel), "No more digits fit here")
+        << "another row is no change of this";
+    Digit(*d, 1022)->setFocus();
+    QTest::keyClick(Digit(*d, 1022), Qt::Key_Backspace);
+    EXPECT_EQ(Fuel(*d), "123450") << "Backspace takes the last digit shown";
+    EXPECT_EQ(d->RowNote(CEntryFigures::kFuel), "") << "until the row changes";
+}
+
+TEST_F(InputDlgTest, RowsHaveLabelsAndTheTitleNamesModeAndCar) {
+    Add(D(2024, 5, 1), 120000);
+    const QString car = store->CurrentCarName();
+    auto d = Open();
+    const char* labels[] = {"Odometer", "Distance", "Cost", "Fuel", "Price"};
+    for (int row = 0; row < CEntryFigures::kRowCount; ++row) {
+        auto* label = ControlOf<QLabel>(d.get(), CInputDlg::kFirstRowLabel + row);
+        ASSERT_NE(label, nullptr) << row;
+        EXPECT_EQ(label->text(), labels[row]);
+        EXPECT_TRUE(label->isVisible()) << labels[row];
+        // Before the row, on its line.
+        const QRect digits = Digit(*d, CInputLayout::Rows()[row].first)->geometry();
+        EXPECT_LT(label->geometry().right(), digits.left()) << labels[row];
+        EXPECT_EQ(label->geometry().top(), digits.top()) << labels[row];
+    }
+    EXPECT_EQ(d->windowTitle(), "New Entry – " + car);
+    EXPECT_EQ(Open([](CInputDlg& dlg) { dlg.SetCredit(true); })->windowTitle(), "Credit – " + car);
+    const CeOid id = Entries().back().RecordId();
+    EXPECT_EQ(Open([id](CInputDlg& dlg) { dlg.EditEntry(id); })->windowTitle(), "Edit Entry – " + car);
+    auto credit = Open([](CInputDlg& dlg) { dlg.SetCredit(true); });
+    EXPECT_EQ(ControlOf<QLabel>(credit.get(), CInputDlg::kFirstRowLabel + CEntryFigures::kCost)->text(),
+              "Credit");
+    EXPECT_FALSE(
+        ControlOf<QLabel>(credit.get(), CInputDlg::kFirstRowLabel + CEntryFigures::kFuel)->isVisible());
+}
+
+TEST_F(InputDlgTest, TabGoesRowByRowThenToTheOtherControls) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    std::vector<int> stops;
+    QWidget* w = QApplication::focusWidget();
+    for (int i = 0; i < 30 && w; ++i) {
+        // The edit field inside a date or combo box stands for its box.
+        QWidget* control = w;
+        while (control && control->objectName().toInt() == 0)
+            control = control->parentWidget();
+        const int stop = control ? control->objectName().toInt() : 0;
+        // Tab walks the date's day, month and year: one control.
+        if (stops.empty() || stops.back() != stop)
+            stops.push_back(stop);
+        if (stops.size() > 1 && stop == 1007)
+            break;
+        QTest::keyClick(w, Qt::Key_Tab);
+        w = QApplication::focusWidget();
+    }
+    // The units digit of each row, then the date, category, currency, refuel mark, note,
+    // "Big", OK and Cancel, and round again.
+    EXPECT_EQ(stops, (std::vector<int>{1007, 1012, 1019, 1024, 1030, CInputDlg::kDate, CInputDlg::kCategory,
+                                       CInputDlg::kCurrency, CInputDlg::kRefuelPicture, CInputDlg::kNote,
+                                       CInputDlg::kBig, CInputDlg::kOk, CInputDlg::kCancel, 1007}));
 }
 
 TEST_F(InputDlgTest, FirstEntryModeShowsOnlyDateOdometerAndNote) {
@@ -228,11 +304,12 @@ TEST_F(InputDlgTest, FirstEntryModeShowsOnlyDateOdometerAndNote) {
         EXPECT_FALSE(Shown(*d, n)) << n;
     for (int n : {CInputDlg::kFirstEntryHint, CInputDlg::kDate, CInputDlg::kNote, 1040, 1043, 1039})
         EXPECT_TRUE(Shown(*d, n)) << n;
-    EXPECT_EQ(ControlOf<QLabel>(d.get(), CInputDlg::kFirstEntryHint)->text(),
-              "Please enter your start date and odometer value by tapping on the buttons above.\n"
-              "This should be at a full refuel.");
+    EXPECT_TRUE(ControlOf<QLabel>(d.get(), CInputDlg::kFirstEntryHint)
+                    ->text()
+                    .contains("The next full refuel then gives the first consumption figure."));
+    EXPECT_EQ(d->windowTitle(), "First Entry – " + store->CurrentCarName());
 
-    // The keys stay within the odometer row.
+    // Typed over the whole row as on the handheld, leading zeros and all.
     Type(*d, 1002, "0456789");
     EXPECT_TRUE(Digit(*d, 1002)->hasFocus());
     EXPECT_EQ(Odometer(*d), "0456789");
@@ -263,9 +340,8 @@ TEST_F(InputDlgTest, CreditHidesTheFuelRowsAndStoresACredit) {
         EXPECT_FALSE(Shown(*d, n)) << n;
     for (int n = 1014; n <= 1021; ++n)
         EXPECT_TRUE(Shown(*d, n)) << n;
-    // After the last cost digit the keys go on at the odometer.
-    Type(*d, 1014, "00002500");
-    EXPECT_TRUE(Digit(*d, 1002)->hasFocus());
+    Type(*d, 1014, "25");
+    EXPECT_EQ(Cost(*d), "00002500");
     Click(*d, CInputDlg::kOk);
     const CLogEntry e = LastStored();
     EXPECT_TRUE(e.IsCredit());
@@ -397,8 +473,27 @@ TEST_F(InputDlgTest, DateChangeKeepsTheOdometerBetweenItsNeighbours) {
     date->setDate(QDate(2024, 5, 5));
     EXPECT_EQ(Odometer(*d), "0125000") << "lowered to the later entry";
     EXPECT_EQ(Distance(*d), "05000") << "measured from the entry before the date";
-    Type(*d, 1002, "0100000");
+    EXPECT_EQ(d->RowNote(CEntryFigures::kOdometer), "Limited to 12,500.0 by the entry of 5/8/2024");
+    // A reading typed below the entry before is raised once the typing ends, and says so.
+    Type(*d, 1002, "10000");
+    EXPECT_EQ(Odometer(*d), "0100000") << "typed through smaller numbers, not bounded yet";
+    Digit(*d, 1014)->setFocus();
     EXPECT_EQ(Odometer(*d), "0120000") << "raised to the entry before";
+    EXPECT_EQ(d->RowNote(CEntryFigures::kOdometer), "Limited to 12,000.0 by the entry of 5/1/2024");
+}
+
+TEST_F(InputDlgTest, OkOnAReadingStillBeingTypedBelowTheEntryBeforeRaisesItFirst) {
+    Add(D(2024, 5, 1), 120000);
+    auto d = Open();
+    Type(*d, 1002, "500");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible()) << "the raised reading is shown before it is stored";
+    EXPECT_EQ(Odometer(*d), "0120000");
+    EXPECT_EQ(d->RowNote(CEntryFigures::kOdometer), "Limited to 12,000.0 by the entry of 5/1/2024");
+    EXPECT_EQ(Entries().size(), 1u);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d->result(), CInputDlg::kOk);
+    EXPECT_EQ(LastStored().Odometer(), 120000u);
 }
 
 TEST_F(InputDlgTest, EditedEntryIsNotItsOwnNeighbour) {

@@ -1,7 +1,7 @@
 // CInputLayout without a dialog: the rectangles of the input dialog's controls for a client
 // size, and where each digit button stands in its row.
-#include "ui/InputDlg.h"
 #include "ui/InputLayout.h"
+#include "ui/InputDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +77,56 @@ TEST(InputLayout, DigitPlaces) {
     int position;
     EXPECT_FALSE(CInputLayout::DigitPlace(1001, &row, &position));
     EXPECT_FALSE(CInputLayout::DigitPlace(1034, &row, &position));
+}
+
+TEST(InputLayout, DesktopLabelsBoundedNoteAndCentredForm) {
+    CInputLayout::Input in;
+    in.client = QSize(1280, 1000);
+    in.w = 26;
+    in.s = 4;
+    in.date = QSize(100, 26);
+    in.category = QSize(120, 26);
+    in.distanceUnitWidth = 20;
+    in.volumeUnitWidth = 10;
+    in.priceUnitWidth = 40;
+    in.currencyWidth = 60;
+    in.buttonHeight = 30;
+    in.labelWidth = 64;
+    in.noteMaxHeight = 180;
+    in.formMaxWidth = 600;
+    auto r = CInputLayout::Rects(in);
+    const QRect form(340, 0, 600, 1000); // centred across the window
+    for (const auto& [number, rect] : r)
+        EXPECT_TRUE(form.contains(rect) || rect.isEmpty()) << number;
+    EXPECT_EQ(r[CInputDlg::kDate].topLeft(), QPoint(340, 0));
+    EXPECT_EQ(r[CInputDlg::kCategory].right(), 939);
+    // Each label stands before its row, on its line.
+    for (const auto& plan : CInputLayout::Rows()) {
+        const QRect label = r[CInputLayout::LabelOf(plan.row)];
+        EXPECT_EQ(label.x(), 344) << plan.row;
+        EXPECT_EQ(label.top(), r[plan.first].top()) << plan.row;
+        EXPECT_LT(label.right(), r[plan.first].left()) << plan.row;
+        EXPECT_LT(label.right(), r[CInputDlg::kCreditSign].left());
+        // The note beside the row starts right of everything on its line.
+        const QRect note = r[CInputLayout::NoteOf(plan.row)];
+        EXPECT_GT(note.width(), 100) << plan.row;
+        for (const auto& [number, rect] : r)
+            if (number != CInputLayout::NoteOf(plan.row) && number != CInputDlg::kFirstEntryHint &&
+                rect.intersects(note))
+                ADD_FAILURE() << "note of row " << plan.row << " covers " << number;
+    }
+    // The decimal separators still stand in one column.
+    const int column = r[CInputDlg::kOdometerDecimal].x();
+    for (int n : {CInputDlg::kDistanceDecimal, CInputDlg::kCostDecimal, CInputDlg::kFuelDecimal,
+                  CInputDlg::kPriceDecimal})
+        EXPECT_EQ(r[n].x(), column) << n;
+    // The note field grows no higher than its bound, and the buttons follow it.
+    EXPECT_EQ(r[CInputDlg::kNote].height(), 180);
+    EXPECT_EQ(r[CInputDlg::kOk].top(), r[CInputDlg::kNote].bottom() + 1 + 5);
+    // In a small window the note takes what is left and the buttons stand at the foot.
+    in.client = QSize(480, 640);
+    in.noteMaxHeight = 1000;
+    r = CInputLayout::Rects(in);
+    EXPECT_EQ(r[CInputDlg::kOk].bottom(), 640 - 5 - 1);
+    EXPECT_EQ(r[CInputDlg::kDate].x(), 0);
 }

@@ -2,6 +2,7 @@
 // and the log list, Tab walks each window's controls in reading order, and the drop-down
 // labels open their menus from the keyboard.
 #include "UiTestSupport.h"
+#include "WhenModal.h"
 
 #include "charts/ChartsDlg.h"
 #include "core/Options.h"
@@ -17,12 +18,12 @@
 #include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
 #include "ui/CurrenciesDlg.h"
-#include "ui/InputDlg.h"
-#include "ui/SettingsDlg.h"
 #include "ui/DropDownLabel.h"
+#include "ui/InputDlg.h"
 #include "ui/LogListDlg.h"
 #include "ui/MainDlg.h"
 #include "ui/MenuListCtrl.h"
+#include "ui/SettingsDlg.h"
 
 #include <QTest>
 #include <functional>
@@ -222,6 +223,8 @@ QStringList OutOfReadingOrder(QWidget& window) {
 
 } // namespace
 
+// The input dialog is left out: Tab goes from number to number first, the way a refuel is
+// typed (KeyboardTest.RefuelTypedFromCtrlNToEnter, InputDlgTest.TabGoesRowByRow...).
 TEST_F(KeyboardTest, TabFollowsTheReadingOrderInEveryDialog) {
     ASSERT_TRUE(store->OpenCar(QString()));
     AddEntries();
@@ -233,7 +236,6 @@ TEST_F(KeyboardTest, TabFollowsTheReadingOrderInEveryDialog) {
         std::function<std::unique_ptr<QWidget>()> make;
     } dialogs[] = {
         {"main", [&] { return std::make_unique<CMainDlg>(*store, options); }},
-        {"input", [&] { return std::make_unique<CInputDlg>(*store, options); }},
         {"log list", [&] { return std::make_unique<CLogListDlg>(*store, options); }},
         {"charts", [&] { return std::make_unique<CChartsDlg>(*store, options); }},
         {"settings", [&] { return std::make_unique<CSettingsDlg>(*store, options); }},
@@ -258,4 +260,70 @@ TEST_F(KeyboardTest, TabFollowsTheReadingOrderInEveryDialog) {
         EXPECT_TRUE(wrong.isEmpty()) << d.name << ":\n  " << wrong.join("\n  ").toStdString();
         dialog->hide();
     }
+}
+
+namespace {
+
+// Sends keys as a keyboard would: each to the control that has the focus in the window.
+// "\t" is Tab, "\n" Enter.
+void TypeKeys(QWidget& window, const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+        QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+        if (*k == '\t')
+            QTest::keyClick(target, Qt::Key_Tab);
+        else if (*k == '\n')
+            QTest::keyClick(target, Qt::Key_Return);
+        else
+            QTest::keyClick(target, *k);
+    }
+}
+
+} // namespace
+
+TEST_F(KeyboardTest, RefuelTypedFromCtrlNToEnter) {
+    SetTodayOverride(D(2024, 3, 10));
+    ASSERT_TRUE(store->OpenCar(QString()));
+    Add(D(2024, 2, 1), 104000, 40000, 6000);
+    Add(D(2024, 3, 1), 108000, 45000, 7000);
+    CMainDlg dialog(*store, options);
+    dialog.SetDueReminderShower([](int) { return 2; });
+    ShowActive(dialog);
+    bool typed = false;
+    WhenModal<CInputDlg>([&typed](CInputDlg& input) {
+        QApplication::setActiveWindow(&input);
+        typed = true;
+        // Odometer, Tab over the distance to the cost, Tab to the fuel, Enter.
+        TypeKeys(input, "10850\t\t65.40\t42.5\n");
+        if (input.isVisible())
+            input.reject(); // so a failure does not hang the test
+    });
+    QTest::keyClick(&dialog, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(typed);
+    CLogEntry e;
+    ASSERT_TRUE(store->LastEntryUpTo(D(2024, 3, 10), e));
+    EXPECT_EQ(e.Date(), D(2024, 3, 10));
+    EXPECT_EQ(e.Odometer(), 108500u);
+    EXPECT_EQ(e.Cost(), 6540u);
+    EXPECT_EQ(e.Fuel(), 42500u);
+}
+
+TEST_F(KeyboardTest, FirstEntryTypedWithADecimal) {
+    SetTodayOverride(D(2024, 3, 10));
+    ASSERT_TRUE(store->OpenCar(QString()));
+    CMainDlg dialog(*store, options);
+    dialog.SetDueReminderShower([](int) { return 2; });
+    ShowActive(dialog);
+    bool firstEntry = false;
+    WhenModal<CInputDlg>([&firstEntry](CInputDlg& input) {
+        QApplication::setActiveWindow(&input);
+        firstEntry = input.IsFirstEntryMode();
+        TypeKeys(input, "8400.5\n");
+        if (input.isVisible())
+            input.reject();
+    });
+    QTest::keyClick(&dialog, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(firstEntry);
+    CLogEntry e;
+    ASSERT_TRUE(store->LastEntryUpTo(D(2024, 3, 10), e));
+    EXPECT_EQ(e.Odometer(), 84005u);
 }

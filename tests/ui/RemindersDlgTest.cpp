@@ -208,17 +208,21 @@ TEST_F(RemindersDlgTest, DigitButtonsTakeTapsAndKeys) {
     digit(5)->click(); // 9 wraps to 0
     EXPECT_EQ(Digits(edit), "000000");
     EXPECT_TRUE(digit(5)->hasFocus());
-    EXPECT_TRUE(digit(5)->isDefault());
-    // A key sets the digit and moves on; after the last button comes the first.
-    QTest::keyClick(digit(5), Qt::Key_7);
-    EXPECT_EQ(Digits(edit), "000007");
-    EXPECT_TRUE(digit(0)->hasFocus());
-    EXPECT_TRUE(digit(0)->isDefault());
-    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
-        QTest::keyClick(QApplication::focusWidget(), key);
-    EXPECT_EQ(Digits(edit), "123407");
-    ClickOk(edit);
-    EXPECT_EQ(reminder.DueOdometer(), 1234070u);
+    EXPECT_FALSE(digit(5)->isDefault()) << "Enter belongs to OK";
+    // Keys type the whole number, right-aligned; a separator has no place in whole units.
+    for (const char* keys : {"12", "30", "5"})
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    EXPECT_EQ(Digits(edit), "012305");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), "0.");
+    EXPECT_EQ(Digits(edit), "012300");
+    EXPECT_TRUE(digit(5)->hasFocus()) << "the focus stays where it was";
+    // Up and Down step the focused digit; Enter stores.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(Digits(edit), "012301");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(edit.result(), QDialog::Accepted);
+    EXPECT_EQ(reminder.DueOdometer(), 123010u);
 }
 
 TEST_F(RemindersDlgTest, RepeatEveryTakesBothFieldsOrNone) {

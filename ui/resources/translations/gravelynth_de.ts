@@ -652,12 +652,6 @@ Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
         <translation>Tankmarke: voll, fehlende Betankung, Teilbetankung</translation>
     </message>
     <message>
-        <source>Please enter your start date and odometer value by tapping on the buttons above.
-This should be at a full refuel.</source>
-        <translation>Bitte geben Sie Startdatum und Kilometerstand mit den Tasten oben ein.
-Das sollte bei einer vollen Betankung sein.</translation>
-    </message>
-    <message>
         <source>The entry cannot be read; it may have been removed.</source>
         <translation>Der Eintrag kann nicht gelesen werden; vielleicht wurde er gelöscht.</translation>
     </message>
@@ -1633,6 +1627,60 @@ Sind ihre Strecken in Kilometern?
 %1</source>
         <translation>Der Eintrag konnte nicht gespeichert werden, und die Datendatei lässt sich nicht mehr öffnen; erst der nächste Start zeigt, ob der Eintrag gespeichert wurde.
 %1</translation>
+    </message>
+    <message>
+        <source>No more digits fit here</source>
+        <translation>Hier passen keine weiteren Ziffern hin</translation>
+    </message>
+    <message>
+        <source>Edit Entry</source>
+        <translation>Eintrag bearbeiten</translation>
+    </message>
+    <message>
+        <source>First Entry</source>
+        <translation>Erster Eintrag</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Gutschrift</translation>
+    </message>
+    <message>
+        <source>New Entry</source>
+        <translation>Neuer Eintrag</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>Odometer</source>
+        <translation>Kilometerstand</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>This is the first entry of the car: enter the date and the odometer reading of a full refuel (type the reading, or tap the digits above).
+The next full refuel then gives the first consumption figure.</source>
+        <translation>Dies ist der erste Eintrag des Fahrzeugs: Geben Sie Datum und Kilometerstand einer vollen Betankung ein (tippen Sie den Stand ein oder die Ziffern oben an).
+Die nächste volle Betankung ergibt dann den ersten Verbrauchswert.</translation>
+    </message>
+    <message>
+        <source>Limited to %1 by the entry of %2</source>
+        <translation>Auf %1 begrenzt durch den Eintrag vom %2</translation>
+    </message>
+    <message>
+        <source>Raised to %1, the lowest reading</source>
+        <translation>Auf %1 angehoben, den kleinsten Stand</translation>
+    </message>
+    <message>
+        <source>Rounded to %1: pump prices end in 9</source>
+        <translation>Auf %1 gerundet: Zapfsäulenpreise enden auf 9</translation>
+    </message>
+    <message>
+        <source>Too large for this row: only the last digits show</source>
+        <translation>Zu groß für diese Zeile: nur die letzten Ziffern werden gezeigt</translation>
     </message>
 </context>
 </TS>
