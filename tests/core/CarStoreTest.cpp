@@ -9,7 +9,6 @@
 namespace {
 class CarStoreTest : public ::testing::Test, public TempStore {
 protected:
-
     CLogEntry Add(CDate date, uint32_t odometer, uint32_t fuel = 0, uint32_t cost = 0,
                   const QString& category = "Fuel", const QString& note = QString()) {
         CLogEntry e = MakeEntry(date, odometer, fuel, cost, category, note);
@@ -254,6 +253,46 @@ TEST_F(CarStoreTest, RenameCategoryInEntriesTouchesPlaceholdersToo) {
     EXPECT_TRUE(store->CloseCar());
     EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance", "Road", "Wheels"}));
+}
+
+TEST_F(CarStoreTest, RenamingToAnotherCategoryMergesTheTwo) {
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    Add(D(2006, 3, 1), 100, 0, 0, "Tyres");
+    Add(D(2006, 3, 2), 200, 0, 0, "tyres");
+    Add(D(2006, 3, 3), 300, 0, 0, "Wheels");
+    store->AddCategory("Tolls");
+    store->AddCategory("Road");
+    EXPECT_TRUE(store->CloseCar()); // placeholders for Maintenance, Tolls and Road
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    const struct {
+        const char* from;
+        const char* to;
+        QStringList categories;
+    } steps[] = {
+        // Every entry takes the spelling of the category it joins.
+        {"TYRES", "wheels", {"Fuel", "Maintenance", "Road", "Tolls", "Wheels"}},
+        // A category without entries: its placeholder goes, the other keeps its own.
+        {"Tolls", "ROAD", {"Fuel", "Maintenance", "Road", "Wheels"}},
+        // The other way round: a category with entries into one without.
+        {"Wheels", "road", {"Fuel", "Maintenance", "Road"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.from);
+        EXPECT_TRUE(store->RenameCategory(step.from, step.to)) << store->LastError().toStdString();
+        EXPECT_EQ(Categories(), step.categories);
+        EXPECT_TRUE(store->CloseCar());
+        EXPECT_TRUE(store->OpenCar("Golf"));
+        EXPECT_EQ(Categories(), step.categories) << "after a fresh open";
+    }
+    EXPECT_EQ(Odometers("Road"), (std::vector<uint32_t>{100, 200, 300}));
+    CLogEntry e;
+    for (bool more = store->FirstEntry(e); more; more = store->NextEntry(e))
+        EXPECT_EQ(e.Category(), "Road");
+    // One placeholder per name at most: removing the category leaves none behind.
+    EXPECT_TRUE(store->RemoveCategory("Maintenance"));
+    EXPECT_TRUE(store->CloseCar());
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    EXPECT_EQ(Categories(), (QStringList{"Fuel", "Road"}));
 }
 
 TEST_F(CarStoreTest, ScalingVisitsEachEntryOnceWhenTheOrderChanges) {

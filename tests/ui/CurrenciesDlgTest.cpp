@@ -177,4 +177,9 @@ TEST_F(CurrenciesDlgTest, MainWindowOpensIt) {
     EXPECT_EQ(driver.runs, 1);
     EXPECT_EQ(Table().Count(), 1);
     EXPECT_EQ(Table().GetAt(0).name, "USD");
+    // In the settings file at once, not only at a normal end: a kill or a logout keeps it.
+    CCurrencyTable reread;
+    reread.Load();
+    ASSERT_EQ(reread.Count(), 1);
+    EXPECT_EQ(reread.GetAt(0).name, "USD");
 }

@@ -930,20 +930,8 @@ Möchten Sie alle Einträge umrechnen?</translation>
         <translation>Berechnung:</translation>
     </message>
     <message>
-        <source>The records could not be scaled, so none of them was changed.
-%1</source>
-        <translation>Die Einträge konnten nicht umgerechnet werden; keiner wurde geändert.
-%1</translation>
-    </message>
-    <message>
         <source>The car data could not be written.</source>
         <translation>Die Fahrzeugdaten konnten nicht geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>The settings of the car could not be saved.
-%1</source>
-        <translation>Die Einstellungen des Fahrzeugs konnten nicht gespeichert werden.
-%1</translation>
     </message>
     <message>
         <source>The options could not be saved; they apply until the program ends.</source>
@@ -1632,6 +1620,22 @@ Sind ihre Strecken in Kilometern?
         <source>The entry could not be saved, and the data file can no longer be opened; the next start shows whether the entry was stored.
 %1</source>
         <translation>Der Eintrag konnte nicht gespeichert werden, und die Datendatei lässt sich nicht mehr öffnen; erst der nächste Start zeigt, ob der Eintrag gespeichert wurde.
+%1</translation>
+    </message>
+    <message>
+        <source>A category named %1 exists already.
+Move every entry of %2 into %1 and keep %1 alone?</source>
+        <translation>Eine Kategorie namens %1 gibt es bereits.
+Alle Einträge von %2 nach %1 verschieben und nur %1 behalten?</translation>
+    </message>
+    <message>
+        <source>The factor %1 cannot scale the records.</source>
+        <translation>Mit dem Faktor %1 lassen sich die Einträge nicht umrechnen.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved, so nothing was changed: no record was scaled and the car keeps its units and currency.
+%1</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden; nichts wurde geändert: kein Eintrag wurde umgerechnet, und das Fahrzeug behält seine Einheiten und Währung.
 %1</translation>
     </message>
 </context>
