@@ -409,8 +409,18 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
                : field == ScaleField::Odometers ? e.Odometer()
                                                 : e.Fuel();
     };
+    // A value past 32 bits would be stored as its low bits, a small wrong number: the whole
+    // rescale is refused instead.
+    CDate tooLarge = CDate::Invalid();
+    bool overflow = false;
     auto scale = [&](CLogEntry& entry) {
-        const uint32_t scaled = MultiplyFixed(valueOf(entry), factor, digits);
+        const uint64_t wide = MultiplyFixedWide(valueOf(entry), factor, digits);
+        if (wide > UINT32_MAX) {
+            overflow = true;
+            tooLarge = entry.Date();
+            return false;
+        }
+        const uint32_t scaled = uint32_t(wide);
         switch (field) {
         case ScaleField::Costs:
             entry.SetCost(scaled);
@@ -424,7 +434,12 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
         }
         return entry.WriteRecord(*m_db);
     };
-    return ChangeEntries([&](const CLogEntry& e) { return valueOf(e) != 0; }, false, scale);
+    if (ChangeEntries([&](const CLogEntry& e) { return valueOf(e) != 0; }, false, scale))
+        return true;
+    if (overflow)
+        m_error = CText::tr("The entry of %1 would hold a value too large to keep after scaling.")
+                      .arg(FormatDate(tooLarge));
+    return false;
 }
 
 bool CCarStore::ChangeSettings(const std::vector<ScaleStep>& scales, const CarSettings& settings) {

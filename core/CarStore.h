@@ -138,7 +138,8 @@ public:
     // category (case ignored) exists; flags are not compared.
     bool FindDuplicate(const CLogEntry& entry) { return m_lookup.FindDuplicate(entry); }
     // Every entry whose value of that field is not 0 gets MultiplyFixed(value, factor, digits);
-    // each entry once, all or nothing.
+    // each entry once, all or nothing: false, and nothing scaled, when a value would not fit
+    // 32 bits.
     [[nodiscard]] bool Scale(ScaleField field, uint32_t factor, int digits);
     // The rescales in order, then the settings into the header, in one transaction: on false
     // no entry is scaled and the header (in memory too) is as it was, so the same change can be

@@ -295,6 +295,32 @@ TEST_F(CarStoreTest, RenamingToAnotherCategoryMergesTheTwo) {
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Road"}));
 }
 
+TEST_F(CarStoreTest, AScaledValueBeyondThirtyTwoBitsRefusesTheWholeRescale) {
+    // A car bought for 30,000.00 and a change of currency to one worth 1/16,000: 480,000,000.00
+    // needs more than 32 bits of cents and used to be kept as its low bits.
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    EXPECT_TRUE(store->SetCurrency("EUR"));
+    Add(D(2006, 3, 1), 100, 0, 6000);
+    Add(D(2006, 3, 2), 200, 0, 3000000);
+    EXPECT_FALSE(store->Scale(ScaleField::Costs, 16000, 0));
+    EXPECT_EQ(store->LastError(),
+              "The entry of 3/2/2006 would hold a value too large to keep after scaling.");
+    CLogEntry e;
+    ASSERT_TRUE(store->FirstEntry(e));
+    EXPECT_EQ(e.Cost(), 6000u) << "not even the entry that fitted";
+    ASSERT_TRUE(store->NextEntry(e));
+    EXPECT_EQ(e.Cost(), 3000000u);
+
+    CarSettings settings;
+    settings.currency = "IDR";
+    EXPECT_FALSE(store->ChangeSettings({{ScaleField::Costs, 16000, 0}}, settings));
+    EXPECT_EQ(store->Currency(), "EUR") << store->Currency().toStdString();
+    // Within 32 bits it goes through.
+    EXPECT_TRUE(store->Scale(ScaleField::Costs, 1000, 0));
+    ASSERT_TRUE(store->FirstEntry(e));
+    EXPECT_EQ(e.Cost(), 6000000u);
+}
+
 TEST_F(CarStoreTest, ScalingVisitsEachEntryOnceWhenTheOrderChanges) {
     EXPECT_TRUE(store->OpenCar("Golf"));
     // Same day: scaling the odometers moves records past each other.

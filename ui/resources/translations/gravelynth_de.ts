@@ -1638,5 +1638,9 @@ Alle Einträge von %2 nach %1 verschieben und nur %1 behalten?</translation>
         <translation>Die Einstellungen konnten nicht gespeichert werden; nichts wurde geändert: kein Eintrag wurde umgerechnet, und das Fahrzeug behält seine Einheiten und Währung.
 %1</translation>
     </message>
+    <message>
+        <source>The entry of %1 would hold a value too large to keep after scaling.</source>
+        <translation>Der Eintrag vom %1 hätte nach dem Umrechnen einen zu großen Wert.</translation>
+    </message>
 </context>
 </TS>
