@@ -49,16 +49,20 @@ void CCurrencyTable::Load() {
     }
 }
 
-void CCurrencyTable::Save() const {
+bool CCurrencyTable::Save() const {
+    std::vector<SettingValue> values;
+    AppendSettingValues(values);
+    return WriteSettings(values);
+}
+
+void CCurrencyTable::AppendSettingValues(std::vector<SettingValue>& values) const {
+    const QString section = QLatin1String(kSection);
     for (int i = 0; i < kMaxCurrencies; ++i) {
-        WriteSettingString(kSection, NameKey(i), QString());
-        WriteSettingInt(kSection, FactorKey(i), 0);
-    }
-    for (int i = 0; i < Count() && i < kMaxCurrencies; ++i) {
-        WriteSettingString(kSection, NameKey(i), m_names[size_t(i)]);
+        const bool used = i < Count();
+        values.push_back({section, NameKey(i), used ? m_names[size_t(i)] : QString()});
         // The settings store keeps signed values; factors with 8 or more decimals have
         // the sign bit set and come back unchanged through the same cast.
-        WriteSettingInt(kSection, FactorKey(i), int32_t(FactorOf(m_names[size_t(i)])));
+        values.push_back({section, FactorKey(i), used ? int32_t(FactorOf(m_names[size_t(i)])) : int32_t(0)});
     }
 }
 

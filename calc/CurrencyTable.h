@@ -7,6 +7,8 @@
 // A packed factor keeps a mantissa in its low 28 bits and its count of decimals in the
 // high 4 bits: 0.845 is 845 + (3 << 28). The raw value 1 is the factor 1.
 
+#include "core/SettingsStore.h"
+
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -41,7 +43,9 @@ public:
     // (or whose mantissa is 0) hold no currency.
     void Load();
     // Writes all four positions; the unused ones get an empty name and the factor 0.
-    void Save() const;
+    bool Save() const;
+    // The values Save writes, for a write together with others.
+    void AppendSettingValues(std::vector<SettingValue>& values) const;
 
     int Count() const { return int(m_names.size()); }
     // An index at or beyond Count() gives an empty name and the factor 1.

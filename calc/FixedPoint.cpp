@@ -272,7 +272,33 @@ uint32_t MultiplyFixed(uint32_t a, uint32_t b, int droppedDigits) {
     return static_cast<uint32_t>(product);
 }
 
-QString FormatFixed(uint32_t value, int decimals, int shownDigits) {
+uint64_t DivideFixedWide(uint64_t value, int valueDecimals, uint64_t divisor, int divisorDecimals,
+                         int resultDecimals) {
+    if (value == 0 || divisor == 0)
+        return 0;
+    int decimals = valueDecimals - divisorDecimals;
+    // The same nine digits of precision as DivideFixed, so both agree within 32 bits.
+    while (value < 100000000u) {
+        value *= 10u;
+        ++decimals;
+    }
+    uint64_t q = value / divisor;
+    for (int i = decimals; i > resultDecimals && q != 0; --i)
+        q = q / 10u + (q % 10u >= 5u ? 1u : 0u);
+    for (int i = decimals; i < resultDecimals && q != 0; ++i)
+        q = q > UINT64_MAX / 10u ? UINT64_MAX : q * 10u;
+    return q;
+}
+
+uint64_t MultiplyFixedWide(uint32_t a, uint32_t b, int droppedDigits) {
+    uint64_t product = uint64_t(a) * b;
+    // Rounding up a 64-bit product of two 32-bit values never carries out of 64 bits.
+    for (int i = 0; i < droppedDigits && product != 0; ++i)
+        product = product / 10u + (product % 10u >= 5u ? 1u : 0u);
+    return product;
+}
+
+QString FormatFixed(uint64_t value, int decimals, int shownDigits) {
     if (decimals < 0)
         decimals = 0;
     if (shownDigits < 0)
@@ -309,7 +335,7 @@ QString FormatFixed(uint32_t value, int decimals, int shownDigits) {
     return text;
 }
 
-QString FormatNegativeFixed(uint32_t value, int decimals, int shownDigits) {
+QString FormatNegativeFixed(uint64_t value, int decimals, int shownDigits) {
     return QStringLiteral("-") + FormatFixed(value, decimals, shownDigits);
 }
 

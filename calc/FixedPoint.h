@@ -15,11 +15,18 @@ uint32_t DivideFixed(uint32_t value, int valueDecimals, uint32_t divisor, int di
 // a * b with droppedDigits decimal digits removed, each rounded on its own; the low 32 bits.
 uint32_t MultiplyFixed(uint32_t a, uint32_t b, int droppedDigits);
 
+// DivideFixed for sums that may need more than 32 bits: the same steps and the same results
+// within 32 bits, the whole quotient beyond (saturated at the largest value, never wrapped).
+uint64_t DivideFixedWide(uint64_t value, int valueDecimals, uint64_t divisor, int divisorDecimals,
+                         int resultDecimals);
+// MultiplyFixed with the whole product: every dropped digit rounded on its own, nothing cut.
+uint64_t MultiplyFixedWide(uint32_t a, uint32_t b, int droppedDigits);
+
 // Locale text of value / 10^decimals with shownDigits after the separator (-1: decimals),
-// grouped by thousands, rounded half up.
-QString FormatFixed(uint32_t value, int decimals, int shownDigits);
+// grouped by thousands, rounded half up. Sums beyond 32 bits are printed whole.
+QString FormatFixed(uint64_t value, int decimals, int shownDigits);
 // "-" followed by FormatFixed of the magnitude.
-QString FormatNegativeFixed(uint32_t value, int decimals, int shownDigits);
+QString FormatNegativeFixed(uint64_t value, int decimals, int shownDigits);
 
 // Typed text to a value with the given decimals; extra fraction digits are truncated,
 // text that is no number gives 0. A leading "-" negates the fraction too ("-1.5" is -15

@@ -8,41 +8,13 @@
 
 namespace {
 
-// Sums of costs and fuel stop at the largest value rather than start again from 0.
-// Distances are not summed this way: their differences telescope, so a reading that
-// goes backwards is undone by the next one in 32-bit arithmetic.
-void AddSaturated(uint32_t& sum, uint32_t value) {
-    sum = value > UINT32_MAX - sum ? UINT32_MAX : sum + value;
+// A distance that went backwards has no value; the figures made from it take 0 for it.
+uint64_t SoundDistance(int64_t distance) {
+    return distance > 0 ? uint64_t(distance) : 0;
 }
 
-uint32_t Clamp32(uint64_t value) {
-    return value > UINT32_MAX ? UINT32_MAX : uint32_t(value);
-}
-
-// DivideFixed for a value that may need more than 32 bits (a long distance times 365).
-// Within 32 bits it is DivideFixed itself; beyond, the same steps run in 64 bits (a value
-// that large is never scaled up) and the result is clamped instead of wrapped.
-uint32_t DivideWide(uint64_t value, int valueDecimals, uint32_t divisor, int divisorDecimals,
-                    int resultDecimals) {
-    if (value <= UINT32_MAX)
-        return DivideFixed(uint32_t(value), valueDecimals, divisor, divisorDecimals, resultDecimals);
-    if (divisor == 0)
-        return 0;
-    const int decimals = valueDecimals - divisorDecimals;
-    uint64_t q = value / divisor;
-    for (int i = decimals; i > resultDecimals && q != 0; --i)
-        q = (q + 5) / 10;
-    for (int i = decimals; i < resultDecimals && q != 0 && q <= UINT32_MAX; ++i)
-        q *= 10;
-    return Clamp32(q);
-}
-
-// MultiplyFixed, clamped where the product with its digits dropped needs more than 32 bits.
-uint32_t MultiplyClamped(uint32_t a, uint32_t b, int droppedDigits) {
-    uint64_t p = uint64_t(a) * b;
-    for (int i = 0; i < droppedDigits; ++i)
-        p = p / 10 + (p % 10 >= 5 ? 1 : 0);
-    return p > UINT32_MAX ? UINT32_MAX : MultiplyFixed(a, b, droppedDigits);
+uint64_t SaturatedProduct(uint64_t value, uint32_t factor) {
+    return factor != 0 && value > UINT64_MAX / factor ? UINT64_MAX : value * factor;
 }
 
 // Titles of the summary rows, translated in the program's one context.
@@ -82,20 +54,20 @@ bool CStatistics::Compute(CDate start, CDate end, const QString& category) {
     Reset();
     if (!m_store)
         return false;
-    uint32_t credits = 0;
+    // 64-bit sums: a fleet's costs pass 2^32 cents, and a 32-bit difference of odometer
+    // readings that go backwards would turn into billions of kilometres.
+    uint64_t credits = 0;
     bool result = false;
-    const auto addCost = [&](const CLogEntry& e) {
-        AddSaturated(e.IsCredit() ? credits : m_totalCost, e.Cost());
-    };
+    const auto addCost = [&](const CLogEntry& e) { (e.IsCredit() ? credits : m_totalCost) += e.Cost(); };
 
     CLogEntry entry;
     if (!m_store->FirstEntry(entry))
         return false;
     m_lastRefuelDate = entry.Date();
     m_lastRefuelOdometer = entry.Odometer();
-    uint32_t previousOdometer = entry.Odometer();
-    uint32_t baseOdometer = entry.Odometer();
-    uint32_t pendingFuel = 0;
+    int64_t previousOdometer = entry.Odometer();
+    int64_t baseOdometer = entry.Odometer();
+    uint64_t pendingFuel = 0;
     // The first entry only marks where driving starts: its distance and fuel belong to
     // intervals before the log.
     if (start <= entry.Date() && entry.Date() <= end && entry.MatchesCategory(category))
@@ -106,17 +78,17 @@ bool CStatistics::Compute(CDate start, CDate end, const QString& category) {
     for (bool more = m_store->NextEntry(entry); more; more = m_store->NextEntry(entry, category)) {
         if (entry.Date() > end)
             break;
-        const uint32_t odometer = entry.Odometer();
+        const int64_t odometer = entry.Odometer();
         const uint32_t fuel = entry.Fuel();
         if (entry.MatchesCategory(category) && entry.Date() >= start) {
             result = true;
             addCost(entry);
             m_totalDistance += odometer - previousOdometer;
             if (fuel != 0) {
-                AddSaturated(m_totalFuel, fuel);
+                m_totalFuel += fuel;
                 m_largestRefuel = std::max(m_largestRefuel, fuel);
                 if (entry.IsPartialRefuel()) {
-                    AddSaturated(pendingFuel, fuel);
+                    pendingFuel += fuel;
                 } else if (entry.IsMissingRefuel()) {
                     // The tank is full, but some fuel burnt since the last full refuel was
                     // never logged: no current figure, and the interval starts afresh.
@@ -124,11 +96,10 @@ bool CStatistics::Compute(CDate start, CDate end, const QString& category) {
                     pendingFuel = fuel;
                     m_consumptionDistance += odometer - baseOdometer;
                 } else {
-                    m_currentFuel = fuel;
-                    AddSaturated(m_currentFuel, pendingFuel);
+                    m_currentFuel = fuel + pendingFuel;
                     pendingFuel = 0;
                     m_lastRefuelDate = entry.Date();
-                    m_lastRefuelOdometer = odometer;
+                    m_lastRefuelOdometer = entry.Odometer();
                     m_consumptionDistance += odometer - baseOdometer;
                     m_currentDistance = odometer - baseOdometer;
                 }
@@ -143,7 +114,7 @@ bool CStatistics::Compute(CDate start, CDate end, const QString& category) {
         const CRecurringCost* cost = m_store->RecurringCostAt(i);
         if (!cost || !cost->MatchesCategory(category))
             continue;
-        AddSaturated(m_totalCost, cost->AmountInSpan(start, end));
+        m_totalCost += cost->AmountInSpan(start, end);
         result = true;
     }
 
@@ -153,15 +124,16 @@ bool CStatistics::Compute(CDate start, CDate end, const QString& category) {
     return result;
 }
 
-uint32_t CStatistics::ConsumptionText(uint32_t fuel, uint32_t distance, bool economy, QString* text) {
+uint32_t CStatistics::ConsumptionText(uint64_t fuel, uint64_t distance, bool economy, QString* text) {
     if (text)
         text->clear();
     if (fuel == 0 || distance == 0)
         return 0;
     // Fuel has 3 decimals; read with 1 it is 100 times larger, which makes the quotient
     // fuel per 100 distance units.
-    const uint32_t value =
-        economy ? DivideFixed(distance, 1, fuel, 3, 1) : DivideFixed(fuel, 1, distance, 1, 2);
+    const uint64_t wide =
+        economy ? DivideFixedWide(distance, 1, fuel, 3, 1) : DivideFixedWide(fuel, 1, distance, 1, 2);
+    const uint32_t value = wide > UINT32_MAX ? UINT32_MAX : uint32_t(wide);
     if (text && value != 0 && value < 10000)
         *text = FormatFixed(value, economy ? 1 : 2, -1);
     return value;
@@ -177,7 +149,7 @@ uint32_t CStatistics::EntryConsumption(CeOid recordId, bool economy, QString* te
         return 0;
     const uint32_t endOdometer = entry.Odometer();
     uint32_t startOdometer = endOdometer;
-    uint32_t fuel = entry.Fuel();
+    uint64_t fuel = entry.Fuel();
     // Back to the previous full (or missing) refuel; the partial refuels between belong
     // to this interval. Unlike Compute, a missing refuel's own fuel is left out here.
     CeOid at = recordId;
@@ -186,42 +158,42 @@ uint32_t CStatistics::EntryConsumption(CeOid recordId, bool economy, QString* te
         startOdometer = previous.Odometer();
         if (previous.Fuel() != 0 && !previous.IsPartialRefuel())
             break;
-        AddSaturated(fuel, previous.Fuel());
+        fuel += previous.Fuel();
         at = previous.RecordId();
     }
+    // An interval that ends below its start has no distance to divide by.
+    if (endOdometer < startOdometer)
+        return 0;
     return ConsumptionText(fuel, endOdometer - startOdometer, economy, text);
 }
 
-uint32_t CStatistics::MonthlyCost() const {
+uint64_t CStatistics::MonthlyCost() const {
     // A span that ends before it starts has no months to spread the cost over.
     if (m_days <= 0 || m_totalCost == 0)
         return 0;
-    const uint32_t days = uint32_t(m_days);
-    if (m_totalCost < 10000000)
-        return DivideFixed(m_totalCost * 30, 2, days, 0, 2);
-    // Large totals are divided by tenths of the month, which keeps the product in 32 bits.
-    if (uint64_t(m_totalCost) * 3 <= UINT32_MAX)
-        return DivideFixed(m_totalCost * 3, 2, days / 10, 0, 2);
-    return DivideWide(uint64_t(m_totalCost) * 30, 2, days, 0, 2);
+    // In 64 bits the total times 30 fits whole: no tenths of a month, which would lose up to
+    // a tenth of the divisor and leave spans below ten days without a figure.
+    return DivideFixedWide(SaturatedProduct(m_totalCost, 30), 2, uint32_t(m_days), 0, 2);
 }
 
-uint32_t CStatistics::MileagePer(uint32_t daysPerPeriod) const {
+uint64_t CStatistics::MileagePer(uint32_t daysPerPeriod) const {
     if (m_days <= 0)
         return 0;
-    return DivideWide(uint64_t(m_totalDistance) * daysPerPeriod, 1, uint32_t(m_days), 0, 0);
+    return DivideFixedWide(SaturatedProduct(SoundDistance(m_totalDistance), daysPerPeriod), 1,
+                           uint32_t(m_days), 0, 0);
 }
 
-uint32_t CStatistics::DrivingRange() const {
+uint64_t CStatistics::DrivingRange() const {
     // Economy whatever the car shows: distance per unit of fuel times the largest refuel.
-    const uint32_t economy = ConsumptionText(m_currentFuel, m_currentDistance, true);
-    return MultiplyClamped(economy, m_largestRefuel, 3);
+    const uint32_t economy = ConsumptionText(m_currentFuel, SoundDistance(m_currentDistance), true);
+    return MultiplyFixedWide(economy, m_largestRefuel, 3);
 }
 
-uint32_t CStatistics::EstimatedNextRefuel() const {
-    if (m_currentFuel == 0 || m_largestRefuel == 0)
+uint64_t CStatistics::EstimatedNextRefuel() const {
+    if (m_currentFuel == 0 || m_largestRefuel == 0 || m_currentDistance < 0)
         return 0;
-    const uint32_t economy = ConsumptionText(m_currentFuel, m_currentDistance, true);
-    return Clamp32(uint64_t(m_lastRefuelOdometer) + uint64_t(economy) * m_largestRefuel / 1000);
+    const uint32_t economy = ConsumptionText(m_currentFuel, SoundDistance(m_currentDistance), true);
+    return m_lastRefuelOdometer + uint64_t(economy) * m_largestRefuel / 1000;
 }
 
 std::vector<CSummaryRow> CStatistics::SummaryRows(CDate start, CDate end, const QString& category) {
@@ -241,34 +213,60 @@ std::vector<CSummaryRow> CStatistics::SummaryRows(CDate start, CDate end, const 
     const auto costText = [&](const QString& number) { return currency + QLatin1Char(' ') + number; };
     const auto distanceText = [&](const QString& number) { return number + QLatin1Char(' ') + unit; };
 
+    // A figure whose distance went backwards keeps its row, with no value in it: a wrapped
+    // number would pass for a real one, and no row at all would hide that the log is odd.
+    const bool currentBackwards = m_currentDistance < 0;
+    const bool totalBackwards = m_totalDistance < 0;
+    const bool averageBackwards = m_consumptionDistance < 0 && m_totalFuel != 0;
     QString number;
-    if (ConsumptionText(m_currentFuel, m_currentDistance, economy, &number) != 0)
-        rows.push_back({economy ? Tr(kCurEconomy) : Tr(kCurConsumption), consumptionValue(number)});
-    const uint32_t average = ConsumptionText(m_totalFuel, m_consumptionDistance, economy, &number);
-    if (average != 0)
-        rows.push_back({economy ? Tr(kAvgEconomy) : Tr(kAvgConsumption), consumptionValue(number)});
+    const QString curTitle = economy ? Tr(kCurEconomy) : Tr(kCurConsumption);
+    if (currentBackwards && m_currentFuel != 0)
+        rows.push_back({curTitle, QString()});
+    else if (ConsumptionText(m_currentFuel, SoundDistance(m_currentDistance), economy, &number) != 0)
+        rows.push_back({curTitle, consumptionValue(number)});
+    const QString avgTitle = economy ? Tr(kAvgEconomy) : Tr(kAvgConsumption);
+    const uint32_t average =
+        ConsumptionText(m_totalFuel, SoundDistance(m_consumptionDistance), economy, &number);
+    if (averageBackwards)
+        rows.push_back({avgTitle, QString()});
+    else if (average != 0)
+        rows.push_back({avgTitle, consumptionValue(number)});
     if (m_totalCost != 0)
         rows.push_back({Tr(kTotalCost), costText(FormatFixed(m_totalCost, 2, 0))});
-    if (const uint32_t monthly = MonthlyCost(); monthly != 0)
+    if (const uint64_t monthly = MonthlyCost(); monthly != 0)
         rows.push_back({Tr(kMonthlyCost), costText(FormatFixed(monthly, 2, 0))});
-    if (m_totalDistance != 0 && m_totalCost != 0) {
-        if (const uint32_t perUnit = DivideFixed(m_totalCost, 2, m_totalDistance, 1, 3); perUnit != 0)
-            rows.push_back(
-                {Tr(kCostPerUnit).replace(QStringLiteral("%s"), unit), costText(FormatFixed(perUnit, 3, -1))});
+    const QString perUnitTitle = Tr(kCostPerUnit).replace(QStringLiteral("%s"), unit);
+    if (totalBackwards && m_totalCost != 0) {
+        rows.push_back({perUnitTitle, QString()});
+    } else if (m_totalDistance != 0 && m_totalCost != 0) {
+        if (const uint64_t perUnit = DivideFixedWide(m_totalCost, 2, uint64_t(m_totalDistance), 1, 3);
+            perUnit != 0)
+            rows.push_back({perUnitTitle, costText(FormatFixed(perUnit, 3, -1))});
     }
-    if (m_totalDistance != 0)
-        rows.push_back({Tr(kTotalMileage), distanceText(FormatFixed(m_totalDistance, 1, 0))});
-    if (const uint32_t perMonth = MileagePer(30); perMonth != 0)
-        rows.push_back({Tr(kMileagePerMonth), distanceText(FormatFixed(perMonth, 0, -1))});
-    if (const uint32_t perYear = MileagePer(365); perYear != 0)
-        rows.push_back({Tr(kMileagePerYear), distanceText(FormatFixed(perYear, 0, -1))});
-    if (average != 0 && m_largestRefuel != 0)
-        rows.push_back({Tr(kDrivingRange), distanceText(FormatFixed(DrivingRange(), 1, 0))});
+    if (totalBackwards)
+        rows.push_back({Tr(kTotalMileage), QString()});
+    else if (m_totalDistance != 0)
+        rows.push_back({Tr(kTotalMileage), distanceText(FormatFixed(uint64_t(m_totalDistance), 1, 0))});
+    if (totalBackwards && m_days > 0) {
+        rows.push_back({Tr(kMileagePerMonth), QString()});
+        rows.push_back({Tr(kMileagePerYear), QString()});
+    } else {
+        if (const uint64_t perMonth = MileagePer(30); perMonth != 0)
+            rows.push_back({Tr(kMileagePerMonth), distanceText(FormatFixed(perMonth, 0, -1))});
+        if (const uint64_t perYear = MileagePer(365); perYear != 0)
+            rows.push_back({Tr(kMileagePerYear), distanceText(FormatFixed(perYear, 0, -1))});
+    }
+    if ((average != 0 || averageBackwards) && m_largestRefuel != 0)
+        rows.push_back({Tr(kDrivingRange), currentBackwards && m_currentFuel != 0
+                                               ? QString()
+                                               : distanceText(FormatFixed(DrivingRange(), 1, 0))});
     if (m_lastRefuelOdometer != 0 && counted) {
         rows.push_back({Tr(kLastRefuelDate), FormatDate(m_lastRefuelDate)});
         rows.push_back({Tr(kLastRefuelOdometer), FormatFixed(m_lastRefuelOdometer, 1, 0)});
     }
-    if (const uint32_t estimate = EstimatedNextRefuel(); estimate != 0)
+    if (currentBackwards && m_currentFuel != 0 && m_largestRefuel != 0)
+        rows.push_back({Tr(kEstNextRefuel), QString()});
+    else if (const uint64_t estimate = EstimatedNextRefuel(); estimate != 0)
         rows.push_back({Tr(kEstNextRefuel), FormatFixed(estimate, 1, 0)});
 
     if (rows.empty())

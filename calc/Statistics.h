@@ -35,30 +35,37 @@ public:
     std::vector<CSummaryRow> SummaryRows(CDate start, CDate end, const QString& category);
 
     // Fuel per 100 distance units (2 decimals) or, with economy, distance per unit of fuel
-    // (1 decimal), from fuel (3 decimals) and distance (1 decimal). 0 when either is 0.
-    // *text gets the number, or stays empty for 0 and for values of 10000 or more.
-    static uint32_t ConsumptionText(uint32_t fuel, uint32_t distance, bool economy, QString* text = nullptr);
+    // (1 decimal), from fuel (3 decimals) and distance (1 decimal). 0 when either is 0; the
+    // largest 32-bit value for a quotient beyond it. *text gets the number, or stays empty
+    // for 0 and for values of 10000 or more.
+    static uint32_t ConsumptionText(uint64_t fuel, uint64_t distance, bool economy, QString* text = nullptr);
     // The consumption of the interval that the full refuel with this record id closes; 0
-    // for partial and missing refuels and for entries without fuel.
+    // for partial and missing refuels, for entries without fuel and for an interval whose
+    // odometer went backwards.
     uint32_t EntryConsumption(CeOid recordId, bool economy, QString* text = nullptr) const;
 
     // Results of the last Compute (decimals: odometers and distances 1, fuel 3, cost 2).
+    // Sums are 64-bit, so they never wrap; distances are differences of odometer readings and
+    // are negative where the readings of the span go backwards (an entry with a lower
+    // odometer after a higher one): such a distance, and every figure made from it, has no
+    // value.
     CDate lastRefuelDate() const { return m_lastRefuelDate; }
     uint32_t lastRefuelOdometer() const { return m_lastRefuelOdometer; }
     int32_t days() const { return m_days; }
-    uint32_t totalDistance() const { return m_totalDistance; }
-    uint32_t consumptionDistance() const { return m_consumptionDistance; }
-    uint32_t totalFuel() const { return m_totalFuel; }
-    uint32_t currentFuel() const { return m_currentFuel; }
-    uint32_t currentDistance() const { return m_currentDistance; }
-    uint32_t totalCost() const { return m_totalCost; }
+    int64_t totalDistance() const { return m_totalDistance; }
+    int64_t consumptionDistance() const { return m_consumptionDistance; }
+    uint64_t totalFuel() const { return m_totalFuel; }
+    uint64_t currentFuel() const { return m_currentFuel; }
+    int64_t currentDistance() const { return m_currentDistance; }
+    uint64_t totalCost() const { return m_totalCost; }
     uint32_t largestRefuel() const { return m_largestRefuel; }
 
-    // Figures the summary rows derive from the results; 0 means no value.
-    uint32_t MonthlyCost() const;                      // 2 decimals
-    uint32_t MileagePer(uint32_t daysPerPeriod) const; // whole distance units
-    uint32_t DrivingRange() const;                     // 1 decimal
-    uint32_t EstimatedNextRefuel() const;              // odometer, 1 decimal
+    // Figures the summary rows derive from the results; 0 means no value (also where the
+    // distance they need went backwards).
+    uint64_t MonthlyCost() const;                      // 2 decimals
+    uint64_t MileagePer(uint32_t daysPerPeriod) const; // whole distance units
+    uint64_t DrivingRange() const;                     // 1 decimal
+    uint64_t EstimatedNextRefuel() const;              // odometer, 1 decimal
 
 private:
     void Reset();
@@ -68,11 +75,11 @@ private:
     CDate m_lastRefuelDate;
     uint32_t m_lastRefuelOdometer = 0;
     int32_t m_days = 0;
-    uint32_t m_totalDistance = 0;
-    uint32_t m_consumptionDistance = 0;
-    uint32_t m_totalFuel = 0;
-    uint32_t m_currentFuel = 0;
-    uint32_t m_currentDistance = 0;
-    uint32_t m_totalCost = 0;
+    int64_t m_totalDistance = 0;
+    int64_t m_consumptionDistance = 0;
+    uint64_t m_totalFuel = 0;
+    uint64_t m_currentFuel = 0;
+    int64_t m_currentDistance = 0;
+    uint64_t m_totalCost = 0;
     uint32_t m_largestRefuel = 0;
 };

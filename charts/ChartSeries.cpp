@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -183,7 +184,8 @@ void FillPerCategory(CCarStore& store, bool cost, CChartData& data) {
         const CDate last = store.LastEntryDate();
         for (int i = 0; i < store.RecurringCostCount(); ++i) {
             if (const CRecurringCost* item = store.RecurringCostAt(i))
-                AddSaturated(sumOf(item->Category()), item->AmountInSpan(first, last));
+                AddSaturated(sumOf(item->Category()),
+                             uint32_t(std::min<uint64_t>(item->AmountInSpan(first, last), UINT32_MAX)));
         }
     }
     for (const auto& [category, sum] : sums)

@@ -100,8 +100,14 @@ QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed
             parsed.car = value;
             parsed.hasCar = true;
         } else if (arg == QLatin1String("--today")) {
+            // An empty date would silently mean the real today.
+            if (value.isEmpty())
+                return CText::tr("--today needs a date as YYYY-MM-DD");
             parsed.today = value;
         } else {
+            // An empty value would pass for an option not given; only a category may be "".
+            if (value.isEmpty() && arg != QLatin1String("--category"))
+                return CText::tr("%1 needs a value").arg(arg);
             given << arg;
             if (arg == QLatin1String("--span"))
                 parsed.span = value;
@@ -178,8 +184,7 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         return QString();
     parsed.file = operands[0];
     if (allData)
-        return parsed.file.isEmpty() ? CText::tr("%1 needs a file name").arg(parsed.commandName)
-                                     : QString();
+        return parsed.file.isEmpty() ? CText::tr("%1 needs a file name").arg(parsed.commandName) : QString();
     const bool carFile = parsed.command == CliCommand::Import || parsed.command == CliCommand::Export;
     if (parsed.command == CliCommand::Import && !parsed.importFrom.isEmpty()) {
         // Another program's export: its content tells, whatever the file is called.

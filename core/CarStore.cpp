@@ -208,8 +208,9 @@ QString CCarStore::FreeCarName(const QString& name, CarNameClash clash) {
         return name;
     const int last = clash == CarNameClash::Refuse ? 0 : clash == CarNameClash::NumberUpToNine ? 9 : INT_MAX;
     for (int i = 1; i <= last; ++i) {
-        const QString candidate =
-            CText::tr("%s %d").replace(QLatin1String("%s"), name).replace(QLatin1String("%d"), QString::number(i));
+        const QString candidate = CText::tr("%s %d")
+                                      .replace(QLatin1String("%s"), name)
+                                      .replace(QLatin1String("%d"), QString::number(i));
         if (!taken.contains(candidate, Qt::CaseInsensitive))
             return candidate;
     }
@@ -408,8 +409,18 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
                : field == ScaleField::Odometers ? e.Odometer()
                                                 : e.Fuel();
     };
+    // A value past 32 bits would be stored as its low bits, a small wrong number: the whole
+    // rescale is refused instead.
+    CDate tooLarge = CDate::Invalid();
+    bool overflow = false;
     auto scale = [&](CLogEntry& entry) {
-        const uint32_t scaled = MultiplyFixed(valueOf(entry), factor, digits);
+        const uint64_t wide = MultiplyFixedWide(valueOf(entry), factor, digits);
+        if (wide > UINT32_MAX) {
+            overflow = true;
+            tooLarge = entry.Date();
+            return false;
+        }
+        const uint32_t scaled = uint32_t(wide);
         switch (field) {
         case ScaleField::Costs:
             entry.SetCost(scaled);
@@ -423,7 +434,40 @@ bool CCarStore::Scale(ScaleField field, uint32_t factor, int digits) {
         }
         return entry.WriteRecord(*m_db);
     };
-    return ChangeEntries([&](const CLogEntry& e) { return valueOf(e) != 0; }, false, scale);
+    if (ChangeEntries([&](const CLogEntry& e) { return valueOf(e) != 0; }, false, scale))
+        return true;
+    if (overflow)
+        m_error = CText::tr("The entry of %1 would hold a value too large to keep after scaling.")
+                      .arg(FormatDate(tooLarge));
+    return false;
+}
+
+bool CCarStore::ChangeSettings(const std::vector<ScaleStep>& scales, const CarSettings& settings) {
+    if (!m_db)
+        return Fail(CText::tr("No car is open."));
+    CStoreTransaction transaction(m_store);
+    bool changed = true;
+    for (const ScaleStep& step : scales) {
+        if (!Scale(step.field, step.factor, step.digits)) {
+            changed = false;
+            break;
+        }
+    }
+    if (changed) {
+        m_header.SetCurrency(settings.currency);
+        m_header.SetUnits(&settings.km, &settings.litres, &settings.consumption);
+        m_header.SetDisplayUnits(&settings.displayKm, &settings.displayLitres);
+        changed = m_header.WriteRecord(*m_db) || Fail();
+    }
+    changed = changed && (transaction.Commit() || Fail());
+    if (changed)
+        return true;
+    // The reason survives the rollback, which may set errors of its own.
+    const QString reason = m_error;
+    transaction.Rollback();
+    ReloadHeader();
+    m_error = reason;
+    return false;
 }
 
 bool CCarStore::RemoveCategory(const QString& name) {
@@ -458,6 +502,30 @@ bool CCarStore::RenameCategoryInEntries(const QString& oldName, const QString& n
 }
 
 bool CCarStore::RenameCategory(const QString& oldName, const QString& newName) {
+    // A name another category has joins the two: the entries take that category's own
+    // spelling, and the placeholders of the old name go, as the other keeps its own.
+    QString other;
+    for (const QString& listed : m_categories.Names()) {
+        if (listed.compare(newName, Qt::CaseInsensitive) == 0 &&
+            listed.compare(oldName, Qt::CaseInsensitive) != 0)
+            other = listed;
+    }
+    if (!other.isEmpty()) {
+        if (!m_db)
+            return Fail(CText::tr("No car is open."));
+        const bool merged = ChangeEntries(
+            [&](const CLogEntry& e) { return e.Category().compare(oldName, Qt::CaseInsensitive) == 0; }, true,
+            [&](CLogEntry& entry) {
+                if (entry.IsPlaceholder())
+                    return m_db->DeleteRecord(entry.RecordId());
+                entry.SetCategory(other);
+                return entry.WriteRecord(*m_db);
+            });
+        if (!merged)
+            return false;
+        m_categories.RemoveCategoryName(oldName);
+        return true;
+    }
     if (!RenameCategoryInEntries(oldName, newName))
         return false;
     // Only the list: the records of the old name carry the new one by now, and for a change

@@ -14,10 +14,29 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The entry field a change of unit rescales: costs (currency), odometer readings (distance
 // unit) or fuel amounts (fuel unit).
 enum class ScaleField { Costs, Odometers, Fuel };
+
+// One rescale of a change of settings: every value of the field not 0 becomes
+// MultiplyFixed(value, factor, digits).
+struct ScaleStep {
+    ScaleField field;
+    uint32_t factor;
+    int digits;
+};
+
+// What the settings dialog keeps in the car's header.
+struct CarSettings {
+    QString currency;
+    bool km = true;
+    bool litres = true;
+    bool consumption = true;
+    bool displayKm = true;
+    bool displayLitres = true;
+};
 
 class CCarStore final {
 public:
@@ -119,8 +138,13 @@ public:
     // category (case ignored) exists; flags are not compared.
     bool FindDuplicate(const CLogEntry& entry) { return m_lookup.FindDuplicate(entry); }
     // Every entry whose value of that field is not 0 gets MultiplyFixed(value, factor, digits);
-    // each entry once, all or nothing.
+    // each entry once, all or nothing: false, and nothing scaled, when a value would not fit
+    // 32 bits.
     [[nodiscard]] bool Scale(ScaleField field, uint32_t factor, int digits);
+    // The rescales in order, then the settings into the header, in one transaction: on false
+    // no entry is scaled and the header (in memory too) is as it was, so the same change can be
+    // made again without scaling anything twice.
+    [[nodiscard]] bool ChangeSettings(const std::vector<ScaleStep>& scales, const CarSettings& settings);
 
     // Categories.
     QString FirstCategory() { return m_categories.FirstCategory(); }
@@ -133,7 +157,8 @@ public:
     [[nodiscard]] bool RenameCategoryInEntries(const QString& oldName, const QString& newName);
     // The category takes the new name in every record and in the list, also when the two
     // differ only in letter case; false (and nothing renamed) when the records cannot be
-    // changed. The caller refuses a new name that another category has.
+    // changed. A name another category has (letter case ignored) merges the two: every entry
+    // goes into that category, under its spelling, and the old name leaves the list.
     [[nodiscard]] bool RenameCategory(const QString& oldName, const QString& newName);
     void RebuildCategoryList();
     [[nodiscard]] bool KeepCategories();
@@ -166,7 +191,8 @@ private:
     std::vector<CeOid> EntryIds(const EntryTest& accept, bool withPlaceholders);
     // Reads each record accept takes and hands it to change, which writes or deletes it and
     // answers whether that worked; all of them in one transaction, or none.
-    bool ChangeEntries(const EntryTest& accept, bool withPlaceholders, const std::function<bool(CLogEntry&)>& change);
+    bool ChangeEntries(const EntryTest& accept, bool withPlaceholders,
+                       const std::function<bool(CLogEntry&)>& change);
 
     CRecordStore& m_store;
     CCarHeader m_header;

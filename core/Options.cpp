@@ -45,19 +45,26 @@ void COptions::LoadOptions() {
     curcar = ReadSettingString(kOptions, "curcar", curcar);
 }
 
-bool COptions::SaveOptions() const {
+std::vector<SettingValue> COptions::SettingValues() const {
+    std::vector<SettingValue> values = {
+        {kOptions, "presetinput", presetinput},
+        {kOptions, "impgal", impgal},
+        {kOptions, "startwithinput", startwithinput},
+        {kOptions, "usebigbuttonform", usebigbuttonform},
+        {kOptions, "currecid", currecid},
+        {kOptions, "logviewtype", logviewtype},
+        {kOptions, "chartviewtype", chartviewtype},
+        {kOptions, "curcat", curcat},
+        {kOptions, "inputcat", inputcat},
+        {kOptions, "curcar", curcar},
+    };
     if (m_currencyTable)
-        m_currencyTable->Save();
-    bool saved = true;
-    saved &= WriteSettingInt(kOptions, "presetinput", presetinput);
-    saved &= WriteSettingInt(kOptions, "impgal", impgal);
-    saved &= WriteSettingInt(kOptions, "startwithinput", startwithinput);
-    saved &= WriteSettingInt(kOptions, "usebigbuttonform", usebigbuttonform);
-    saved &= WriteSettingInt(kOptions, "currecid", currecid);
-    saved &= WriteSettingInt(kOptions, "logviewtype", logviewtype);
-    saved &= WriteSettingInt(kOptions, "chartviewtype", chartviewtype);
-    saved &= WriteSettingString(kOptions, "curcat", curcat);
-    saved &= WriteSettingString(kOptions, "inputcat", inputcat);
-    saved &= WriteSettingString(kOptions, "curcar", curcar);
-    return saved;
+        m_currencyTable->AppendSettingValues(values);
+    return values;
+}
+
+bool COptions::SaveOptions(const std::vector<SettingValue>& extra) const {
+    std::vector<SettingValue> values = SettingValues();
+    values.insert(values.end(), extra.begin(), extra.end());
+    return WriteSettings(values);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // COptions: the user options kept between runs in the section "Options" of the settings
 // store, plus the currency table in "Currencies". One object, owned by the application,
-// read once at start and written at shutdown, by the settings dialog and when minimised.
+// read once at start and written at shutdown, after the dialogs that change it and when
+// minimised.
 
 #include "calc/CurrencyTable.h"
+#include "core/SettingsStore.h"
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class COptions final {
 public:
@@ -35,8 +38,11 @@ public:
     void ResetToDefaults();
     // Values found in the store replace the ones in memory; missing ones stay.
     void LoadOptions();
-    // Writes every value even after a failed one; false when any write failed.
-    bool SaveOptions() const;
+    // Writes the options, the currency table and the extra values (the window's place) in
+    // one replacement of the settings file: all of them or, on false, none.
+    bool SaveOptions(const std::vector<SettingValue>& extra = {}) const;
+    // What SaveOptions writes, the extra values aside.
+    std::vector<SettingValue> SettingValues() const;
 
     static constexpr const char* kSection = "Options";
 

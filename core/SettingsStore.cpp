@@ -56,3 +56,12 @@ bool WriteSettingString(const QString& section, const QString& name, const QStri
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
+
+bool WriteSettings(const std::vector<SettingValue>& values) {
+    // QSettings writes its file through QSaveFile: one sync is one atomic replacement.
+    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    for (const SettingValue& v : values)
+        settings.setValue(Key(v.section, v.name), v.value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

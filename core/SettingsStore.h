@@ -5,7 +5,9 @@
 // leaves half a state in memory.
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
+#include <vector>
 
 // The longest text a setting keeps: the handheld read texts into 1,000 code units with the
 // terminating zero. A longer one is written but never read back.
@@ -24,3 +26,17 @@ int32_t ReadSettingInt(const QString& section, const QString& name, int32_t defa
 QString ReadSettingString(const QString& section, const QString& name, const QString& defaultValue);
 bool WriteSettingInt(const QString& section, const QString& name, int32_t value);
 bool WriteSettingString(const QString& section, const QString& name, const QString& value);
+
+// One value for WriteSettings: an integer (int32_t) or a text.
+struct SettingValue {
+    QString section;
+    QString name;
+    QVariant value;
+    bool operator==(const SettingValue& other) const {
+        return section == other.section && name == other.name && value == other.value;
+    }
+};
+
+// Writes every value with one replacement of the file (a new file renamed over the old one):
+// after a crash the file holds all of them or none. False when the file could not be written.
+bool WriteSettings(const std::vector<SettingValue>& values);

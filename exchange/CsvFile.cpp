@@ -69,51 +69,87 @@ void TruncateEscaped(QByteArray& bytes, qsizetype limit) {
 
 // A number of a file as the typed-number rules read it (thousands separators ignored, the
 // first decimal separator starts the fraction, digits beyond the decimals dropped), but
-// checked: a magnitude beyond 32 bits is reported instead of wrapped into another number.
-// The fraction ends at its first character that is no digit.
+// checked: a magnitude beyond 32 bits is reported instead of wrapped into another number, and
+// so is a field that is no plain decimal number. "1e10", "nan" or "12 kg" would otherwise
+// read as 1, 0 or 12; only a field of blanks stands for 0.
 struct ParsedFileNumber {
     bool negative = false;
     bool tooLarge = false;
+    bool malformed = false;
     uint64_t magnitude = 0;
 };
+
+bool IsFieldBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// Whether only blanks follow from i on.
+bool OnlyBlanksFrom(QStringView text, qsizetype i) {
+    for (; i < text.size(); ++i) {
+        if (!IsFieldBlank(text.at(i)))
+            return false;
+    }
+    return true;
+}
 
 ParsedFileNumber ParseFileNumber(QStringView text, int decimals, QChar thousands, QChar fileThousands,
                                  QChar decimal) {
     ParsedFileNumber number;
     constexpr uint64_t kLimit = uint64_t(std::numeric_limits<uint32_t>::max()) + 1;
     const auto skipped = [&](QChar c) { return c == thousands || c == fileThousands; };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     qsizetype i = 0;
     const qsizetype size = text.size();
-    while (i < size && (text.at(i) == u' ' || text.at(i) == u'\t' || skipped(text.at(i))))
+    while (i < size && (IsFieldBlank(text.at(i)) || skipped(text.at(i))))
         ++i;
-    if (i < size && (text.at(i) == u'-' || text.at(i) == u'+'))
+    if (i == size)
+        return number; // an empty field
+    if (text.at(i) == u'-' || text.at(i) == u'+')
         number.negative = text.at(i++) == u'-';
-    bool inInteger = true;
-    for (; i < size; ++i) {
+    bool anyDigit = false;
+    bool ended = false; // a blank ended the number: only blanks may follow
+    for (; i < size && !ended; ++i) {
         const QChar c = text.at(i);
         if (skipped(c))
             continue;
         if (c == decimal)
             break;
-        if (c < u'0' || c > u'9')
-            inInteger = false;
-        else if (inInteger)
+        if (isDigit(c)) {
+            anyDigit = true;
             number.magnitude = std::min(kLimit, number.magnitude * 10 + (c.unicode() - u'0'));
+        } else if (IsFieldBlank(c) && OnlyBlanksFrom(text, i)) {
+            ended = true;
+        } else {
+            number.malformed = true;
+            return number;
+        }
     }
-    // Past the decimal separator: the fraction's digits, as many as the value has decimals.
-    bool inFraction = i < size;
-    if (inFraction)
+    // Past the decimal separator: the fraction's digits, as many as the value has decimals;
+    // further digits are dropped, anything else but trailing blanks spoils the number.
+    const bool hasFraction = !ended && i < size;
+    if (hasFraction)
         ++i;
-    for (int d = 0; d < decimals; ++d) {
-        while (inFraction && i < size && skipped(text.at(i)))
-            ++i;
-        unsigned digit = 0;
-        if (inFraction && i < size && text.at(i) >= u'0' && text.at(i) <= u'9')
-            digit = text.at(i++).unicode() - u'0';
-        else
-            inFraction = false;
-        number.magnitude = std::min(kLimit, number.magnitude * 10 + digit);
+    int taken = 0;
+    for (; hasFraction && i < size; ++i) {
+        const QChar c = text.at(i);
+        if (skipped(c))
+            continue;
+        if (isDigit(c)) {
+            anyDigit = true;
+            if (taken < decimals) {
+                number.magnitude = std::min(kLimit, number.magnitude * 10 + (c.unicode() - u'0'));
+                ++taken;
+            }
+        } else if (IsFieldBlank(c) && OnlyBlanksFrom(text, i)) {
+            break;
+        } else {
+            number.malformed = true;
+            return number;
+        }
     }
+    for (; taken < decimals; ++taken)
+        number.magnitude = std::min(kLimit, number.magnitude * 10);
+    number.malformed = !anyDigit;
     number.tooLarge = number.magnitude >= kLimit;
     return number;
 }
@@ -132,7 +168,7 @@ QString Borrowed(QStringView view) {
 // (but for a zero) or beyond 32 bits.
 bool UnsignedFileNumber(const ParsedFileNumber& number, uint32_t& value) {
     value = 0;
-    if (number.tooLarge || (number.negative && number.magnitude != 0))
+    if (number.malformed || number.tooLarge || (number.negative && number.magnitude != 0))
         return false;
     value = uint32_t(number.magnitude);
     return true;
@@ -554,20 +590,26 @@ int CCsvFile::ReadDate(CDate& date) {
 int CCsvFile::ReadLong(int32_t& value) {
     const QStringView text = NextField();
     qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
+    while (i < text.size() && IsFieldBlank(text.at(i)))
         ++i;
+    value = 0;
+    if (i == text.size())
+        return kOk; // an empty field
     bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+    if (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))
         negative = text.at(i++) == QLatin1Char('-');
     int64_t magnitude = 0;
     constexpr int64_t kLimit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+    const qsizetype digitsStart = i;
     for (; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         if (c < u'0' || c > u'9')
             break;
         magnitude = std::min(kLimit + 1, magnitude * 10 + (c - u'0'));
     }
-    value = 0;
+    // Whole digits and nothing else: "1e3" or "2.5" is no count of anything.
+    if (i == digitsStart || !OnlyBlanksFrom(text, i))
+        return kFailed;
     if (magnitude > (negative ? kLimit : kLimit - 1))
         return kFailed;
     value = int32_t(negative ? -magnitude : magnitude);

@@ -49,8 +49,9 @@ public:
     // -2 for a field of blanks only, -1 for a text that is no existing date.
     virtual int ReadDate(CDate& date) = 0;
     virtual int ReadInt(int32_t& value) { return ReadLong(value); }
-    // The number reads answer -1 (and value 0) for a number that does not fit the value: a
-    // file's number is never wrapped into another one. Text without digits reads as 0.
+    // The number reads answer -1 (and value 0) for a number that does not fit the value, and
+    // for a field that is no plain decimal number (exponents, "nan", "inf", letters): a
+    // file's number is never read as another one. A field of blanks reads as 0.
     // The leading decimal integer of the field.
     virtual int ReadLong(int32_t& value) = 0;
     // Negative numbers do not fit.

@@ -28,7 +28,7 @@ bool CRecurringCost::MatchesCategory(const QString& name) const {
     return name.isEmpty() || name.compare(m_category, Qt::CaseInsensitive) == 0;
 }
 
-uint32_t CRecurringCost::AmountInSpan(CDate firstDay, CDate lastDay) const {
+uint64_t CRecurringCost::AmountInSpan(CDate firstDay, CDate lastDay) const {
     CDate due = m_startDate;
     // AddMonths leaves an invalid date where it is: it has no due dates to walk.
     if (!due.IsValid() || !m_endDate.IsValid() || due > m_endDate)
@@ -37,7 +37,7 @@ uint32_t CRecurringCost::AmountInSpan(CDate firstDay, CDate lastDay) const {
     // on: such an item books its start date once at most. An interval of more than 10,000
     // years leaves the calendar after its first due date just the same.
     const bool steps = m_interval >= 1 && m_interval <= kLongestInterval;
-    uint32_t sum = 0;
+    uint64_t sum = 0;
     while (due <= lastDay) {
         if (due >= firstDay)
             sum += m_amount;
@@ -56,7 +56,8 @@ uint32_t CRecurringCost::AmountInMonth(CDate date) const {
     const QDate d = date.ToQDate();
     const CDate first = CDate::FromYmd(d.year(), d.month(), 1);
     const CDate last = CDate::FromYmd(d.year(), d.month(), d.daysInMonth());
-    return AmountInSpan(first, last);
+    const uint64_t amount = AmountInSpan(first, last);
+    return amount > UINT32_MAX ? UINT32_MAX : uint32_t(amount);
 }
 
 uint32_t CRecurringCost::BlobSize() const {

@@ -32,9 +32,10 @@ public:
     QString ListText() const;
     // True when the name is empty or equals the category, letter case ignored.
     bool MatchesCategory(const QString& name) const;
-    // The amount of every due date from firstDay to lastDay, both included (hundredths).
-    uint32_t AmountInSpan(CDate firstDay, CDate lastDay) const;
-    // AmountInSpan of the calendar month holding the date.
+    // The amount of every due date from firstDay to lastDay, both included (hundredths); a
+    // 64-bit sum, as many due dates of a large amount pass 2^32.
+    uint64_t AmountInSpan(CDate firstDay, CDate lastDay) const;
+    // AmountInSpan of the calendar month holding the date (at most one amount).
     uint32_t AmountInMonth(CDate date) const;
 
     // Length of the form inside the car header's list: 34 + category + title characters.

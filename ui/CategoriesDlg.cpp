@@ -48,11 +48,23 @@ void CCategoriesDlg::OnRename() {
     const QString name = TypedName();
     if (name.isEmpty() || name == oldName)
         return;
-    // A name that differs only in letter case is the same category spelled anew.
-    if (name.compare(oldName, Qt::CaseInsensitive) != 0 && m_store.Categories().Contains(name)) {
-        Tell(CText::tr("A category named %1 exists already.").arg(name));
-        return;
+    // A name that differs only in letter case is the same category spelled anew; the name of
+    // another category joins the two, once the user agrees.
+    QString other;
+    if (name.compare(oldName, Qt::CaseInsensitive) != 0) {
+        for (const QString& listed : m_store.Categories().Names()) {
+            if (listed.compare(name, Qt::CaseInsensitive) == 0)
+                other = listed;
+        }
     }
+    if (!other.isEmpty() &&
+        CMessagePrompt::Show(
+            this,
+            CText::tr("A category named %1 exists already.\nMove every entry of %2 into %1 and "
+                      "keep %1 alone?")
+                .arg(other, oldName),
+            CPrompt::Buttons::OkCancel, CPrompt::Icon::Warning) != CPrompt::Answer::Ok)
+        return;
     if (!m_store.RenameCategory(oldName, name)) {
         Tell(CText::tr("The category %1 could not be renamed; no record was changed.\n%2")
                  .arg(oldName, m_store.LastError()),
@@ -60,7 +72,8 @@ void CCategoriesDlg::OnRename() {
         return;
     }
     RemoveRow(row);
-    InsertName(name);
+    if (other.isEmpty())
+        InsertName(name);
     ClearEdit();
     ClearSelection();
 }

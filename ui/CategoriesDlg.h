@@ -1,7 +1,8 @@
 #pragma once
 // CCategoriesDlg: adds, renames and removes the categories of the open car. Every change
 // reaches the car store at once. A rename moves every record of the old name to the new
-// one, also when the two differ only in letter case. Opened modally by the main dialog's
+// one, also when the two differ only in letter case; the name of another category merges the
+// two after a question. Opened modally by the main dialog's
 // and the input dialog's "Edit Categories..."; borrows the car store.
 
 #include "ui/NameListDlg.h"

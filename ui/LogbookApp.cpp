@@ -60,10 +60,10 @@ CMainDlg& CLogbookApp::Start() {
 }
 
 void CLogbookApp::Finish() {
-    // Like the options, the place of the window is not worth a message at the very end.
-    if (m_mainDlg)
-        (void)CWindowPlacement::Save(*m_mainDlg);
-    m_options.SaveOptions();
+    // Options, currencies and the place of the window in one write; not worth a message at
+    // the very end.
+    (void)m_options.SaveOptions(m_mainDlg ? CWindowPlacement::SettingValues(*m_mainDlg)
+                                          : std::vector<SettingValue>());
     m_mainDlg.reset();
 }
 
@@ -86,8 +86,8 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
     case CProgramData::Status::Open:
         break;
     case CProgramData::Status::NoDataFolder:
-        problem =
-            CText::tr("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(data.DataDirectory()));
+        problem = CText::tr("The data folder %1 cannot be created.")
+                      .arg(QDir::toNativeSeparators(data.DataDirectory()));
         break;
     case CProgramData::Status::InUse:
         // Only a running copy is "already running"; anything else has a reason of its own.
@@ -98,7 +98,8 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
                       .arg(QDir::toNativeSeparators(data.DataDirectory()), data.LockError());
         break;
     case CProgramData::Status::NoCars: // only when reading, which the program never does alone
-        problem = CText::tr("There is no car data in %1.").arg(QDir::toNativeSeparators(data.DataDirectory()));
+        problem =
+            CText::tr("There is no car data in %1.").arg(QDir::toNativeSeparators(data.DataDirectory()));
         break;
     case CProgramData::Status::StoreFailed:
         problem = CText::tr("The car data cannot be opened:\n%1").arg(data.StoreError());
@@ -116,7 +117,8 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
         // The store closes the car, writing its category placeholders, before the
         // application object goes.
         if (!data.Store().CloseCar()) {
-            const QString text = CText::tr("The categories of the car cannot be kept:\n%1").arg(data.Store().LastError());
+            const QString text =
+                CText::tr("The categories of the car cannot be kept:\n%1").arg(data.Store().LastError());
             std::fprintf(stderr, "%s\n", qPrintable(text));
             prompt.Ask(text, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
             return 1;

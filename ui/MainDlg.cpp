@@ -12,8 +12,8 @@
 #include "ui/AboutDlg.h"
 #include "ui/BackupCommands.h"
 #include "ui/CarsDlg.h"
-#include "ui/CategoryChoice.h"
 #include "ui/CategoriesDlg.h"
+#include "ui/CategoryChoice.h"
 #include "ui/Clipboard.h"
 #include "ui/CurrenciesDlg.h"
 #include "ui/DropDownLabel.h"
@@ -26,6 +26,7 @@
 #include "ui/SettingsDlg.h"
 #include "ui/TopBar.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -83,10 +85,11 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_carMenu = new QMenu(this);
     m_carLabel = AddLabel(layout.carLabel, kCarLabel, CText::tr("Select Car"), m_carMenu);
     m_categoryMenu = new QMenu(this);
-    m_categoryLabel = AddLabel(layout.categoryLabel, kCategoryLabel, CText::tr("Show Category"), m_categoryMenu);
-    m_categories = std::make_unique<CCategoryChoice>(m_categoryLabel, m_categoryMenu, m_store, m_options,
-                                                     CCategoryChoice::Commands{kAllCategories, kFirstCategory,
-                                                                               kLastCategory, true});
+    m_categoryLabel =
+        AddLabel(layout.categoryLabel, kCategoryLabel, CText::tr("Show Category"), m_categoryMenu);
+    m_categories = std::make_unique<CCategoryChoice>(
+        m_categoryLabel, m_categoryMenu, m_store, m_options,
+        CCategoryChoice::Commands{kAllCategories, kFirstCategory, kLastCategory, true});
     m_spanMenu = CMenuTable::LoadPopup(CMenuTable::kTimeSpans, this);
     m_spanLabel = AddLabel(layout.spanLabel, kSpanLabel, CText::tr("Show Time Span"), m_spanMenu);
     m_spanLabel->SetLeftAligned(false);
@@ -110,6 +113,7 @@ CMainDlg::CMainDlg(CCarStore& store, COptions& options, QWidget* parent)
     RebuildCategories();
     Refresh();
     ApplyLayout();
+    m_keptSettings = CurrentSettings();
 }
 
 void CMainDlg::StartDailySnapshot() {
@@ -148,6 +152,8 @@ void CMainDlg::showEvent(QShowEvent* event) {
     CCommandDlg::showEvent(event);
     if (!m_startChecksDone) {
         m_startChecksDone = true;
+        // What was read at start, in its place: only a change is written before the end.
+        m_keptSettings = CurrentSettings();
         // After the window is on screen, so the reminders appear over it.
         QTimer::singleShot(0, this, &CMainDlg::RunStartChecks);
     }
@@ -160,9 +166,12 @@ CCarStore::ShowDueReminder CMainDlg::DueReminderShower() {
 
 void CMainDlg::RunStartChecks() {
     if (m_store.CheckDueRemindersAllCars(DueReminderShower())) {
+        // An entry logged from a due reminder may lie outside the span shown so far, as after "New".
         RebuildCategories();
+        SpanToAllEntries();
         Refresh();
     }
+    KeepSettings();
     // "Start with input" comes after the due reminders, as the posted "New" did.
     if (m_options.startwithinput)
         QTimer::singleShot(0, this, [this] { OnCommand(kNew); });
@@ -174,6 +183,29 @@ int CMainDlg::ShowDueReminder(int position) {
         return kCancel;
     CReminderDueDlg due(*reminder, m_store, m_options);
     return due.exec();
+}
+
+std::vector<SettingValue> CMainDlg::CurrentSettings() const {
+    std::vector<SettingValue> values = m_options.SettingValues();
+    const std::vector<SettingValue> window = CWindowPlacement::SettingValues(*this);
+    values.insert(values.end(), window.begin(), window.end());
+    return values;
+}
+
+void CMainDlg::KeepSettings() {
+    std::vector<SettingValue> values = CurrentSettings();
+    if (values == m_keptSettings)
+        return;
+    if (WriteSettings(values)) {
+        m_keptSettings = std::move(values);
+        return;
+    }
+    if (!m_settingsWarned) {
+        m_settingsWarned = true;
+        CMessagePrompt::Show(this,
+                             CText::tr("The options could not be saved; they apply until the program ends."),
+                             CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
+    }
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
@@ -189,7 +221,7 @@ void CMainDlg::changeEvent(QEvent* event) {
     CCommandDlg::changeEvent(event);
     if ((event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) &&
         isMinimized())
-        m_options.SaveOptions();
+        m_options.SaveOptions(CWindowPlacement::SettingValues(*this));
 }
 
 void CMainDlg::ApplyLayout() {
@@ -337,7 +369,8 @@ void CMainDlg::ExportLog() {
     }
     // The user must not believe a backup exists that was never written.
     if (!written)
-        CMessagePrompt::Show(this, CText::tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        CMessagePrompt::Show(this, CText::tr("Error writing file"), CPrompt::Buttons::Ok,
+                             CPrompt::Icon::Error);
 }
 
 void CMainDlg::ShowCarsAfresh() {
@@ -365,6 +398,7 @@ void CMainDlg::EnterEntry(bool credit) {
 }
 
 void CMainDlg::OnCommand(int command) {
+    const auto keep = qScopeGuard([this] { KeepSettings(); });
     switch (command) {
     case kNew:
     case kEnterCredit:

@@ -7,6 +7,7 @@
 #include "calc/Date.h"
 #include "calc/Statistics.h"
 #include "core/CarStore.h"
+#include "core/SettingsStore.h"
 #include "ui/CommandDlg.h"
 
 #include <QRect>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 class CBackupCommands;
 class CCategoryChoice;
@@ -130,6 +132,10 @@ private:
     // "New" and "Enter Credit...": the input dialog, then the views again on OK.
     void EnterEntry(bool credit);
     int ShowDueReminder(int position);
+    // After a command and its dialogs: the options, currencies and window place in the
+    // settings file at once when any of them changed, so a kill or a logout loses none.
+    void KeepSettings();
+    std::vector<SettingValue> CurrentSettings() const;
 
     CCarStore& m_store;
     COptions& m_options;
@@ -139,7 +145,9 @@ private:
     bool m_allEntries = true;
     bool m_startChecksDone = false;
     CCarStore::ShowDueReminder m_showDueReminder;
-    CBackupCommands* m_backup = nullptr; // a child QObject
+    CBackupCommands* m_backup = nullptr;      // a child QObject
+    std::vector<SettingValue> m_keptSettings; // what the settings file holds by KeepSettings
+    bool m_settingsWarned = false;            // a settings file that cannot be written is told once
 
     CMenuListCtrl* m_list = nullptr;
     QLabel* m_noData = nullptr;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -140,65 +141,62 @@ int CSettingsDlg::Ask(CScaleDlg& question) {
     return m_askScale ? m_askScale(question) : question.exec();
 }
 
-bool CSettingsDlg::AskAndScale(const QString& oldUnit, const QString& newUnit, bool propose,
-                               ScaleField field) {
+bool CSettingsDlg::AskScaleFactor(const QString& oldUnit, const QString& newUnit, bool propose,
+                                  ScaleField field, std::vector<ScaleStep>& scales) {
     CScaleDlg question(this);
     question.SetUnitTexts(oldUnit, newUnit);
     if (propose)
         question.ProposeFactor(m_options.impgal != 0);
     if (Ask(question) != CScaleDlg::kScale)
         return true;
-    bool scaled = false;
-    {
-        // Every entry is rewritten: on a long log this takes a moment.
-        CWaitCursor wait;
-        scaled = ApplyScaleFactor(m_store, field, question.FactorText());
-    }
-    if (!scaled) {
-        const QString reason = m_store.RecordStore().LastError();
+    const ScaleFactor factor = ParseScaleFactor(question.FactorText());
+    if (!factor.valid) {
         CMessagePrompt::Show(this,
-                             CText::tr("The records could not be scaled, so none of them was changed.\n%1")
-                                 .arg(reason.isEmpty() ? CText::tr("The car data could not be written.") : reason),
+                             CText::tr("The factor %1 cannot scale the records.").arg(question.FactorText()),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        return false;
     }
-    return scaled;
-}
-
-void CSettingsDlg::TellNotSaved() {
-    CMessagePrompt::Show(this, CText::tr("The settings of the car could not be saved.\n%1").arg(m_store.LastError()),
-                         CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+    scales.push_back({field, factor.value, factor.digits});
+    return true;
 }
 
 void CSettingsDlg::accept() {
-    // A failed rescale keeps the dialog open with everything the user chose, and stores no
-    // unit that the entries are not in.
-    const QString currency = m_currency->text();
-    if (currency.compare(m_store.Currency(), Qt::CaseInsensitive) != 0 && m_store.HasCostEntries() &&
-        !AskAndScale(m_store.Currency(), currency, false, ScaleField::Costs))
-        return;
-    // Written only when it changed: an unchanged text must not stop a rescale of the units on a
-    // disk that cannot take the header.
-    if (currency != m_store.Currency() && !m_store.SetCurrency(currency)) {
-        TellNotSaved();
-        return;
-    }
-
+    // Every question is answered before anything is written; then the rescales and the new
+    // settings land together or not at all. A failure keeps the dialog open with everything
+    // the user chose, and a second OK asks again about values that were never scaled.
+    CarSettings settings;
+    settings.currency = m_currency->text();
+    std::tie(settings.km, settings.litres) = IndexToUnits(m_units->currentIndex());
+    settings.consumption = m_calculate->currentIndex() != 0;
+    std::tie(settings.displayKm, settings.displayLitres) = IndexToUnits(m_displayUnits->currentIndex());
     bool oldKm = false, oldLitres = false;
     m_store.GetUnits(&oldKm, &oldLitres, nullptr);
-    const auto [km, litres] = IndexToUnits(m_units->currentIndex());
-    const bool consumption = m_calculate->currentIndex() != 0;
-    if (oldKm != km && m_store.HasEntries() &&
-        !AskAndScale(DistanceText(oldKm), DistanceText(km), true, ScaleField::Odometers))
+
+    std::vector<ScaleStep> scales;
+    if (settings.currency.compare(m_store.Currency(), Qt::CaseInsensitive) != 0 && m_store.HasCostEntries() &&
+        !AskScaleFactor(m_store.Currency(), settings.currency, false, ScaleField::Costs, scales))
         return;
-    if (oldLitres != litres && m_store.HasFuelEntries() &&
-        !AskAndScale(VolumeText(oldLitres), VolumeText(litres), true, ScaleField::Fuel))
+    if (oldKm != settings.km && m_store.HasEntries() &&
+        !AskScaleFactor(DistanceText(oldKm), DistanceText(settings.km), true, ScaleField::Odometers, scales))
+        return;
+    if (oldLitres != settings.litres && m_store.HasFuelEntries() &&
+        !AskScaleFactor(VolumeText(oldLitres), VolumeText(settings.litres), true, ScaleField::Fuel, scales))
         return;
 
-    const auto [displayKm, displayLitres] = IndexToUnits(m_displayUnits->currentIndex());
-    // Each setter writes the header and answers whether it could; the dialog stays open.
-    if (!m_store.SetUnits(&km, &litres, &consumption) ||
-        !m_store.SetDisplayUnits(&displayKm, &displayLitres)) {
-        TellNotSaved();
+    bool changed = false;
+    {
+        // A rescale rewrites every entry: on a long log this takes a moment.
+        CWaitCursor wait;
+        changed = m_store.ChangeSettings(scales, settings);
+    }
+    if (!changed) {
+        const QString reason = m_store.LastError();
+        CMessagePrompt::Show(
+            this,
+            CText::tr("The settings could not be saved, so nothing was changed: no record was "
+                      "scaled and the car keeps its units and currency.\n%1")
+                .arg(reason.isEmpty() ? CText::tr("The car data could not be written.") : reason),
+            CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }
 
@@ -206,7 +204,8 @@ void CSettingsDlg::accept() {
     m_options.startwithinput = m_startWithInput->isChecked() ? 1 : 0;
     m_options.usebigbuttonform = m_bigButtonForm->isChecked() ? 1 : 0;
     if (!m_options.SaveOptions())
-        CMessagePrompt::Show(this, CText::tr("The options could not be saved; they apply until the program ends."),
+        CMessagePrompt::Show(this,
+                             CText::tr("The options could not be saved; they apply until the program ends."),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     done(kOk);
 }

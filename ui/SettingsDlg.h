@@ -6,11 +6,13 @@
 // nothing; OK stores everything, the options in the settings file too.
 
 #include "calc/UnitScaling.h"
+#include "core/CarStore.h"
 #include "ui/PlainDialog.h"
 
 #include <QStringList>
 #include <functional>
 #include <utility>
+#include <vector>
 
 class CCarStore;
 class COptions;
@@ -51,13 +53,12 @@ public slots:
     void accept() override;
 
 private:
-    // The car store refused a setting: the user hears its reason.
-    void TellNotSaved();
     void UnitsChanged(int index);
     void FillCalculateList(bool km, bool litres);
-    // One scale question and, on "Scale", the rescale; false when the rescale failed (the
-    // user has been told and nothing changed).
-    bool AskAndScale(const QString& oldUnit, const QString& newUnit, bool propose, ScaleField field);
+    // One scale question; on "Scale" its factor joins the rescales that OK makes. False (the
+    // user has been told) when the factor cannot scale.
+    bool AskScaleFactor(const QString& oldUnit, const QString& newUnit, bool propose, ScaleField field,
+                        std::vector<ScaleStep>& scales);
     int Ask(CScaleDlg& question);
 
     CCarStore& m_store;

@@ -64,14 +64,16 @@ CWindowPlacement::Saved CWindowPlacement::Read() {
     return saved;
 }
 
+std::vector<SettingValue> CWindowPlacement::ValuesOf(const Saved& saved) {
+    return {{Section(), kX, saved.geometry.x()},
+            {Section(), kY, saved.geometry.y()},
+            {Section(), kWidth, saved.geometry.width()},
+            {Section(), kHeight, saved.geometry.height()},
+            {Section(), kMaximized, saved.maximized ? 1 : 0}};
+}
+
 bool CWindowPlacement::Write(const Saved& saved) {
-    // Every value even after a failed one, as the options are written.
-    bool written = WriteSettingInt(Section(), kX, saved.geometry.x());
-    written = WriteSettingInt(Section(), kY, saved.geometry.y()) && written;
-    written = WriteSettingInt(Section(), kWidth, saved.geometry.width()) && written;
-    written = WriteSettingInt(Section(), kHeight, saved.geometry.height()) && written;
-    written = WriteSettingInt(Section(), kMaximized, saved.maximized ? 1 : 0) && written;
-    return written;
+    return WriteSettings(ValuesOf(saved));
 }
 
 void CWindowPlacement::Restore(QWidget& window, const QSize& standard) {
@@ -92,12 +94,22 @@ void CWindowPlacement::Restore(QWidget& window, const QSize& standard) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
-bool CWindowPlacement::Save(const QWidget& window) {
+CWindowPlacement::Saved CWindowPlacement::Of(const QWidget& window) {
     Saved saved;
     const bool normal =
         !(window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     saved.geometry = normal ? window.geometry() : window.normalGeometry();
     saved.maximized = (window.windowState() & Qt::WindowMaximized) != 0;
+    return saved;
+}
+
+std::vector<SettingValue> CWindowPlacement::SettingValues(const QWidget& window) {
+    const Saved saved = Of(window);
+    return saved.geometry.isValid() ? ValuesOf(saved) : std::vector<SettingValue>();
+}
+
+bool CWindowPlacement::Save(const QWidget& window) {
+    const Saved saved = Of(window);
     if (!saved.geometry.isValid())
         return false;
     return Write(saved);

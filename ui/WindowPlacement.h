@@ -1,12 +1,15 @@
 #pragma once
 // CWindowPlacement: the main window opens where the user left it. Its normal size and
 // position (and whether it was maximised) are kept in the section "Window" of the settings
-// store at shutdown and read at start. What is read back is checked against the screens of
-// this start, since monitors come and go between runs: a window whose title bar would lie off
-// every screen opens centred, and a size below the window's minimum is not used.
+// store with the options (after a dialog and at shutdown) and read at start. What is read
+// back is checked against the screens of this start, since monitors come and go between runs: a window whose
+// title bar would lie off every screen opens centred, and a size below the window's minimum is not used.
+
+#include "core/SettingsStore.h"
 
 #include <QList>
 #include <QRect>
+#include <vector>
 
 class QWidget;
 
@@ -37,6 +40,9 @@ public:
     static void Restore(QWidget& window, const QSize& standard);
     // The window's normal geometry (also while maximised or minimised), written.
     static bool Save(const QWidget& window);
+    // The values Save writes, for a write together with the options; none while the window
+    // has no geometry.
+    static std::vector<SettingValue> SettingValues(const QWidget& window);
 
 private:
     // How much of the window's top edge (title bar and the top of the inside) must be on a
@@ -45,4 +51,6 @@ private:
     static constexpr int kGripHeight = 16;
 
     static bool CanBeGrabbed(const QRect& window, const QList<QRect>& screens);
+    static Saved Of(const QWidget& window);
+    static std::vector<SettingValue> ValuesOf(const Saved& saved);
 };

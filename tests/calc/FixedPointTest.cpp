@@ -81,6 +81,56 @@ TEST(MultiplyFixedTest, RoundingCarryStaysInTheLowWord) {
     EXPECT_EQ(MultiplyFixed(655355, 131073, 2), 429496730u);
 }
 
+TEST(DivideFixedWideTest, AgreesWithinThirtyTwoBitsAndGoesOnBeyond) {
+    const DivideCase cases[] = {
+        {40000, 1, 5000, 1, 2, 800}, {1449, 2, 1, 0, 0, 15}, {4990, 2, 2500, 1, 3, 200},
+        {2, 0, 3, 0, 2, 67},         {5, 1, 0, 0, 0, 0},     {4294967295u, 2, 4294967295u, 2, 2, 100},
+    };
+    for (const DivideCase& c : cases) {
+        EXPECT_EQ(DivideFixedWide(c.value, c.valueDecimals, c.divisor, c.divisorDecimals, c.resultDecimals),
+                  DivideFixed(c.value, c.valueDecimals, c.divisor, c.divisorDecimals, c.resultDecimals))
+            << c.value << "/" << c.divisor;
+    }
+    const struct {
+        uint64_t value;
+        int valueDecimals;
+        uint64_t divisor;
+        int divisorDecimals;
+        int resultDecimals;
+        uint64_t expected;
+    } wide[] = {
+        // 60,000,000.00 over 500.0 km: 120,000.000 a km.
+        {6000000000ull, 2, 5000, 1, 3, 120000000ull},
+        // 60,000,000.00 * 30 over 14 days: 128,571,428.57 a month.
+        {180000000000ull, 2, 14, 0, 2, 12857142857ull},
+        // The padding of a huge quotient stops at the largest value.
+        {UINT64_MAX / 2, 0, 1, 0, 2, UINT64_MAX},
+        {4294967296ull, 0, 4294967296ull, 0, 0, 1},
+    };
+    for (const auto& c : wide)
+        EXPECT_EQ(DivideFixedWide(c.value, c.valueDecimals, c.divisor, c.divisorDecimals, c.resultDecimals),
+                  c.expected)
+            << c.value << "/" << c.divisor;
+}
+
+TEST(MultiplyFixedWideTest, KeepsTheWholeProduct) {
+    EXPECT_EQ(MultiplyFixedWide(1449, 1, 2), 15u);
+    EXPECT_EQ(MultiplyFixedWide(40500, 1249, 4), 5059u);
+    EXPECT_EQ(MultiplyFixedWide(0xFFFFFFFFu, 0xFFFFFFFFu, 0), 0xFFFFFFFE00000001ull);
+    // Where MultiplyFixed keeps the rounding carry in the low word, the whole product carries.
+    EXPECT_EQ(MultiplyFixedWide(655355, 131073, 1), 0x200000000ull);
+    EXPECT_EQ(MultiplyFixedWide(655355, 131073, 2), 858993459ull);
+}
+
+TEST(FormatFixedTest, SumsBeyondThirtyTwoBits) {
+    ScopedLocale english(QStringLiteral("en_US"));
+    EXPECT_EQ(FormatFixed(4294967296ull, 2, 0), "42,949,673");
+    EXPECT_EQ(FormatFixed(6000000000ull, 2, -1), "60,000,000.00");
+    EXPECT_EQ(FormatFixed(UINT64_MAX, 0, -1), "18,446,744,073,709,551,615");
+    EXPECT_EQ(FormatFixed(UINT64_MAX, 2, 1), "184,467,440,737,095,516.2");
+    EXPECT_EQ(FormatNegativeFixed(6000000000ull, 2, 2), "-60,000,000.00");
+}
+
 struct FormatCase {
     uint32_t value;
     int decimals;

@@ -90,11 +90,11 @@ TEST_F(StatisticsTest, WorkedExampleRows) {
         {"Est Next Refuel", "11,699"},       {"Date Range", "1/1/2024 - 2/1/2024"},
     };
     EXPECT_EQ(Flatten(rows), expected);
-    EXPECT_EQ(stats.totalDistance(), 11000u);
-    EXPECT_EQ(stats.consumptionDistance(), 11000u);
+    EXPECT_EQ(stats.totalDistance(), 11000);
+    EXPECT_EQ(stats.consumptionDistance(), 11000);
     EXPECT_EQ(stats.totalFuel(), 85000u);
     EXPECT_EQ(stats.currentFuel(), 45000u);
-    EXPECT_EQ(stats.currentDistance(), 6000u);
+    EXPECT_EQ(stats.currentDistance(), 6000);
     EXPECT_EQ(stats.largestRefuel(), 45000u);
     EXPECT_EQ(stats.days(), 31);
     EXPECT_EQ(stats.DrivingRange(), 5985u);
@@ -152,7 +152,8 @@ TEST_F(StatisticsTest, RefuelMarks) {
     struct Case {
         const char* name;
         TestCar::Mark middle;
-        uint32_t currentFuel, currentDistance, consumptionDistance;
+        uint64_t currentFuel;
+        int64_t currentDistance, consumptionDistance;
         const char* current;
         uint32_t entryAtEnd, entryAtMiddle;
     };
@@ -260,12 +261,12 @@ TEST_F(StatisticsTest, SpanRestrictsCountingButNotTheOdometers) {
     WorkedExample();
     // Only the last refuel is in the span; its distance still runs from the refuel before.
     const auto rows = stats.SummaryRows(D(2024, 1, 20), D(2024, 2, 10), QString());
-    EXPECT_EQ(stats.totalDistance(), 6000u);
+    EXPECT_EQ(stats.totalDistance(), 6000);
     EXPECT_EQ(stats.totalFuel(), 45000u);
     EXPECT_EQ(ValueOf(rows, "Avg Consumption"), "7.50 l/100km");
     // A span ending before the last refuel stops the reading there.
     stats.Compute(D(2024, 1, 1), D(2024, 1, 20), QString());
-    EXPECT_EQ(stats.totalDistance(), 5000u);
+    EXPECT_EQ(stats.totalDistance(), 5000);
     EXPECT_EQ(stats.lastRefuelOdometer(), 105000u);
     EXPECT_EQ(stats.lastRefuelDate(), D(2024, 1, 15));
 }
@@ -280,20 +281,20 @@ TEST_F(StatisticsTest, CategoryWalkReadsTheEntryAfterTheFirst) {
 
     stats.Compute(D(2024, 1, 1), D(2024, 1, 20), QStringLiteral("A"));
     // 11100.0 - 10500.0: the B refuel moved the previous and base odometers.
-    EXPECT_EQ(stats.totalDistance(), 6000u);
-    EXPECT_EQ(stats.currentDistance(), 6000u);
+    EXPECT_EQ(stats.totalDistance(), 6000);
+    EXPECT_EQ(stats.currentDistance(), 6000);
     EXPECT_EQ(stats.totalFuel(), 45000u);
 
     stats.Compute(D(2024, 1, 1), D(2024, 1, 31), QStringLiteral("A"));
     // 12000.0 - 11100.0 for the last one; the B refuel at 11500.0 was never read.
-    EXPECT_EQ(stats.currentDistance(), 9000u);
-    EXPECT_EQ(stats.totalDistance(), 15000u);
+    EXPECT_EQ(stats.currentDistance(), 9000);
+    EXPECT_EQ(stats.totalDistance(), 15000);
     EXPECT_EQ(stats.totalFuel(), 81000u);
 
     // All categories: every interval runs from the refuel before.
     stats.Compute(D(2024, 1, 1), D(2024, 1, 31), QString());
-    EXPECT_EQ(stats.currentDistance(), 5000u);
-    EXPECT_EQ(stats.totalDistance(), 20000u);
+    EXPECT_EQ(stats.currentDistance(), 5000);
+    EXPECT_EQ(stats.totalDistance(), 20000);
 }
 
 TEST_F(StatisticsTest, CategoryOfTheFirstEntryDecidesItsCost) {
@@ -301,7 +302,7 @@ TEST_F(StatisticsTest, CategoryOfTheFirstEntryDecidesItsCost) {
     car.Add(D(2024, 1, 10), 105000, 40000, 2000, TestCar::kFull, "B");
     struct Case {
         const char* category;
-        uint32_t totalCost;
+        uint64_t totalCost;
         bool counted;
     };
     const Case cases[] = {{"A", 1000, false}, {"b", 2000, true}, {"", 3000, true}, {"C", 0, false}};
@@ -318,7 +319,7 @@ TEST_F(StatisticsTest, RecurringCostsInTheSpan) {
     struct Case {
         CDate start, end;
         const char* category;
-        uint32_t totalCost;
+        uint64_t totalCost;
     };
     const Case cases[] = {
         {D(2006, 1, 1), D(2006, 12, 31), "", 46000},
@@ -354,14 +355,142 @@ TEST_F(StatisticsTest, LargeFiguresDoNotWrap) {
     EXPECT_EQ(ValueOf(rows, "Monthly Cost"), "EUR 1,232,877");
 }
 
-TEST_F(StatisticsTest, LargeTotalCostUsesTenthsOfTheMonth) {
-    // From 100,000.00 on, the monthly cost is total * 3 / (days / 10): 360,000.00 / 11,
-    // where 120,000.00 * 30 / 115 would give 31,304.
+TEST_F(StatisticsTest, LargeTotalCostIsSpreadOverTheWholeDays) {
+    // 120,000.00 * 30 / 115 days: the whole product fits 64 bits, so no tenths of a month
+    // (which gave 32,727 here) and a span below ten days still has a monthly cost.
     car.Add(D(2024, 1, 1), 100000, 0, 12000000);
     car.Add(D(2024, 4, 25), 110000, 40000, 0);
     const auto rows = AllEntries();
     EXPECT_EQ(stats.days(), 115);
-    EXPECT_EQ(ValueOf(rows, "Monthly Cost"), "EUR 32,727");
+    EXPECT_EQ(ValueOf(rows, "Monthly Cost"), "EUR 31,304");
+    const auto week = stats.SummaryRows(D(2024, 4, 20), D(2024, 4, 25), QString());
+    EXPECT_EQ(ValueOf(week, "Monthly Cost"), "<absent>") << "no cost in that span";
+    car.Add(D(2024, 4, 24), 109000, 0, 12000000, TestCar::kFull, "Maintenance");
+    EXPECT_EQ(ValueOf(stats.SummaryRows(D(2024, 4, 20), D(2024, 4, 25), QString()), "Monthly Cost"),
+              "EUR 720,000");
+}
+
+TEST(StatisticsSums, SixtyFourBitsAndDistancesThatGoBackwards) {
+    // Every figure of the summary over logs whose sums pass 32 bits or whose odometer readings
+    // go backwards. A figure made from a backwards distance keeps its row with no value ("").
+    struct Entry {
+        CDate date;
+        uint32_t odometer, fuel, cost;
+        const char* category;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+        uint32_t recurringAmount; // a monthly recurring cost through 2024, 0 for none
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"a cost with odometer 0 after the refuels",
+         {{D(2024, 1, 1), 100000, 0, 0, "Fuel"},
+          {D(2024, 1, 15), 105000, 40000, 0, "Fuel"},
+          {D(2024, 2, 1), 0, 0, 2000, "Maintenance"}},
+         0,
+         {{"Cur Consumption", "8.00 l/100km"},
+          {"Avg Consumption", "8.00 l/100km"},
+          {"Total Cost", "EUR 20"},
+          {"Monthly Cost", "EUR 19"},
+          {"Cost per km", ""},
+          {"Total mileage", ""},
+          {"Mileage per month", ""},
+          {"Mileage per year", ""},
+          {"Driving Range", "500 km"},
+          {"Last Refuel Date", "1/15/2024"},
+          {"Last Refuel Odometer", "10,500"},
+          {"Est Next Refuel", "11,000"},
+          {"Date Range", "1/1/2024 - 2/1/2024"}}},
+        {"a zero odometer between two readings is undone by the next one",
+         {{D(2024, 1, 1), 100000, 0, 0, "Fuel"},
+          {D(2024, 1, 10), 0, 0, 2000, "Maintenance"},
+          {D(2024, 1, 31), 110000, 40000, 0, "Fuel"}},
+         0,
+         {{"Cur Consumption", "4.00 l/100km"},
+          {"Avg Consumption", "4.00 l/100km"},
+          {"Total Cost", "EUR 20"},
+          {"Monthly Cost", "EUR 20"},
+          {"Cost per km", "EUR 0.020"},
+          {"Total mileage", "1,000 km"},
+          {"Mileage per month", "1,000 km"},
+          {"Mileage per year", "12,167 km"},
+          {"Driving Range", "1,000 km"},
+          {"Last Refuel Date", "1/31/2024"},
+          {"Last Refuel Odometer", "11,000"},
+          {"Est Next Refuel", "12,000"},
+          {"Date Range", "1/1/2024 - 1/31/2024"}}},
+        {"a refuel below the one before",
+         {{D(2024, 1, 1), 100000, 0, 0, "Fuel"},
+          {D(2024, 1, 15), 105000, 40000, 0, "Fuel"},
+          {D(2024, 1, 31), 102000, 30000, 0, "Fuel"}},
+         0,
+         {{"Cur Consumption", ""},
+          {"Avg Consumption", "35.00 l/100km"},
+          {"Total mileage", "200 km"},
+          {"Mileage per month", "200 km"},
+          {"Mileage per year", "2,433 km"},
+          {"Driving Range", ""},
+          {"Last Refuel Date", "1/31/2024"},
+          {"Last Refuel Odometer", "10,200"},
+          {"Est Next Refuel", ""},
+          {"Date Range", "1/1/2024 - 1/31/2024"}}},
+        {"costs past 2^32 cents",
+         {{D(2024, 1, 1), 100000, 0, 3000000000u, "Fuel"},
+          {D(2024, 1, 15), 105000, 40000, 3000000000u, "Fuel"}},
+         0,
+         {{"Cur Consumption", "8.00 l/100km"},
+          {"Avg Consumption", "8.00 l/100km"},
+          {"Total Cost", "EUR 60,000,000"},
+          {"Monthly Cost", "EUR 128,571,429"},
+          {"Cost per km", "EUR 120,000.000"},
+          {"Total mileage", "500 km"},
+          {"Mileage per month", "1,071 km"},
+          {"Mileage per year", "13,036 km"},
+          {"Driving Range", "500 km"},
+          {"Last Refuel Date", "1/15/2024"},
+          {"Last Refuel Odometer", "10,500"},
+          {"Est Next Refuel", "11,000"},
+          {"Date Range", "1/1/2024 - 1/15/2024"}}},
+        {"recurring costs past 2^32 cents",
+         {{D(2024, 1, 1), 100000, 0, 0, "Fuel"}, {D(2024, 12, 31), 200000, 40000, 0, "Fuel"}},
+         4000000000u,
+         {{"Cur Consumption", "0.40 l/100km"},
+          {"Avg Consumption", "0.40 l/100km"},
+          {"Total Cost", "EUR 480,000,000"},
+          {"Monthly Cost", "EUR 39,452,055"},
+          {"Cost per km", "EUR 48,000.000"},
+          {"Total mileage", "10,000 km"},
+          {"Mileage per month", "822 km"},
+          {"Mileage per year", "10,000 km"},
+          {"Driving Range", "10,000 km"},
+          {"Last Refuel Date", "12/31/2024"},
+          {"Last Refuel Odometer", "20,000"},
+          {"Est Next Refuel", "30,000"},
+          {"Date Range", "1/1/2024 - 12/31/2024"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCar fresh;
+        for (const Entry& e : c.entries)
+            fresh.Add(e.date, e.odometer, e.fuel, e.cost, TestCar::kFull, e.category);
+        if (c.recurringAmount != 0)
+            fresh.AddRecurring(D(2024, 1, 1), D(2024, 12, 31), 1, c.recurringAmount, "Insurance");
+        CStatistics s(fresh.store.get());
+        const auto rows =
+            s.SummaryRows(fresh.store->FirstEntryDate(), fresh.store->LastEntryDate(), QString());
+        EXPECT_EQ(Flatten(rows), c.expected);
+    }
+}
+
+TEST_F(StatisticsTest, EntryConsumptionOfAnIntervalThatGoesBackwards) {
+    car.Add(D(2024, 1, 1), 100000, 30000);
+    const CeOid backwards = car.Add(D(2024, 1, 10), 90000, 20000);
+    QString text = QStringLiteral("stale");
+    EXPECT_EQ(stats.EntryConsumption(backwards, false, &text), 0u);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(stats.EntryConsumption(backwards, true, &text), 0u);
 }
 
 TEST_F(StatisticsTest, HugeConsumptionShowsTheUnitAlone) {

@@ -26,10 +26,24 @@ const CarOperation kOperations[] = {
     {"scale odometers", [](FaultyCar& car) { return car.store->Scale(ScaleField::Odometers, 1609, 3); }},
     {"scale costs", [](FaultyCar& car) { return car.store->Scale(ScaleField::Costs, 5, 1); }},
     {"scale fuel", [](FaultyCar& car) { return car.store->Scale(ScaleField::Fuel, 2, 0); }},
+    {"rescale and change the units and currency",
+     [](FaultyCar& car) {
+         CarSettings settings;
+         settings.currency = "CHF";
+         settings.km = settings.displayKm = false;
+         settings.litres = settings.displayLitres = false;
+         return car.store->ChangeSettings(
+             {{ScaleField::Costs, 5, 1}, {ScaleField::Odometers, 62137, 5}, {ScaleField::Fuel, 2642, 4}},
+             settings);
+     }},
     {"rename a category in the entries",
      [](FaultyCar& car) { return car.store->RenameCategoryInEntries("fuel", "Petrol"); }},
     {"rename a category", [](FaultyCar& car) { return car.store->RenameCategory("fuel", "Petrol"); }},
     {"rename an unused category", [](FaultyCar& car) { return car.store->RenameCategory("Tolls", "Road"); }},
+    {"merge a category into another",
+     [](FaultyCar& car) { return car.store->RenameCategory("maintenance", "fuel"); }},
+    {"merge an unused category into another",
+     [](FaultyCar& car) { return car.store->RenameCategory("Tolls", "FUEL"); }},
     {"remove a category", [](FaultyCar& car) { return car.store->RemoveCategory("Fuel"); }},
     {"remove an unused category", [](FaultyCar& car) { return car.store->RemoveCategory("Tolls"); }},
     {"add a recurring cost",

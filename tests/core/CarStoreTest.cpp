@@ -9,7 +9,6 @@
 namespace {
 class CarStoreTest : public ::testing::Test, public TempStore {
 protected:
-
     CLogEntry Add(CDate date, uint32_t odometer, uint32_t fuel = 0, uint32_t cost = 0,
                   const QString& category = "Fuel", const QString& note = QString()) {
         CLogEntry e = MakeEntry(date, odometer, fuel, cost, category, note);
@@ -254,6 +253,72 @@ TEST_F(CarStoreTest, RenameCategoryInEntriesTouchesPlaceholdersToo) {
     EXPECT_TRUE(store->CloseCar());
     EXPECT_TRUE(store->OpenCar("Golf"));
     EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance", "Road", "Wheels"}));
+}
+
+TEST_F(CarStoreTest, RenamingToAnotherCategoryMergesTheTwo) {
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    Add(D(2006, 3, 1), 100, 0, 0, "Tyres");
+    Add(D(2006, 3, 2), 200, 0, 0, "tyres");
+    Add(D(2006, 3, 3), 300, 0, 0, "Wheels");
+    store->AddCategory("Tolls");
+    store->AddCategory("Road");
+    EXPECT_TRUE(store->CloseCar()); // placeholders for Maintenance, Tolls and Road
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    const struct {
+        const char* from;
+        const char* to;
+        QStringList categories;
+    } steps[] = {
+        // Every entry takes the spelling of the category it joins.
+        {"TYRES", "wheels", {"Fuel", "Maintenance", "Road", "Tolls", "Wheels"}},
+        // A category without entries: its placeholder goes, the other keeps its own.
+        {"Tolls", "ROAD", {"Fuel", "Maintenance", "Road", "Wheels"}},
+        // The other way round: a category with entries into one without.
+        {"Wheels", "road", {"Fuel", "Maintenance", "Road"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.from);
+        EXPECT_TRUE(store->RenameCategory(step.from, step.to)) << store->LastError().toStdString();
+        EXPECT_EQ(Categories(), step.categories);
+        EXPECT_TRUE(store->CloseCar());
+        EXPECT_TRUE(store->OpenCar("Golf"));
+        EXPECT_EQ(Categories(), step.categories) << "after a fresh open";
+    }
+    EXPECT_EQ(Odometers("Road"), (std::vector<uint32_t>{100, 200, 300}));
+    CLogEntry e;
+    for (bool more = store->FirstEntry(e); more; more = store->NextEntry(e))
+        EXPECT_EQ(e.Category(), "Road");
+    // One placeholder per name at most: removing the category leaves none behind.
+    EXPECT_TRUE(store->RemoveCategory("Maintenance"));
+    EXPECT_TRUE(store->CloseCar());
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    EXPECT_EQ(Categories(), (QStringList{"Fuel", "Road"}));
+}
+
+TEST_F(CarStoreTest, AScaledValueBeyondThirtyTwoBitsRefusesTheWholeRescale) {
+    // A car bought for 30,000.00 and a change of currency to one worth 1/16,000: 480,000,000.00
+    // needs more than 32 bits of cents and used to be kept as its low bits.
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    EXPECT_TRUE(store->SetCurrency("EUR"));
+    Add(D(2006, 3, 1), 100, 0, 6000);
+    Add(D(2006, 3, 2), 200, 0, 3000000);
+    EXPECT_FALSE(store->Scale(ScaleField::Costs, 16000, 0));
+    EXPECT_EQ(store->LastError(),
+              "The entry of 3/2/2006 would hold a value too large to keep after scaling.");
+    CLogEntry e;
+    ASSERT_TRUE(store->FirstEntry(e));
+    EXPECT_EQ(e.Cost(), 6000u) << "not even the entry that fitted";
+    ASSERT_TRUE(store->NextEntry(e));
+    EXPECT_EQ(e.Cost(), 3000000u);
+
+    CarSettings settings;
+    settings.currency = "IDR";
+    EXPECT_FALSE(store->ChangeSettings({{ScaleField::Costs, 16000, 0}}, settings));
+    EXPECT_EQ(store->Currency(), "EUR") << store->Currency().toStdString();
+    // Within 32 bits it goes through.
+    EXPECT_TRUE(store->Scale(ScaleField::Costs, 1000, 0));
+    ASSERT_TRUE(store->FirstEntry(e));
+    EXPECT_EQ(e.Cost(), 6000000u);
 }
 
 TEST_F(CarStoreTest, ScalingVisitsEachEntryOnceWhenTheOrderChanges) {

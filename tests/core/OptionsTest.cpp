@@ -1,4 +1,5 @@
 #include "core/Options.h"
+#include "common/ScopedDiskFull.h"
 #include "common/ScopedLocale.h"
 #include "common/TempDataDir.h"
 #include "core/Language.h"
@@ -95,6 +96,32 @@ TEST_F(OptionsTest, ShutdownWritesTheTenValuesAndTheCurrenciesOnly) {
     EXPECT_EQ(keys, (QStringList{"chartviewtype", "curcar", "curcat", "currecid", "impgal", "inputcat",
                                  "logviewtype", "presetinput", "startwithinput", "usebigbuttonform"}));
     EXPECT_EQ(file.value("currecid").toInt(), 17) << "written back as it was read";
+}
+
+TEST_F(OptionsTest, OneSaveWritesOptionsCurrenciesAndExtrasTogetherOrNothing) {
+    COptions options;
+    options.curcar = "Golf";
+    options.CurrencyTable()->Rebuild({{"USD", CCurrencyTable::PackFactor(845, 3)}});
+    ASSERT_TRUE(options.SaveOptions({{"Window", "width", 800}}));
+    EXPECT_EQ(ReadSettingString("Options", "curcar", ""), "Golf");
+    EXPECT_EQ(ReadSettingString("Currencies", "Name0", ""), "USD");
+    EXPECT_EQ(ReadSettingInt("Window", "width", 0), 800);
+
+    // A file that cannot be replaced keeps every old value, and the caller hears of it.
+    options.curcar = "Polo";
+    options.CurrencyTable()->Rebuild({});
+    {
+        ScopedDiskFull full;
+        ASSERT_TRUE(full.IsActive());
+        EXPECT_FALSE(options.SaveOptions({{"Window", "width", 1024}}));
+    }
+    // The file itself: this process's settings cache still holds what could not be written.
+    QFile file(dir.SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("curcar=Golf")) << text.constData();
+    EXPECT_TRUE(text.contains("Name0=USD")) << text.constData();
+    EXPECT_TRUE(text.contains("width=800")) << text.constData();
 }
 
 TEST_F(OptionsTest, SettingsReadFailuresKeepDefaults) {

@@ -362,15 +362,15 @@ TEST_F(CsvFileTest, ReadDate) {
 }
 
 TEST_F(CsvFileTest, ReadNumbers) {
-    // Text without digits reads as 0; a number that does not fit the value fails instead of
-    // wrapping around to another one.
+    // A number that does not fit the value, or a field that is no plain number, fails instead
+    // of being read as another number.
     WriteBytes("\" -42abc\",abc,+7,2147483647,-2147483648,2147483648,-2147483649,99999999999\r\n"
                "\"1,234.5\",12.3456,-5,-0,429496729.5,429496729.6,99999999999,1.5x\r\n"
                "-12.50,  -3,x1,--5,42949672.95,42949672.96\r\n");
     CCsvFile file(QStringLiteral(","));
     ASSERT_EQ(file.OpenRead(Path()), 0);
     ASSERT_EQ(file.ReadLine(), 0);
-    const std::pair<int, int32_t> longs[] = {{0, -42},       {0, 0},  {0, 7},  {0, INT32_MAX},
+    const std::pair<int, int32_t> longs[] = {{-1, 0},        {-1, 0}, {0, 7},  {0, INT32_MAX},
                                              {0, INT32_MIN}, {-1, 0}, {-1, 0}, {-1, 0}};
     for (const auto& [result, expected] : longs) {
         int32_t value = 1;
@@ -383,7 +383,7 @@ TEST_F(CsvFileTest, ReadNumbers) {
         int result;
         uint32_t value;
     } fixed[] = {{1, 0, 12345},      {3, 0, 12345}, {1, -1, 0}, {1, 0, 0},
-                 {1, 0, UINT32_MAX}, {1, -1, 0},    {0, -1, 0}, {2, 0, 150}};
+                 {1, 0, UINT32_MAX}, {1, -1, 0},    {0, -1, 0}, {2, -1, 0}};
     for (const auto& f : fixed) {
         uint32_t value = 1;
         EXPECT_EQ(file.ReadFixed(value, f.decimals), f.result) << f.value;
@@ -394,7 +394,7 @@ TEST_F(CsvFileTest, ReadNumbers) {
         int result;
         uint32_t value;
         bool negative;
-    } amounts[] = {{0, 1250, true},        {0, 300, true}, {0, 0, false}, {-1, 0, true},
+    } amounts[] = {{0, 1250, true},        {0, 300, true}, {-1, 0, false}, {-1, 0, true},
                    {0, UINT32_MAX, false}, {-1, 0, false}, {0, 0, false}};
     for (const auto& a : amounts) {
         uint32_t value = 1;
@@ -402,6 +402,46 @@ TEST_F(CsvFileTest, ReadNumbers) {
         EXPECT_EQ(file.ReadAmount(value, negative), a.result) << a.value;
         EXPECT_EQ(value, a.value);
         EXPECT_EQ(negative, a.negative) << a.value;
+    }
+}
+
+TEST_F(CsvFileTest, OnlyPlainDecimalNumbersAreRead) {
+    // Exponents, "nan" and "inf" read as 1 or 0 once; they fail like any field that is no
+    // plain decimal. Blanks around the number and a field of blanks (0) are fine.
+    const struct {
+        const char* field;
+        int fixed;      // ReadFixed with 2 decimals: the result
+        uint32_t value; // and the value
+        int amount;     // ReadAmount
+        int integer;    // ReadLong
+    } cases[] = {
+        {"1e10", -1, 0, -1, -1},     {"1E10", -1, 0, -1, -1},
+        {"1.5e3", -1, 0, -1, -1},    {"2.5E-3", -1, 0, -1, -1},
+        {"nan", -1, 0, -1, -1},      {"NaN", -1, 0, -1, -1},
+        {"-nan", -1, 0, -1, -1},     {"inf", -1, 0, -1, -1},
+        {"-inf", -1, 0, -1, -1},     {"Infinity", -1, 0, -1, -1},
+        {"0x1A", -1, 0, -1, -1},     {"12 kg", -1, 0, -1, -1},
+        {"1.2.3", -1, 0, -1, -1},    {".", -1, 0, -1, -1},
+        {"+", -1, 0, -1, -1},        {"12.50", 0, 1250, 0, -1},
+        {" 12.50 ", 0, 1250, 0, -1}, {"1,234.567", 0, 123456, 0, -1},
+        {"7", 0, 700, 0, 0},         {" 7 ", 0, 700, 0, 0},
+        {".5", 0, 50, 0, -1},        {"", 0, 0, 0, 0},
+        {"   ", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QByteArray field = QByteArray("\"") + c.field + "\"";
+        WriteBytes(field + "," + field + "," + field + "\r\n");
+        CCsvFile file(QStringLiteral(","));
+        ASSERT_EQ(file.OpenRead(Path()), 0);
+        ASSERT_EQ(file.ReadLine(), 0);
+        uint32_t value = 1;
+        EXPECT_EQ(file.ReadFixed(value, 2), c.fixed);
+        EXPECT_EQ(value, c.value);
+        bool negative = false;
+        EXPECT_EQ(file.ReadAmount(value, negative), c.amount);
+        int32_t integer = 1;
+        EXPECT_EQ(file.ReadLong(integer), c.integer);
     }
 }
 

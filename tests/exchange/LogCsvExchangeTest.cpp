@@ -1,8 +1,8 @@
 // Log-entry CSV export and import on a real car store: the file written, the question for
 // a new car, invalid lines, duplicates, cancelling, and damaged files.
+#include "exchange/LogCsvExchange.h"
 #include "exchange/CarExchange.h"
 #include "exchange/FilePath.h"
-#include "exchange/LogCsvExchange.h"
 
 #include "ScriptedPrompt.h"
 #include "StoreFixture.h"
@@ -236,7 +236,14 @@ TEST_F(LogCsvExchangeTest, NumbersThatDoNotFitTheirFieldMakeTheLineInvalid) {
         {"3/1/2006,1,1,4294967.296", false, 0, 0, 0},
         {"3/1/2006,429496729.5,42949672.95,4294967.295", true, 4294967295u, 4294967295u, 4294967295u},
         {"3/1/2006,-0,-0.00,0", true, 0, 0, 0},
-        {"3/1/2006,abc,,x", true, 0, 0, 0},
+        {"3/1/2006,,,", true, 0, 0, 0},
+        // Numbers that are no plain decimals once read as 1 or 0.
+        {"3/1/2006,1e10,1,1", false, 0, 0, 0},
+        {"3/1/2006,1,nan,1", false, 0, 0, 0},
+        {"3/1/2006,1,1,inf", false, 0, 0, 0},
+        {"3/1/2006,1,-inf,1", false, 0, 0, 0},
+        {"3/1/2006,1,2.5E2,1", false, 0, 0, 0},
+        {"3/1/2006,abc,,", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(store->DeleteCurrentCar());

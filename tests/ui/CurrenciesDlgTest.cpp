@@ -7,6 +7,7 @@
 #include "calc/CurrencyTable.h"
 #include "common/ScopedLocale.h"
 #include "core/Options.h"
+#include "core/SettingsStore.h"
 #include "ui/CurrenciesDlg.h"
 #include "ui/MainDlg.h"
 
@@ -177,4 +178,12 @@ TEST_F(CurrenciesDlgTest, MainWindowOpensIt) {
     EXPECT_EQ(driver.runs, 1);
     EXPECT_EQ(Table().Count(), 1);
     EXPECT_EQ(Table().GetAt(0).name, "USD");
+    // In the settings file at once, not only at a normal end: a kill or a logout keeps it.
+    CCurrencyTable reread;
+    reread.Load();
+    ASSERT_EQ(reread.Count(), 1);
+    EXPECT_EQ(reread.GetAt(0).name, "USD");
+    // With the options and the window's place, in the same write.
+    EXPECT_EQ(ReadSettingString("Options", "curcar", ""), options.curcar);
+    EXPECT_EQ(ReadSettingInt("Window", "width", 0), main.width());
 }

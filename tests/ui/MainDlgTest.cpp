@@ -141,8 +141,8 @@ TEST_F(MainDlgTest, CommandBarAndMenus) {
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().front()), 32777);
 
     // Every dialog is built: every command is there and enabled.
-    for (int command : {32777, 32857, 32773, 32782, 32784, 32798, 32807, 32809, 32832, 32834, 32848, 32856,
-                        32860, 32864, 32866, 32868, 7000, 7001, 7100, 8000, 8001, 8002}) {
+    for (int command : {32777, 32857, 32773, 32782, 32784, 32798, 32807, 32809, 32832, 32834, 32848,
+                        32856, 32860, 32864, 32866, 32868, 7000,  7001,  7100,  8000,  8001,  8002}) {
         ASSERT_NE(CMenuTable::FindCommand(dialog.get(), command), nullptr) << command;
         EXPECT_TRUE(CMenuTable::FindCommand(dialog.get(), command)->isEnabled()) << command;
     }
@@ -344,6 +344,31 @@ TEST_F(MainDlgTest, DueRemindersOfAllCarsAreShownOnceTheWindowIsUp) {
     EXPECT_EQ(shown, (std::vector<std::pair<QString, QString>>{{"Golf", "Oil change"}}));
     EXPECT_EQ(store->CurrentCarName(), "Polo") << "the current car is open again";
     EXPECT_EQ(Label(*dialog, CMainDlg::kCarLabel)->Value(), "Polo");
+}
+
+TEST_F(MainDlgTest, AnEntryLoggedFromADueReminderAtStartIsInTheSummary) {
+    // "Log Entry..." of the due dialog stores an entry dated today, after the last one the
+    // window shows; the span then covers it, as after "New".
+    SetTodayOverride(D(2024, 6, 15));
+    AddWorkedExample();
+    AddDueReminder(*store);
+    auto dialog = Open();
+    ASSERT_EQ(dialog->SpanEnd(), D(2024, 3, 10));
+    bool logged = false;
+    dialog->SetDueReminderShower([&](int) {
+        if (!logged) {
+            Add(D(2024, 6, 15), 120000, 0, 5000, "Maintenance");
+            logged = true;
+        }
+        return 2;
+    });
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged; }, 5000));
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog->IsAllEntries());
+    EXPECT_EQ(dialog->SpanEnd(), D(2024, 6, 15));
+    EXPECT_EQ(Value(*dialog, "Date Range"), "1/10/2024 - 6/15/2024");
+    EXPECT_EQ(Value(*dialog, "Total Cost"), "$ 180");
 }
 
 TEST_F(MainDlgTest, AboutOpensModally) {

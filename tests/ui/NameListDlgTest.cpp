@@ -316,10 +316,6 @@ TEST_F(NameListDlgTest, RefusedCategoryNamesChangeNothing) {
     } cases[] = {
         {"add empty", -1, "", {"Please type a name first."}},
         {"add taken", -1, "maintenance", {"A category named maintenance exists already."}},
-        {"rename to another category's name",
-         0,
-         "MAINTENANCE",
-         {"A category named MAINTENANCE exists already."}},
         {"rename to its own name", 0, "Fuel", {}},
         {"rename empty", 0, "", {"Please type a name first."}},
     };
@@ -338,6 +334,45 @@ TEST_F(NameListDlgTest, RefusedCategoryNamesChangeNothing) {
         EXPECT_EQ(Edit(dialog)->text(), c.typed);
         EXPECT_EQ(EntryCategories("Test"), (QStringList{"Fuel", "Maintenance"}));
     }
+}
+
+TEST_F(NameListDlgTest, RenamingToAnotherCategoryMergesThemAfterAQuestion) {
+    EXPECT_TRUE(store->OpenCar("Test"));
+    Add(D(2024, 1, 10), 100000, 40000, 6000, "Fuel");
+    Add(D(2024, 2, 10), 105000, 0, 2500, "Maintenance");
+    Add(D(2024, 3, 10), 110000, 0, 1500, "Wash");
+    const QString question =
+        "A category named Maintenance exists already.\nMove every entry of Wash into Maintenance and keep "
+        "Maintenance alone?";
+    CCategoriesDlg dialog(*store);
+    dialog.show();
+    {
+        MessageBoxCloser closer(QMessageBox::Cancel);
+        Tap(dialog, 2);
+        Type(dialog, "MAINTENANCE");
+        QTest::mouseClick(Button(dialog, CNameListDlg::kRename), Qt::LeftButton);
+        EXPECT_EQ(closer.texts, QStringList{question});
+        EXPECT_EQ(closer.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+    }
+    EXPECT_EQ(dialog.Names(), (QStringList{"Fuel", "Maintenance", "Wash"})) << "Cancel changes nothing";
+    EXPECT_EQ(Edit(dialog)->text(), "MAINTENANCE");
+    EXPECT_EQ(EntryCategories("Test"), (QStringList{"Fuel", "Maintenance", "Wash"}));
+
+    CCategoriesDlg again(*store);
+    again.show();
+    {
+        MessageBoxCloser closer;
+        Tap(again, 2);
+        Type(again, "MAINTENANCE");
+        QTest::mouseClick(Button(again, CNameListDlg::kRename), Qt::LeftButton);
+        EXPECT_EQ(closer.texts, QStringList{question});
+    }
+    EXPECT_EQ(again.Names(), (QStringList{"Fuel", "Maintenance"}));
+    EXPECT_EQ(Edit(again)->text(), "");
+    EXPECT_EQ(store->Categories().Names(), (QStringList{"Fuel", "Maintenance"}));
+    // Under the spelling of the category they joined.
+    EXPECT_EQ(EntryCategories("Test"), (QStringList{"Fuel", "Maintenance", "Maintenance"}));
+    EXPECT_EQ(store->Categories().Names(), (QStringList{"Fuel", "Maintenance"})) << "after a reopen";
 }
 
 TEST_F(NameListDlgTest, AddAndRemoveCategories) {

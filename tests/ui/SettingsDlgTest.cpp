@@ -3,6 +3,8 @@
 // settings file, Cancel, and a rescale that cannot be written.
 #include "UiTestSupport.h"
 
+#include "calc/FixedPoint.h"
+#include "common/FaultyDisk.h"
 #include "common/ScopedDiskFull.h"
 #include "core/Options.h"
 #include "ui/ScaleDlg.h"
@@ -327,9 +329,11 @@ TEST_F(SettingsDlgTest, ARescaleThatCannotBeWrittenChangesNothingAndSaysSo) {
         ASSERT_TRUE(full.IsActive());
         dialog->accept();
     }
-    ASSERT_EQ(asked.size(), 1u) << "no further question after the failure";
+    ASSERT_EQ(asked.size(), 2u) << "every question comes before anything is written";
     ASSERT_EQ(closer.texts.size(), 1);
-    EXPECT_TRUE(closer.texts[0].startsWith("The records could not be scaled, so none of them was changed."))
+    EXPECT_TRUE(
+        closer.texts[0].startsWith("The settings could not be saved, so nothing was changed: no record was "
+                                   "scaled and the car keeps its units and currency."))
         << closer.texts[0].toStdString();
     EXPECT_EQ(closer.icons[0], QMessageBox::Critical);
     EXPECT_EQ(dialog->result(), 0) << "the dialog stays open";
@@ -350,6 +354,106 @@ TEST_F(SettingsDlgTest, ARescaleThatCannotBeWrittenChangesNothingAndSaysSo) {
     again.accept();
     EXPECT_EQ(again.result(), CPlainDialog::kOk);
     EXPECT_EQ(Entries()[0].Odometer(), 160900u);
+}
+
+TEST_F(SettingsDlgTest, TwoRescalesAndTheNewUnitsLandTogetherOrNotAtAll) {
+    // "mi and gal" to "km and l", both rescales answered with "Scale", and the disk failing at
+    // each of the writes OK makes in turn: either everything landed, or nothing did and the
+    // dialog stays open saying so; a second OK with room again scales each value once (10,000.0
+    // mi become 16,090.0 km, never 25,889.0).
+    FaultyDisk disk;
+    const auto makeCar = [&](const QString& name) {
+        MakeCar(false, false, name);
+        for (int i = 0; i < 20; ++i)
+            Add(D(2024, 1, 10).AddDays(i), 100000 + i * 500, 40000, 6000);
+    };
+    const auto check = [&](const QString& name, bool scaled) {
+        const auto entries = Entries(name);
+        ASSERT_EQ(entries.size(), 20u);
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(entries[size_t(i)].Odometer(),
+                      scaled ? MultiplyFixed(100000 + i * 500, 1609, 3) : uint32_t(100000 + i * 500))
+                << i;
+            EXPECT_EQ(entries[size_t(i)].Fuel(), scaled ? 151400u : 40000u) << i;
+        }
+        bool km = !scaled, litres = !scaled;
+        store->GetUnits(&km, &litres, nullptr);
+        EXPECT_EQ(km, scaled);
+        EXPECT_EQ(litres, scaled);
+    };
+    int writes = 0;
+    {
+        makeCar("clean");
+        answers = {{"", CScaleDlg::kScale}, {"", CScaleDlg::kScale}};
+        asked.clear();
+        auto dialog = Open();
+        Combo(*dialog, CSettingsDlg::kUnits)->setCurrentIndex(1);
+        disk.ResetCounts();
+        dialog->accept();
+        writes = disk.Writes();
+        ASSERT_EQ(dialog->result(), CPlainDialog::kOk);
+        check("clean", true);
+    }
+    ASSERT_GT(writes, 1);
+    int failed = 0;
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE(n);
+        const QString name = QStringLiteral("car %1").arg(n);
+        makeCar(name);
+        answers = {{"", CScaleDlg::kScale}, {"", CScaleDlg::kScale}};
+        asked.clear();
+        auto dialog = Open();
+        Combo(*dialog, CSettingsDlg::kUnits)->setCurrentIndex(1);
+        MessageBoxCloser closer;
+        disk.FailWritesFrom(n, FaultyDisk::Fault::Full);
+        dialog->accept();
+        disk.Disarm();
+        ASSERT_EQ(asked.size(), 2u);
+        if (dialog->result() == CPlainDialog::kOk) {
+            EXPECT_TRUE(closer.texts.isEmpty()) << closer.texts.join("|").toStdString();
+            check(name, true);
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(dialog->result(), 0) << "the dialog stays open";
+        ASSERT_EQ(closer.texts.size(), 1);
+        EXPECT_TRUE(closer.texts[0].startsWith("The settings could not be saved, so nothing was changed"))
+            << closer.texts[0].toStdString();
+        EXPECT_TRUE(closer.texts[0].contains("disk is full")) << closer.texts[0].toStdString();
+        check(name, false);
+
+        // The same dialog, OK again: both questions again, each value scaled once.
+        EXPECT_TRUE(store->OpenCar(name));
+        asked.clear();
+        dialog->accept();
+        EXPECT_EQ(dialog->result(), CPlainDialog::kOk);
+        EXPECT_EQ(asked.size(), 2u);
+        check(name, true);
+    }
+    EXPECT_GT(failed, 0);
+}
+
+TEST_F(SettingsDlgTest, ARefusedFactorOnTheLastQuestionScalesNothing) {
+    // Nothing is written until every question is answered: a factor refused by the store on
+    // the last step leaves no value of the earlier steps scaled.
+    MakeCar(false, false);
+    Add(D(2024, 1, 10), 100000, 45000, 6000);
+    answers = {{"", CScaleDlg::kScale}, {"0", CScaleDlg::kScale}};
+    auto dialog = Open();
+    Combo(*dialog, CSettingsDlg::kUnits)->setCurrentIndex(1);
+    MessageBoxCloser closer;
+    dialog->accept();
+    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(closer.texts.size(), 1);
+    EXPECT_EQ(closer.texts[0], "The factor 0 cannot scale the records.");
+    EXPECT_EQ(dialog->result(), 0);
+    dialog->reject();
+    const auto entries = Entries();
+    EXPECT_EQ(entries[0].Odometer(), 100000u);
+    EXPECT_EQ(entries[0].Fuel(), 45000u);
+    bool km = true;
+    store->GetUnits(&km, nullptr, nullptr);
+    EXPECT_FALSE(km);
 }
 
 // The scale question itself.

@@ -924,20 +924,8 @@ Möchten Sie alle Einträge umrechnen?</translation>
         <translation>Berechnung:</translation>
     </message>
     <message>
-        <source>The records could not be scaled, so none of them was changed.
-%1</source>
-        <translation>Die Einträge konnten nicht umgerechnet werden; keiner wurde geändert.
-%1</translation>
-    </message>
-    <message>
         <source>The car data could not be written.</source>
         <translation>Die Fahrzeugdaten konnten nicht geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>The settings of the car could not be saved.
-%1</source>
-        <translation>Die Einstellungen des Fahrzeugs konnten nicht gespeichert werden.
-%1</translation>
     </message>
     <message>
         <source>The options could not be saved; they apply until the program ends.</source>
@@ -1681,6 +1669,26 @@ Die nächste volle Betankung ergibt dann den ersten Verbrauchswert.</translation
     <message>
         <source>Too large for this row: only the last digits show</source>
         <translation>Zu groß für diese Zeile: nur die letzten Ziffern werden gezeigt</translation>
+    </message>
+    <message>
+        <source>A category named %1 exists already.
+Move every entry of %2 into %1 and keep %1 alone?</source>
+        <translation>Eine Kategorie namens %1 gibt es bereits.
+Alle Einträge von %2 nach %1 verschieben und nur %1 behalten?</translation>
+    </message>
+    <message>
+        <source>The factor %1 cannot scale the records.</source>
+        <translation>Mit dem Faktor %1 lassen sich die Einträge nicht umrechnen.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved, so nothing was changed: no record was scaled and the car keeps its units and currency.
+%1</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden; nichts wurde geändert: kein Eintrag wurde umgerechnet, und das Fahrzeug behält seine Einheiten und Währung.
+%1</translation>
+    </message>
+    <message>
+        <source>The entry of %1 would hold a value too large to keep after scaling.</source>
+        <translation>Der Eintrag vom %1 hätte nach dem Umrechnen einen zu großen Wert.</translation>
     </message>
 </context>
 </TS>
