@@ -12,8 +12,10 @@
 #include "ui/EntryNeighbours.h"
 #include "ui/InputLayout.h"
 #include "ui/MessagePrompt.h"
+#include "ui/Mnemonics.h"
 #include "ui/PictureButton.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -89,9 +92,13 @@ void CInputDlg::CreateControls() {
     m_category->setEditable(true);
     m_category->setInsertPolicy(QComboBox::NoInsert);
     m_category->setMinimumContentsLength(10);
+    // Wide enough for the longest name it offers, and a name too long for the window loses its
+    // end, not its beginning ("Main...", never "ntenance").
+    m_category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_category->view()->setTextElideMode(Qt::ElideRight);
     connect(m_category, &QComboBox::activated, this, &CInputDlg::CategoryChanged);
     connect(m_category, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (text != LoadStringRes(Str::EditCategories))
+        if (text != CMnemonics::Plain(LoadStringRes(Str::EditCategories)))
             m_categoryText = text;
     });
 
@@ -135,8 +142,9 @@ void CInputDlg::CreateControls() {
     m_creditSign->setAlignment(Qt::AlignCenter);
     m_creditSign->hide();
 
-    m_hint = AddText(kFirstEntryHint, CText::tr("Please enter your start date and odometer value by tapping on the "
-                                         "buttons above.\nThis should be at a full refuel."));
+    m_hint = AddText(kFirstEntryHint,
+                     CText::tr("Please enter your start date and odometer value by tapping on the "
+                               "buttons above.\nThis should be at a full refuel."));
     m_hint->setWordWrap(true);
     m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hint->hide();
@@ -218,7 +226,8 @@ bool CInputDlg::Initialise() {
 
     if (m_recordId != 0) {
         if (!m_store.ReadEntry(m_recordId, m_entry)) {
-            CMessagePrompt::Show(parentWidget(), CText::tr("The entry cannot be read; it may have been removed."),
+            CMessagePrompt::Show(parentWidget(),
+                                 CText::tr("The entry cannot be read; it may have been removed."),
                                  CPrompt::Buttons::Ok, CPrompt::Icon::Error);
             return false;
         }
@@ -231,7 +240,7 @@ bool CInputDlg::Initialise() {
             CMessagePrompt::Show(
                 parentWidget(),
                 CText::tr("This entry has values with more digits than the input shows. OK stores only "
-                   "the digits shown; Cancel keeps the entry as it is."),
+                          "the digits shown; Cancel keeps the entry as it is."),
                 CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
     } else {
         CLogEntry last;
@@ -258,6 +267,7 @@ bool CInputDlg::Initialise() {
     m_date = m_entry.Date();
     m_note = m_entry.Note();
     m_category->setEditText(m_entry.Category());
+    m_category->lineEdit()->setCursorPosition(0);
 
     m_figures.SetValue(CEntryFigures::kOdometer, m_entry.Odometer());
     m_figures.SetValue(CEntryFigures::kDistance, 0);
@@ -332,7 +342,7 @@ void CInputDlg::FillCategories() {
     m_category->clear();
     for (QString name = m_store.FirstCategory(); !name.isEmpty(); name = m_store.NextCategory())
         m_category->addItem(name);
-    m_category->addItem(LoadStringRes(Str::EditCategories));
+    m_category->addItem(CMnemonics::Plain(LoadStringRes(Str::EditCategories)));
 }
 
 QString CInputDlg::PriceUnitText() const {
@@ -493,9 +503,9 @@ void CInputDlg::Store() {
             bool clamped = false;
             cost = table->ToHome(cost, currency, &clamped);
             if (clamped) {
-                CMessagePrompt::Show(this,
-                                     CText::tr("The cost is too large to be kept in %1.").arg(m_store.Currency()),
-                                     CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
+                CMessagePrompt::Show(
+                    this, CText::tr("The cost is too large to be kept in %1.").arg(m_store.Currency()),
+                    CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
                 return;
             }
         }
@@ -523,8 +533,9 @@ void CInputDlg::Store() {
         const QString text =
             m_store.RecordStore().IsOpen()
                 ? CText::tr("The entry could not be saved; nothing was changed.\n%1")
-                : CText::tr("The entry could not be saved, and the data file can no longer be opened; the next "
-                            "start shows whether the entry was stored.\n%1");
+                : CText::tr(
+                      "The entry could not be saved, and the data file can no longer be opened; the next "
+                      "start shows whether the entry was stored.\n%1");
         CMessagePrompt::Show(this, text.arg(m_store.LastError()), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return;
     }
@@ -542,6 +553,10 @@ void CInputDlg::ApplyLayout() {
     in.s = fontMetrics().horizontalAdvance(QLatin1Char(' '));
     in.date = m_dateEdit->sizeHint();
     in.category = m_category->sizeHint();
+    // A long category name takes the room beside the date, never the date's own.
+    in.category.setWidth(std::max(
+        std::min(in.category.width(), in.client.width() - in.date.width() - fontMetrics().averageCharWidth()),
+        m_category->minimumSizeHint().width()));
     in.date.setHeight(in.category.height());
     in.distanceUnitWidth = m_distanceUnit->sizeHint().width();
     in.volumeUnitWidth = m_volumeUnit->sizeHint().width();

@@ -17,12 +17,12 @@
 #include "ui/CategoriesDlg.h"
 #include "ui/Clipboard.h"
 #include "ui/CurrenciesDlg.h"
-#include "ui/InputDlg.h"
-#include "ui/SettingsDlg.h"
 #include "ui/DropDownLabel.h"
+#include "ui/InputDlg.h"
 #include "ui/LogListDlg.h"
 #include "ui/MainDlg.h"
 #include "ui/MenuListCtrl.h"
+#include "ui/SettingsDlg.h"
 
 #include <QTest>
 #include <functional>
@@ -178,7 +178,7 @@ TEST_F(KeyboardTest, TabWalksTheMainWindowAndALabelOpensItsMenu) {
     ASSERT_EQ(menu, span->Menu());
     EXPECT_EQ(span->DisplayedText(), "Show Time Span");
     ASSERT_NE(menu->activeAction(), nullptr) << "the keyboard goes on in the menu";
-    EXPECT_EQ(menu->activeAction()->text(), "All Entries") << "from the current choice";
+    EXPECT_EQ(menu->activeAction()->text(), "&All Entries") << "from the current choice";
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QApplication::processEvents();
