@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <vector>
@@ -203,16 +202,8 @@ void CMenuTable::OpenWithKeys(QMenuBar* bar) {
     auto* f10 = new QAction(bar);
     f10->setShortcut(QKeySequence(Qt::Key_F10));
     f10->setShortcutContext(Qt::WindowShortcut);
+    // F10 opens the bar's first menu, as on the GNOME desktop; the arrows go on from there.
     QObject::connect(f10, &QAction::triggered, bar, [bar] {
-        // F10 does what Alt alone does: the bar watches its window for an Alt going down and
-        // takes the keyboard when it comes up again.
-        QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
-        QCoreApplication::sendEvent(bar->window(), &altDown);
-        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        QCoreApplication::sendEvent(bar, &altUp);
-        if (bar->hasFocus())
-            return;
-        // A bar that does not watch for Alt: its first menu opens instead.
         for (QAction* action : bar->actions())
             if (action->menu() && action->isVisible() && action->isEnabled()) {
                 bar->setActiveAction(action);

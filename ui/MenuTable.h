@@ -49,8 +49,8 @@ public:
     // text with its key marked.
     static QAction* InsertButtonFirst(QMenuBar* bar, int command, const QString& text);
 
-    // The desktop's keys for a menu bar: Alt alone and F10 move the keyboard to it, on its first
-    // item (Alt with an item's letter opens that item whatever the style).
+    // The desktop's keys for a menu bar: Alt alone moves the keyboard to it, on its first item;
+    // F10 opens its first menu; Alt with an item's letter opens that item, whatever the style.
     static void OpenWithKeys(QMenuBar* bar);
 
     // The platform's keys for a standard command; the usual Linux desktop key where the

@@ -207,10 +207,12 @@ TEST_F(MenuKeys, AltWithALetterOpensItsMenuAndItsItems) {
     EXPECT_EQ(chosen, QStringList{"asked"});
 }
 
-TEST_F(MenuKeys, AltAloneAndF10TakeTheKeyboardToTheBar) {
+TEST_F(MenuKeys, AltAloneTakesTheKeyboardToTheBarAndF10OpensItsFirstMenu) {
     ASSERT_TRUE(store->OpenCar(QString()));
     Add(D(2024, 1, 10), 100000);
     Add(D(2024, 2, 10), 105000, 40000, 6000);
+    // A fresh window for each key: the offscreen platform gives none back its activation once a
+    // popup has closed.
     for (const Qt::Key key : {Qt::Key_Alt, Qt::Key_F10}) {
         CMainDlg dialog(*store, options);
         dialog.SetDueReminderShower([](int) { return 2; });
@@ -221,22 +223,28 @@ TEST_F(MenuKeys, AltAloneAndF10TakeTheKeyboardToTheBar) {
         ASSERT_NE(bar, nullptr);
         QWidget* focus = ControlOf<QWidget>(&dialog, CMainDlg::kSummaryList);
         focus->setFocus();
+        QMenu* menu = nullptr;
         if (key == Qt::Key_Alt) {
             QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
             QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+            EXPECT_TRUE(bar->hasFocus());
+            ASSERT_NE(bar->activeAction(), nullptr);
+            EXPECT_EQ(bar->activeAction()->text(), "&New");
+            // The arrows walk the bar; Down opens the menu reached.
+            QTest::keyClick(bar, Qt::Key_Right);
+            QTest::keyClick(bar, Qt::Key_Right);
+            QTest::keyClick(bar, Qt::Key_Down);
+            menu = OpenPopup();
         } else {
             QTest::keyClick(focus, Qt::Key_F10);
+            menu = OpenPopup();
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(CMnemonics::Plain(menu->title()), "File");
+            QTest::keyClick(menu, Qt::Key_Right);
+            menu = OpenPopup();
         }
-        EXPECT_TRUE(bar->hasFocus()) << key;
-        ASSERT_NE(bar->activeAction(), nullptr) << key;
-        EXPECT_EQ(bar->activeAction()->text(), "&New");
-        // The arrows walk the bar; Down opens the menu reached.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QMenu* menu = OpenPopup();
         ASSERT_NE(menu, nullptr) << key;
-        EXPECT_EQ(CMnemonics::Plain(menu->title()), "View");
+        EXPECT_EQ(CMnemonics::Plain(menu->title()), "View") << key;
         ClosePopups();
     }
 }
