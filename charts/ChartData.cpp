@@ -7,6 +7,7 @@ void CChartData::Clear() {
     m_points.clear();
     m_labels.clear();
     m_xmin = m_xmax = m_ymin = m_ymax = 0;
+    m_creditsLeftOut = 0;
 }
 
 void CChartData::AddPoint(uint32_t x, uint32_t y, CeOid reference) {
@@ -102,22 +103,53 @@ QString CChartData::XText(uint32_t x, bool full) const {
     }
 }
 
-QString CChartData::YText(uint32_t y, bool full) const {
+CChartData::ValueFormat CChartData::YFormat() const {
     switch (m_type) {
     case kFuelEconomy:
     case kMonthlyMileage:
     case kMileagePerCategory:
-        return FormatFixed(y, 1, full ? -1 : 0);
+        return {1, 0, -1};
     case kFuelConsumption:
     case kMonthlyCost:
-        return FormatFixed(y, 2, full ? -1 : 0);
+        return {2, 0, -1};
     case kFuelPrice:
-        return FormatFixed(y, 3, 2);
+        return {3, 2, 2};
     case kCostPerCategory:
-        return FormatFixed(y, 2, full ? 2 : 0);
+        return {2, 0, 2};
     default:
-        return QString();
+        return {-1, 0, 0};
     }
+}
+
+QString CChartData::YText(uint32_t y, bool full) const {
+    const ValueFormat format = YFormat();
+    if (format.decimals < 0)
+        return QString();
+    return FormatFixed(y, format.decimals, full ? format.fullDigits : format.axisDigits);
+}
+
+QString CChartData::YAxisText(uint32_t y) const {
+    const ValueFormat format = YFormat();
+    if (format.decimals < 0)
+        return QString();
+    return FormatFixed(y, format.decimals,
+                       DistinctDigits(m_ymin, m_ymax, format.decimals, format.axisDigits));
+}
+
+int CChartData::DistinctDigits(uint32_t low, uint32_t high, int decimals, int shownDigits) {
+    if (shownDigits < 0 || shownDigits >= decimals || low == high)
+        return shownDigits;
+    // Rounded half up to d digits as the text shows it; d = decimals always tells them apart.
+    const auto rounded = [decimals](uint32_t value, int digits) {
+        uint64_t scale = 1;
+        for (int i = digits; i < decimals; ++i)
+            scale *= 10;
+        return (uint64_t(value) + scale / 2) / scale;
+    };
+    int digits = shownDigits;
+    while (digits < decimals && rounded(low, digits) == rounded(high, digits))
+        ++digits;
+    return digits;
 }
 
 QString CChartData::XUnitText() const {
@@ -141,9 +173,11 @@ QString CChartData::YUnitText() const {
     case kFuelConsumption:
         return m_store->VolumeUnitText() + QStringLiteral("/100") + m_store->DistanceUnitText();
     case kMonthlyCost:
-    case kFuelPrice:
     case kCostPerCategory:
         return m_store->Currency();
+    case kFuelPrice:
+        // The values are prices per volume unit, not amounts of money.
+        return m_store->Currency() + QLatin1Char('/') + m_store->VolumeUnitText();
     case kMonthlyMileage:
     case kMileagePerCategory:
         return m_store->DistanceUnitText();

@@ -35,7 +35,7 @@ public:
     CChartData(const CChartData&) = delete;
     CChartData& operator=(const CChartData&) = delete;
 
-    // Removes points and labels; the four range ends become 0.
+    // Removes points, labels and the credits left out; the four range ends become 0.
     void Clear();
     void SetChartType(int type) { m_type = type; }
     int ChartType() const { return m_type; }
@@ -74,6 +74,17 @@ public:
     QString YText(uint32_t y, bool full) const;
     QString XUnitText() const;
     QString YUnitText() const;
+    // The axis form of y with as many more digits as the two ends of the y range need to read
+    // differently: a range of 8.9 to 9.2 is labelled "8.9" and "9.2", not "9" twice.
+    QString YAxisText(uint32_t y) const;
+    // The digits after the separator, from shownDigits up to decimals, that the texts of low
+    // and high need to differ (rounded half up as FormatFixed rounds); shownDigits when the
+    // values are equal or already differ.
+    static int DistinctDigits(uint32_t low, uint32_t high, int decimals, int shownDigits);
+
+    // The cost pie leaves credits out (money back is no cost); their sum, for the legend.
+    void SetCreditsLeftOut(uint64_t credits) { m_creditsLeftOut = credits; }
+    uint64_t CreditsLeftOut() const { return m_creditsLeftOut; }
 
     // Month index (year * 12 + month - 1) and day index (year * 365 + day of the year) of a
     // date, the x values of the monthly and the fuel price charts.
@@ -81,6 +92,13 @@ public:
     static uint32_t DayIndex(int year, int dayOfYear) { return uint32_t(year * 365 + dayOfYear); }
 
 private:
+    struct ValueFormat {
+        int decimals;   // stored; -1 for a type without y texts
+        int axisDigits; // shown on axes and in the legend
+        int fullDigits; // shown in the read-out (-1: all)
+    };
+    ValueFormat YFormat() const;
+
     int m_type = 0;
     CCarStore* m_store = nullptr;
     std::vector<ChartPoint> m_points;
@@ -89,4 +107,5 @@ private:
     uint32_t m_xmax = 0;
     uint32_t m_ymin = 0;
     uint32_t m_ymax = 0;
+    uint64_t m_creditsLeftOut = 0;
 };

@@ -118,8 +118,8 @@ ChartBox DrawAxes(QPainter& painter, const CChartData& data, const ChartBox& r, 
     DrawTextAt(painter, metrics, (visible - metrics.horizontalAdvance(unitText)) / 2, labelTop, unitText);
 
     DrawTextAt(painter, metrics, left + 5 * u, top,
-               data.YText(data.YMax(), false) + QLatin1Char(' ') + data.YUnitText());
-    DrawTextAt(painter, metrics, left + 5 * u, bottom - h, data.YText(data.YMin(), false));
+               data.YAxisText(data.YMax()) + QLatin1Char(' ') + data.YUnitText());
+    DrawTextAt(painter, metrics, left + 5 * u, bottom - h, data.YAxisText(data.YMin()));
     return plot;
 }
 
@@ -207,8 +207,10 @@ void DrawLegend(QPainter& painter, const CChartData& data, const ChartBox& r, co
         DrawTextAt(painter, metrics, x + sw + sh, y, CChartPainter::LegendText(data, i));
         y += sw + sh;
         if (y + sh > r.bottom)
-            break;
+            return;
     }
+    // Under the slices, in line with their texts: no swatch, since it is no slice.
+    DrawTextAt(painter, metrics, x + sw + sh, y, CChartPainter::LeftOutText(data));
 }
 
 } // namespace
@@ -219,11 +221,13 @@ ChartColours ChartColours::FromPalette(const QPalette& palette) {
     colours.text = ReadableTextColour(palette.color(QPalette::Active, QPalette::Text), colours.background);
     colours.axis = palette.color(QPalette::Active, QPalette::Highlight);
     colours.face = palette.color(QPalette::Active, QPalette::Button);
-    colours.faceText = ReadableTextColour(palette.color(QPalette::Active, QPalette::ButtonText), colours.face);
+    colours.faceText =
+        ReadableTextColour(palette.color(QPalette::Active, QPalette::ButtonText), colours.face);
     colours.shadow = palette.color(QPalette::Active, QPalette::Dark);
     colours.light = palette.color(QPalette::Active, QPalette::Light);
     // A line needs less contrast than a text (3:1 for graphics); dark green on dark grey has not.
-    colours.trend = ReadableTextColour(QColor::fromRgb(CChartGeometry::kTrendColour), colours.background, 3.0);
+    colours.trend =
+        ReadableTextColour(QColor::fromRgb(CChartGeometry::kTrendColour), colours.background, 3.0);
     return colours;
 }
 
@@ -339,4 +343,13 @@ void CChartPainter::DrawReadout(QPainter& painter, const Readout& readout, const
     painter.setPen(view.colours.faceText);
     DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u, readout.line1);
     DrawTextAt(painter, metrics, b.left + 3 * u, b.top + 3 * u + readout.height1, readout.line2);
+}
+
+QString CChartPainter::LeftOutText(const CChartData& data) {
+    if (data.CreditsLeftOut() == 0)
+        return QString();
+    const uint32_t credits = uint32_t(std::min<uint64_t>(data.CreditsLeftOut(), UINT32_MAX));
+    return CText::tr("Credits of %1 %2 are not counted as costs.")
+        .arg(FormatFixed(credits, 2, 2), data.YUnitText())
+        .simplified();
 }

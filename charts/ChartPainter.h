@@ -61,6 +61,8 @@ public:
 
     // One line of a pie's legend: label, value, unit and share.
     static QString LegendText(const CChartData& data, int slice);
+    // The line under a cost pie's legend that names the credits it leaves out; "" for none.
+    static QString LeftOutText(const CChartData& data);
     // A value's share of the total in tenths of a percent, as text; 0 for a total of 0.
     static QString ShareText(const CChartData& data, uint32_t value);
 

@@ -165,12 +165,17 @@ void FillPerCategory(CCarStore& store, bool cost, CChartData& data) {
         return sums.back().second;
     };
 
+    uint64_t credits = 0;
     CLogEntry entry;
     if (store.FirstEntry(entry)) {
         uint32_t previousOdometer = entry.Odometer();
         do {
             if (cost) {
-                if (entry.Cost() != 0)
+                // Money back is no cost: a refund drawn as a slice would add to the costs it
+                // lowers. The legend names what was left out.
+                if (entry.IsCredit())
+                    credits += entry.Cost();
+                else if (entry.Cost() != 0)
                     AddSaturated(sumOf(entry.Category()), entry.Cost());
             } else if (entry.Odometer() > previousOdometer) {
                 // The distance since the previous entry counts for the later entry's category.
@@ -190,6 +195,7 @@ void FillPerCategory(CCarStore& store, bool cost, CChartData& data) {
     }
     for (const auto& [category, sum] : sums)
         data.AddSlice(category, sum);
+    data.SetCreditsLeftOut(credits);
     data.SortSlices();
 }
 

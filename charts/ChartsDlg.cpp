@@ -81,8 +81,9 @@ CChartsDlg::CChartsDlg(CCarStore& store, COptions& options, QWidget* parent)
     // A stored type outside the menu shows no name; its chart says "No data".
     m_typeLabel->SetValue(CMenuTable::TextAt(m_typeMenu, m_options.chartviewtype));
 
-    m_zoomIn = AddPictureButton(0, kZoomIn, QStringLiteral(":/gravelynth/zoomin.svg"));
-    m_zoomOut = AddPictureButton(1, kZoomOut, QStringLiteral(":/gravelynth/zoomout.svg"));
+    m_zoomIn = AddPictureButton(0, kZoomIn, QStringLiteral(":/gravelynth/zoomin.svg"), CText::tr("Zoom &In"));
+    m_zoomOut =
+        AddPictureButton(1, kZoomOut, QStringLiteral(":/gravelynth/zoomout.svg"), CText::tr("Zoom &Out"));
 
     m_canvas = new CChartCanvas(Client());
     SetControlNumber(m_canvas, kCanvas);
@@ -100,8 +101,10 @@ CChartsDlg::CChartsDlg(CCarStore& store, COptions& options, QWidget* parent)
 
 CChartsDlg::~CChartsDlg() = default;
 
-QAction* CChartsDlg::AddPictureButton(int position, int command, const QString& picture) {
-    auto* action = new QAction(CommandBar());
+QAction* CChartsDlg::AddPictureButton(int position, int command, const QString& picture,
+                                      const QString& text) {
+    // The bar shows the picture; the text gives the key (Alt+I) and the tooltip.
+    auto* action = new QAction(text, CommandBar());
     action->setData(command);
     action->setIcon(Picture(picture));
     const QList<QAction*> existing = CommandBar()->actions();

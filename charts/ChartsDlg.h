@@ -63,7 +63,7 @@ protected:
 private:
     void UpdateZoomButtons();
     void FillChart();
-    QAction* AddPictureButton(int position, int command, const QString& picture);
+    QAction* AddPictureButton(int position, int command, const QString& picture, const QString& text);
 
     CCarStore& m_store;
     COptions& m_options;

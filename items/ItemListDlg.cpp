@@ -48,6 +48,7 @@ CItemListDlg::CItemListDlg(const Numbers& numbers, bool sorted, CCarStore& store
             OnCommand(command);
     });
     frame->setMenuBar(m_menuBar);
+    CMenuTable::OpenWithKeys(m_menuBar);
     m_client = new QWidget(this);
     frame->addWidget(m_client);
     m_client->installEventFilter(this);
@@ -55,6 +56,11 @@ CItemListDlg::CItemListDlg(const Numbers& numbers, bool sorted, CCarStore& store
     m_field = new QLineEdit(m_client);
     SetControlNumber(m_field, numbers.field);
     m_field->setReadOnly(true);
+    // Only shows the selected row's whole text: no frame, no white ground, no stop for Tab,
+    // so nobody takes it for a place to type.
+    m_field->setFrame(false);
+    m_field->setFocusPolicy(Qt::NoFocus);
+    ShowFieldAsText();
     m_add = new QPushButton(CText::tr("Add..."), m_client);
     SetControlNumber(m_add, kAdd);
     m_edit = new QPushButton(CText::tr("Edit..."), m_client);
@@ -77,6 +83,20 @@ CItemListDlg::CItemListDlg(const Numbers& numbers, bool sorted, CCarStore& store
     connect(m_list, &QListWidget::itemSelectionChanged, this, &CItemListDlg::SelectionChanged);
 
     ApplyLayout();
+}
+
+void CItemListDlg::ShowFieldAsText() {
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Base, this->palette().color(QPalette::Window));
+    palette.setColor(QPalette::Text, this->palette().color(QPalette::WindowText));
+    m_field->setPalette(palette);
+}
+
+void CItemListDlg::changeEvent(QEvent* event) {
+    CPlainDialog::changeEvent(event);
+    // A theme changed while the dialog is open: the field follows the window's new colours.
+    if (event->type() == QEvent::PaletteChange && m_field)
+        ShowFieldAsText();
 }
 
 void CItemListDlg::resizeEvent(QResizeEvent* event) {
@@ -176,9 +196,9 @@ void CItemListDlg::OnCommand(int command) {
 }
 
 void CItemListDlg::ShowNotSaved() {
-    CMessagePrompt::Show(this,
-                         CText::tr("The change could not be saved in the car's data.\n%1").arg(m_store.LastError()),
-                         CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+    CMessagePrompt::Show(
+        this, CText::tr("The change could not be saved in the car's data.\n%1").arg(m_store.LastError()),
+        CPrompt::Buttons::Ok, CPrompt::Icon::Error);
 }
 
 void CItemListDlg::OnAdd() {
@@ -269,5 +289,6 @@ void CItemListDlg::OnExport() {
     }
     // The user must not believe a copy exists that was never written.
     if (!written)
-        CMessagePrompt::Show(this, CText::tr("Error writing file"), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+        CMessagePrompt::Show(this, CText::tr("Error writing file"), CPrompt::Buttons::Ok,
+                             CPrompt::Icon::Error);
 }

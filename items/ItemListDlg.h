@@ -76,9 +76,12 @@ protected:
     void ShowNotSaved();
 
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The read-only field in the window's colours, as a text rather than an input field.
+    void ShowFieldAsText();
     // The row's index after it was placed (last, or by its text in a sorted list).
     int InsertRow(const QString& text, int position);
     int RowPosition(int row) const;

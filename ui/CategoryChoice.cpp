@@ -4,12 +4,17 @@
 #include "core/StringTable.h"
 #include "ui/DropDownLabel.h"
 #include "ui/MenuTable.h"
+#include "ui/Mnemonics.h"
 
 #include <QMenu>
 
 CCategoryChoice::CCategoryChoice(CDropDownLabel* label, QMenu* menu, CCarStore& store, COptions& options,
                                  const Commands& commands)
     : m_label(label), m_menu(menu), m_store(store), m_options(options), m_commands(commands) {}
+
+QString CCategoryChoice::AllCategories() {
+    return CMnemonics::Plain(LoadStringRes(Str::AllCategories));
+}
 
 void CCategoryChoice::Rebuild() {
     m_menu->clear();
@@ -18,8 +23,9 @@ void CCategoryChoice::Rebuild() {
         m_menu->addSeparator();
     const QString current =
         CMenuTable::AddCategoryCommands(m_menu, m_store, m_options.curcat, m_commands.first, m_commands.last);
+    CMenuTable::AssignNameMnemonics(m_menu);
     if (current.isEmpty()) {
-        m_label->SetValue(LoadStringRes(Str::AllCategories));
+        m_label->SetValue(AllCategories());
         m_options.curcat.clear();
     } else {
         m_label->SetValue(current);
@@ -29,7 +35,7 @@ void CCategoryChoice::Rebuild() {
 bool CCategoryChoice::Choose(int command) {
     if (command == m_commands.all) {
         m_options.curcat.clear();
-        m_label->SetValue(LoadStringRes(Str::AllCategories));
+        m_label->SetValue(AllCategories());
         return true;
     }
     if (command < m_commands.first || command > m_commands.last)

@@ -23,10 +23,14 @@ public:
                     const Commands& commands);
 
     // Fills the menu from the car's categories and shows the chosen one on the label; what the
-    // window adds below the categories it adds afterwards.
+    // window adds below the categories it adds afterwards, and then assigns the keys again
+    // (CMenuTable::AssignNameMnemonics).
     void Rebuild();
     // Takes a command of the menu; true when it chose a category or all of them.
     bool Choose(int command);
+
+    // "All Categories" as the label shows it.
+    static QString AllCategories();
 
 private:
     CDropDownLabel* m_label;

@@ -16,6 +16,7 @@ CCommandDlg::CCommandDlg(int templateId, QWidget* parent) : CPlainDialog(templat
     m_commandBar = new QMenuBar(this);
     m_commandBar->setNativeMenuBar(false);
     frame->setMenuBar(m_commandBar);
+    CMenuTable::OpenWithKeys(m_commandBar);
     m_client = new QWidget(this);
     frame->addWidget(m_client);
     m_client->installEventFilter(this);

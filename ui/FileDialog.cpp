@@ -1,5 +1,6 @@
 #include "ui/FileDialog.h"
 
+#include "core/SettingsStore.h"
 #include "core/StringTable.h"
 
 #include <QDir>
@@ -10,6 +11,10 @@
 #include <QTreeView>
 
 namespace {
+
+// The folder of the last file chosen in a dialog that was given none (import and export).
+constexpr const char* kSection = "Files";
+constexpr const char* kFolderValue = "folder";
 
 CFileDialog::Chooser& ScriptedChooser() {
     static CFileDialog::Chooser chooser;
@@ -59,8 +64,8 @@ QString CFileDialog::LogFileFilter() {
 }
 
 QString CFileDialog::ImportFileFilter() {
-    return LoadStringRes(Str::CsvFilter) + LoadStringRes(Str::PalmFilter) + CText::tr("Other programs' exports") +
-           QStringLiteral("|*.csv;*.zip||");
+    return LoadStringRes(Str::CsvFilter) + LoadStringRes(Str::PalmFilter) +
+           CText::tr("Other programs' exports") + QStringLiteral("|*.csv;*.zip||");
 }
 
 QStringList CFileDialog::QtFilters(const QString& filterText) {
@@ -81,11 +86,29 @@ QStringList CFileDialog::QtFilters(const QString& filterText) {
     return filters;
 }
 
+QString CFileDialog::LastFolder() {
+    const QString folder = ReadSettingString(QLatin1String(kSection), QLatin1String(kFolderValue), QString());
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString CFileDialog::ChooseAndRemember(QWidget* parent, Request request) {
+    const bool remember = request.folder.isEmpty();
+    if (remember)
+        request.folder = LastFolder();
+    const QString path = Choose(parent, request);
+    // Only a convenience: when the settings cannot be written the next dialog opens in the
+    // documents folder, as it did before; nothing the user made is lost.
+    if (remember && !path.isEmpty())
+        (void)WriteSettingString(QLatin1String(kSection), QLatin1String(kFolderValue),
+                                 QFileInfo(path).absolutePath());
+    return path;
+}
+
 QString CFileDialog::OpenFileName(QWidget* parent, const QString& filterText, const QString& folder) {
     Request request;
     request.filters = QtFilters(filterText);
     request.folder = folder;
-    return Choose(parent, request);
+    return ChooseAndRemember(parent, request);
 }
 
 QString CFileDialog::SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,
@@ -96,7 +119,7 @@ QString CFileDialog::SaveFileName(QWidget* parent, const QString& filterText, co
     request.defaultExtension = defaultExtension;
     request.proposedName = proposedName;
     request.folder = folder;
-    return Choose(parent, request);
+    return ChooseAndRemember(parent, request);
 }
 
 void CFileDialog::SetChooser(Chooser chooser) {

@@ -22,14 +22,18 @@ public:
     // Answers the chosen path, "" for Cancel.
     using Chooser = std::function<QString(const Request&)>;
 
-    // An existing file; "" when cancelled. The dialog opens in folder, or without one in the
-    // documents folder.
+    // An existing file; "" when cancelled. The dialog opens in folder; without one in the folder
+    // of the last file chosen so (LastFolder), else in the documents folder.
     static QString OpenFileName(QWidget* parent, const QString& filterText,
                                 const QString& folder = QString());
     // A path to write; the dialog adds the default extension to a bare name and asks before
-    // replacing an existing file. "" when cancelled.
+    // replacing an existing file. "" when cancelled. Opens where OpenFileName opens.
     static QString SaveFileName(QWidget* parent, const QString& filterText, const QString& defaultExtension,
                                 const QString& proposedName, const QString& folder = QString());
+
+    // The folder of the last file chosen in a dialog given no folder, kept in the settings;
+    // "" when there is none or it is gone.
+    static QString LastFolder();
 
     // The filter of log import and export: CSV files and Palm car files.
     static QString LogFileFilter();
@@ -44,4 +48,7 @@ public:
 
     // Replaces the dialogs (tests); an empty chooser brings them back.
     static void SetChooser(Chooser chooser);
+
+private:
+    static QString ChooseAndRemember(QWidget* parent, Request request);
 };

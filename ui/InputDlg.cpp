@@ -13,8 +13,10 @@
 #include "ui/EntryNeighbours.h"
 #include "ui/InputLayout.h"
 #include "ui/MessagePrompt.h"
+#include "ui/Mnemonics.h"
 #include "ui/PictureButton.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -119,9 +122,13 @@ void CInputDlg::CreateControls() {
     m_category->setEditable(true);
     m_category->setInsertPolicy(QComboBox::NoInsert);
     m_category->setMinimumContentsLength(10);
+    // Wide enough for the longest name it offers, and a name too long for the window loses its
+    // end, not its beginning ("Main...", never "ntenance").
+    m_category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_category->view()->setTextElideMode(Qt::ElideRight);
     connect(m_category, &QComboBox::activated, this, &CInputDlg::CategoryChanged);
     connect(m_category, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (text != LoadStringRes(Str::EditCategories))
+        if (text != CMnemonics::Plain(LoadStringRes(Str::EditCategories)))
             m_categoryText = text;
     });
 
@@ -300,6 +307,7 @@ bool CInputDlg::Initialise() {
     m_date = m_entry.Date();
     m_note = m_entry.Note();
     m_category->setEditText(m_entry.Category());
+    m_category->lineEdit()->setCursorPosition(0);
 
     m_figures.SetValue(CEntryFigures::kOdometer, m_entry.Odometer());
     m_figures.SetValue(CEntryFigures::kDistance, 0);
@@ -377,7 +385,7 @@ void CInputDlg::FillCategories() {
     m_category->clear();
     for (QString name = m_store.FirstCategory(); !name.isEmpty(); name = m_store.NextCategory())
         m_category->addItem(name);
-    m_category->addItem(LoadStringRes(Str::EditCategories));
+    m_category->addItem(CMnemonics::Plain(LoadStringRes(Str::EditCategories)));
 }
 
 QString CInputDlg::PriceUnitText() const {
@@ -684,6 +692,10 @@ void CInputDlg::ApplyLayout() {
     in.s = fontMetrics().horizontalAdvance(QLatin1Char(' '));
     in.date = m_dateEdit->sizeHint();
     in.category = m_category->sizeHint();
+    // A long category name takes the room beside the date, never the date's own.
+    in.category.setWidth(std::max(
+        std::min(in.category.width(), in.client.width() - in.date.width() - fontMetrics().averageCharWidth()),
+        m_category->minimumSizeHint().width()));
     in.date.setHeight(in.category.height());
     in.distanceUnitWidth = m_distanceUnit->sizeHint().width();
     in.volumeUnitWidth = m_volumeUnit->sizeHint().width();

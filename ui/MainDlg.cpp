@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -41,16 +42,30 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
+
+CMainDlg::Layout CMainDlg::LayoutFor(const QSize& client, const Sizes& sizes) {
+    const int w = std::min(client.width(), sizes.widest);
+    const int x = (client.width() - w) / 2;
+    const int h = client.height();
+    const int l = sizes.labelHeight;
+    Layout layout;
+    layout.carLabel = QRect(x, 0, w, l);
+    layout.categoryLabel = QRect(x, l, w / 2, l);
+    layout.spanLabel = QRect(x + w / 2, l, w / 2, l);
+    layout.summaryList = QRect(x, 2 * l, w, std::max(h - 2 * l, 0));
+    return layout;
+}
 
 CMainDlg::Layout CMainDlg::LayoutFor(const QSize& client) {
-    const int w = client.width();
-    const int h = client.height();
-    Layout layout;
-    layout.carLabel = QRect(0, 0, w, 22);
-    layout.categoryLabel = QRect(0, 22, w / 2, 22);
-    layout.spanLabel = QRect(w / 2, 22, w / 2, 22);
-    layout.summaryList = QRect(0, 44, w, std::max(h - 44, 0));
-    return layout;
+    return LayoutFor(client, Sizes());
+}
+
+CMainDlg::Sizes CMainDlg::SizesFor(const QFontMetrics& labelFont, const QFontMetrics& listFont) {
+    Sizes sizes;
+    sizes.labelHeight = labelFont.height() + 6;
+    sizes.widest = std::max(kStandardSize.width(), 72 * listFont.averageCharWidth());
+    return sizes;
 }
 
 std::pair<CDate, CDate> CMainDlg::FixedSpan(int command, CDate today) {
@@ -225,7 +240,9 @@ void CMainDlg::changeEvent(QEvent* event) {
 }
 
 void CMainDlg::ApplyLayout() {
-    const Layout layout = LayoutFor(Client()->size());
+    const Layout layout =
+        LayoutFor(Client()->size(), SizesFor(QFontMetrics(CDropDownLabel::LabelFont()),
+                                             m_list ? m_list->fontMetrics() : Client()->fontMetrics()));
     if (m_carLabel)
         m_carLabel->setGeometry(layout.carLabel);
     if (m_categoryLabel)
@@ -257,18 +274,20 @@ void CMainDlg::RebuildCars() {
     for (QString name = m_store.FirstCarName(); !name.isEmpty(); name = m_store.NextCarName()) {
         // Commands beyond the last car number could not be told apart; the rest stay off the menu.
         if (command <= kLastCar)
-            CMenuTable::AddCommand(m_carMenu, command++, name);
+            CMenuTable::AddNameCommand(m_carMenu, command++, name);
     }
     m_carLabel->SetValue(m_store.CurrentCarName());
     m_options.curcar = m_store.CurrentCarName();
     m_carMenu->addSeparator();
-    CMenuTable::AddCommand(m_carMenu, kEditCars, CText::tr("Edit Cars..."));
+    CMenuTable::AddCommand(m_carMenu, kEditCars, CText::tr("&Edit Cars..."));
+    CMenuTable::AssignNameMnemonics(m_carMenu);
 }
 
 void CMainDlg::RebuildCategories() {
     m_categories->Rebuild();
     m_categoryMenu->addSeparator();
     CMenuTable::AddCommand(m_categoryMenu, kEditCategories, LoadStringRes(Str::EditCategories));
+    CMenuTable::AssignNameMnemonics(m_categoryMenu);
 }
 
 void CMainDlg::SpanToAllEntries() {

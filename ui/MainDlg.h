@@ -22,6 +22,7 @@ class CCategoryChoice;
 class CDropDownLabel;
 class CMenuListCtrl;
 class COptions;
+class QFontMetrics;
 class QLabel;
 class QMenu;
 
@@ -75,7 +76,19 @@ public:
         QRect spanLabel;
         QRect summaryList;
     };
-    static Layout LayoutFor(const QSize& client);
+    // The sizes the layout takes from the fonts: the height of a label's row, and the widest the
+    // labels and the list grow. Wider windows keep them in a column of that width in the
+    // middle, so that a value stays next to its name instead of a screen's width away.
+    struct Sizes {
+        int labelHeight = 22;
+        int widest = 1 << 20;
+    };
+    static Layout LayoutFor(const QSize& client, const Sizes& sizes);
+    static Layout LayoutFor(const QSize& client); // the handheld's sizes, no bound
+    // The sizes for the window's fonts: labels as tall as their bold text plus a margin, the
+    // column 72 average characters of the list's font wide, never narrower than the standard
+    // window.
+    static Sizes SizesFor(const QFontMetrics& labelFont, const QFontMetrics& listFont);
     // Span of a fixed time span command seen from today; invalid dates for other commands.
     static std::pair<CDate, CDate> FixedSpan(int command, CDate today);
     // Widths of the title and value columns: the value column fits its texts, the title

@@ -2,6 +2,8 @@
 
 #include "core/CarStore.h"
 #include "core/StringTable.h"
+#include "ui/MenuBarStyle.h"
+#include "ui/Mnemonics.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -31,68 +33,68 @@ constexpr MenuItem kSeparator{0, nullptr};
 const std::vector<MenuResource>& Resources() {
     static const std::vector<MenuResource> resources = {
         {CMenuTable::kMainMenuBar,
-         {{QT_TRANSLATE_NOOP("Gravelynth", "File"),
-           {{32798, QT_TRANSLATE_NOOP("Gravelynth", "Import...")},
-            {32809, QT_TRANSLATE_NOOP("Gravelynth", "Export...")},
+         {{QT_TRANSLATE_NOOP("Gravelynth", "&File"),
+           {{32798, QT_TRANSLATE_NOOP("Gravelynth", "&Import...")},
+            {32809, QT_TRANSLATE_NOOP("Gravelynth", "&Export...")},
             kSeparator,
-            {32890, QT_TRANSLATE_NOOP("Gravelynth", "Back Up All Data...")},
-            {32891, QT_TRANSLATE_NOOP("Gravelynth", "Restore All Data...")}}},
-          {QT_TRANSLATE_NOOP("Gravelynth", "View"),
-           {{32782, QT_TRANSLATE_NOOP("Gravelynth", "Log...")},
-            {32784, QT_TRANSLATE_NOOP("Gravelynth", "Charts...")},
+            {32890, QT_TRANSLATE_NOOP("Gravelynth", "&Back Up All Data...")},
+            {32891, QT_TRANSLATE_NOOP("Gravelynth", "&Restore All Data...")}}},
+          {QT_TRANSLATE_NOOP("Gravelynth", "&View"),
+           {{32782, QT_TRANSLATE_NOOP("Gravelynth", "&Log...")},
+            {32784, QT_TRANSLATE_NOOP("Gravelynth", "&Charts...")},
             kSeparator,
-            {32832, QT_TRANSLATE_NOOP("Gravelynth", "Recurring Costs...")},
-            {32834, QT_TRANSLATE_NOOP("Gravelynth", "Reminders...")}}},
-          {QT_TRANSLATE_NOOP("Gravelynth", "Options"),
-           {{32773, QT_TRANSLATE_NOOP("Gravelynth", "About...")},
+            {32832, QT_TRANSLATE_NOOP("Gravelynth", "&Recurring Costs...")},
+            {32834, QT_TRANSLATE_NOOP("Gravelynth", "Re&minders...")}}},
+          {QT_TRANSLATE_NOOP("Gravelynth", "&Options"),
+           {{32773, QT_TRANSLATE_NOOP("Gravelynth", "&About...")},
             kSeparator,
-            {32807, QT_TRANSLATE_NOOP("Gravelynth", "Settings...")},
-            {32848, QT_TRANSLATE_NOOP("Gravelynth", "Currencies...")},
+            {32807, QT_TRANSLATE_NOOP("Gravelynth", "&Settings...")},
+            {32848, QT_TRANSLATE_NOOP("Gravelynth", "&Currencies...")},
             kSeparator,
-            {32857, QT_TRANSLATE_NOOP("Gravelynth", "Enter Credit...")}}}}},
+            {32857, QT_TRANSLATE_NOOP("Gravelynth", "&Enter Credit...")}}}}},
         // Items in the order of the option logviewtype, 0 to 5.
         {CMenuTable::kLogColumns,
          {{QT_TRANSLATE_NOOP("Gravelynth", "Show"),
-           {{32792, QT_TRANSLATE_NOOP("Gravelynth", "Cost")},
-            {32794, QT_TRANSLATE_NOOP("Gravelynth", "Fuel")},
-            {32803, QT_TRANSLATE_NOOP("Gravelynth", "Economy")},
-            {32805, QT_TRANSLATE_NOOP("Gravelynth", "Consumption")},
-            {32858, QT_TRANSLATE_NOOP("Gravelynth", "Fuel Price")},
-            {32862, QT_TRANSLATE_NOOP("Gravelynth", "Distance")}}}}},
+           {{32792, QT_TRANSLATE_NOOP("Gravelynth", "&Cost")},
+            {32794, QT_TRANSLATE_NOOP("Gravelynth", "&Fuel")},
+            {32803, QT_TRANSLATE_NOOP("Gravelynth", "&Economy")},
+            {32805, QT_TRANSLATE_NOOP("Gravelynth", "C&onsumption")},
+            {32858, QT_TRANSLATE_NOOP("Gravelynth", "Fuel &Price")},
+            {32862, QT_TRANSLATE_NOOP("Gravelynth", "&Distance")}}}}},
         {CMenuTable::kLogRowMenu,
          {{QT_TRANSLATE_NOOP("Gravelynth", "Entry"),
-           {{32822, QT_TRANSLATE_NOOP("Gravelynth", "Cut")},
-            {32816, QT_TRANSLATE_NOOP("Gravelynth", "Copy")},
-            {32820, QT_TRANSLATE_NOOP("Gravelynth", "Paste")},
+           {{32822, QT_TRANSLATE_NOOP("Gravelynth", "Cu&t")},
+            {32816, QT_TRANSLATE_NOOP("Gravelynth", "&Copy")},
+            {32820, QT_TRANSLATE_NOOP("Gravelynth", "&Paste")},
             kSeparator,
-            {32818, QT_TRANSLATE_NOOP("Gravelynth", "Remove")}}}}},
+            {32818, QT_TRANSLATE_NOOP("Gravelynth", "&Remove")}}}}},
         // Items in the order of the option chartviewtype, 0 to 6.
         {CMenuTable::kChartTypes,
          {{QT_TRANSLATE_NOOP("Gravelynth", "Show"),
-           {{32835, QT_TRANSLATE_NOOP("Gravelynth", "Fuel Economy")},
-            {32840, QT_TRANSLATE_NOOP("Gravelynth", "Fuel Consumption")},
-            {32842, QT_TRANSLATE_NOOP("Gravelynth", "Monthly Cost")},
-            {32845, QT_TRANSLATE_NOOP("Gravelynth", "Monthly Mileage")},
-            {32844, QT_TRANSLATE_NOOP("Gravelynth", "Fuel Price")},
-            {32859, QT_TRANSLATE_NOOP("Gravelynth", "Cost Per Category")},
-            {32863, QT_TRANSLATE_NOOP("Gravelynth", "Mileage Per Category")}}}}},
+           {{32835, QT_TRANSLATE_NOOP("Gravelynth", "Fuel &Economy")},
+            {32840, QT_TRANSLATE_NOOP("Gravelynth", "Fuel &Consumption")},
+            {32842, QT_TRANSLATE_NOOP("Gravelynth", "&Monthly Cost")},
+            {32845, QT_TRANSLATE_NOOP("Gravelynth", "Monthly Mi&leage")},
+            {32844, QT_TRANSLATE_NOOP("Gravelynth", "Fuel &Price")},
+            {32859, QT_TRANSLATE_NOOP("Gravelynth", "C&ost Per Category")},
+            {32863, QT_TRANSLATE_NOOP("Gravelynth", "M&ileage Per Category")}}}}},
         {CMenuTable::kTimeSpans,
          {{QT_TRANSLATE_NOOP("Gravelynth", "Time Span"),
-           {{32856, QT_TRANSLATE_NOOP("Gravelynth", "All Entries")},
-            {32860, QT_TRANSLATE_NOOP("Gravelynth", "This Quarter")},
-            {32864, QT_TRANSLATE_NOOP("Gravelynth", "Last Quarter")},
-            {32866, QT_TRANSLATE_NOOP("Gravelynth", "This Year")},
-            {32868, QT_TRANSLATE_NOOP("Gravelynth", "Last Year")}}}}},
+           {{32856, QT_TRANSLATE_NOOP("Gravelynth", "&All Entries")},
+            {32860, QT_TRANSLATE_NOOP("Gravelynth", "This &Quarter")},
+            {32864, QT_TRANSLATE_NOOP("Gravelynth", "&Last Quarter")},
+            {32866, QT_TRANSLATE_NOOP("Gravelynth", "&This Year")},
+            {32868, QT_TRANSLATE_NOOP("Gravelynth", "Last &Year")}}}}},
         {CMenuTable::kSummaryRowMenu,
-         {{QT_TRANSLATE_NOOP("Gravelynth", "Summary"), {{32816, QT_TRANSLATE_NOOP("Gravelynth", "Copy")}}}}},
+         {{QT_TRANSLATE_NOOP("Gravelynth", "Summary"), {{32816, QT_TRANSLATE_NOOP("Gravelynth", "&Copy")}}}}},
         {CMenuTable::kRemindersFile,
-         {{QT_TRANSLATE_NOOP("Gravelynth", "File"),
-           {{32798, QT_TRANSLATE_NOOP("Gravelynth", "Import...")},
-            {32809, QT_TRANSLATE_NOOP("Gravelynth", "Export...")}}}}},
+         {{QT_TRANSLATE_NOOP("Gravelynth", "&File"),
+           {{32798, QT_TRANSLATE_NOOP("Gravelynth", "&Import...")},
+            {32809, QT_TRANSLATE_NOOP("Gravelynth", "&Export...")}}}}},
         {CMenuTable::kRecurringFile,
-         {{QT_TRANSLATE_NOOP("Gravelynth", "File"),
-           {{32798, QT_TRANSLATE_NOOP("Gravelynth", "Import...")},
-            {32809, QT_TRANSLATE_NOOP("Gravelynth", "Export...")}}}}},
+         {{QT_TRANSLATE_NOOP("Gravelynth", "&File"),
+           {{32798, QT_TRANSLATE_NOOP("Gravelynth", "&Import...")},
+            {32809, QT_TRANSLATE_NOOP("Gravelynth", "&Export...")}}}}},
     };
     return resources;
 }
@@ -137,18 +139,38 @@ bool CMenuTable::LoadMenuBar(int menuId, QMenuBar* bar) {
     return true;
 }
 
-// Names of cars and categories may hold "&", which a menu would take as a mnemonic mark.
-static QString EscapeMnemonics(QString text) {
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-static QString UnescapeMnemonics(QString text) {
-    return text.replace(QLatin1String("&&"), QLatin1String("&"));
-}
+namespace {
+// Set on the items that show a user's name: their keys are assigned, never written.
+constexpr const char* kNameProperty = "gravelynthName";
+} // namespace
 
 QAction* CMenuTable::AddCommand(QMenu* menu, int command, const QString& text) {
-    QAction* action = menu->addAction(EscapeMnemonics(text));
+    QAction* action = menu->addAction(text);
     action->setData(command);
     return action;
+}
+
+QAction* CMenuTable::AddNameCommand(QMenu* menu, int command, const QString& name) {
+    // Names of cars and categories may hold "&", which a menu would take as a mark.
+    const QString text = CMnemonics::Escaped(name);
+    QAction* action = AddCommand(menu, command, text);
+    action->setProperty(kNameProperty, text);
+    return action;
+}
+
+void CMenuTable::AssignNameMnemonics(QMenu* menu) {
+    // From the names as they came each time, so that a menu rebuilt in parts, or twice, gives
+    // the fixed items their own keys first.
+    const QList<QAction*> actions = menu->actions();
+    QStringList texts;
+    for (const QAction* action : actions) {
+        const QVariant name = action->property(kNameProperty);
+        texts << (name.isValid() ? name.toString() : action->isSeparator() ? QString() : action->text());
+    }
+    const QStringList assigned = CMnemonics::Assigned(texts);
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        if (actions.at(i)->property(kNameProperty).isValid())
+            actions.at(i)->setText(assigned.at(i));
 }
 
 QString CMenuTable::AddCategoryCommands(QMenu* menu, CCarStore& store, const QString& current,
@@ -157,7 +179,7 @@ QString CMenuTable::AddCategoryCommands(QMenu* menu, CCarStore& store, const QSt
     int command = firstCommand;
     for (QString name = store.FirstCategory(); !name.isEmpty(); name = store.NextCategory()) {
         if (command <= lastCommand)
-            AddCommand(menu, command++, name);
+            AddNameCommand(menu, command++, name);
         if (found.isEmpty() && name.compare(current, Qt::CaseInsensitive) == 0)
             found = name;
     }
@@ -165,11 +187,30 @@ QString CMenuTable::AddCategoryCommands(QMenu* menu, CCarStore& store, const QSt
 }
 
 QAction* CMenuTable::InsertButtonFirst(QMenuBar* bar, int command, const QString& text) {
-    auto* action = new QAction(EscapeMnemonics(text), bar);
+    auto* action = new QAction(text, bar);
     action->setData(command);
     const QList<QAction*> existing = bar->actions();
     bar->insertAction(existing.isEmpty() ? nullptr : existing.front(), action);
     return action;
+}
+
+void CMenuTable::OpenWithKeys(QMenuBar* bar) {
+    auto* style = new CMenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
+    QWidget* window = bar->parentWidget() ? bar->parentWidget() : bar;
+    auto* f10 = new QAction(bar);
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    f10->setShortcutContext(Qt::WindowShortcut);
+    // F10 opens the bar's first menu, as on the GNOME desktop; the arrows go on from there.
+    QObject::connect(f10, &QAction::triggered, bar, [bar] {
+        for (QAction* action : bar->actions())
+            if (action->menu() && action->isVisible() && action->isEnabled()) {
+                bar->setActiveAction(action);
+                return;
+            }
+    });
+    window->addAction(f10);
 }
 
 QList<QKeySequence> CMenuTable::StandardKeys(QKeySequence::StandardKey standard, QKeyCombination fallback) {
@@ -209,7 +250,7 @@ QString CMenuTable::CommandText(const QMenu* menu, int command) {
         return QString();
     for (QAction* action : menu->actions())
         if (CommandOf(action) == command)
-            return UnescapeMnemonics(action->text()).left(256);
+            return CMnemonics::Plain(action->text()).left(256);
     return QString();
 }
 
@@ -219,5 +260,5 @@ QString CMenuTable::TextAt(const QMenu* menu, int position) {
     const QList<QAction*> actions = menu->actions();
     if (position < 0 || position >= actions.size())
         return QString();
-    return UnescapeMnemonics(actions.at(position)->text()).left(256);
+    return CMnemonics::Plain(actions.at(position)->text()).left(256);
 }

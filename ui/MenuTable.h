@@ -32,15 +32,26 @@ public:
     // Appends every submenu of a menu resource to the bar; false for an unknown number.
     static bool LoadMenuBar(int menuId, QMenuBar* bar);
 
-    // Appends an item carrying the command number; the menu owns it.
+    // Appends an item carrying the command number; the menu owns it. text is a menu text: its
+    // "&" marks the item's key ("&Edit Cars...").
     static QAction* AddCommand(QMenu* menu, int command, const QString& text);
+    // The same for a user's name (a car, a category), shown as it is written, "&" included.
+    static QAction* AddNameCommand(QMenu* menu, int command, const QString& name);
+    // Gives the items added by AddNameCommand the keys the menu's other items leave free; call
+    // it once the menu is complete.
+    static void AssignNameMnemonics(QMenu* menu);
     // Appends one command per category of the open car, numbered from firstCommand; categories
     // past lastCommand stay off the menu, since their commands could not be told apart. Answers
     // the category's own spelling of current (letter case ignored), or "" when none matches.
     static QString AddCategoryCommands(QMenu* menu, CCarStore& store, const QString& current,
                                        int firstCommand, int lastCommand);
-    // A text button on a menu bar (the "New" of the command bar), placed first.
+    // A text button on a menu bar (the "New" of the command bar), placed first; text is a menu
+    // text with its key marked.
     static QAction* InsertButtonFirst(QMenuBar* bar, int command, const QString& text);
+
+    // The desktop's keys for a menu bar: Alt alone moves the keyboard to it, on its first item;
+    // F10 opens its first menu; Alt with an item's letter opens that item, whatever the style.
+    static void OpenWithKeys(QMenuBar* bar);
 
     // The platform's keys for a standard command; the usual Linux desktop key where the
     // platform has none (a bare display server names no key for Quit, for one).
@@ -51,8 +62,9 @@ public:
     // The item with that command anywhere below root (a menu, a menu bar or a dialog with
     // its menus); null when there is none.
     static QAction* FindCommand(const QWidget* root, int command);
-    // The text of the item with that command, at most 256 characters; "" when absent.
+    // The text of the item with that command as the menu shows it (without its key's mark), at
+    // most 256 characters; "" when absent.
     static QString CommandText(const QMenu* menu, int command);
-    // The text of the item at that position (separators count); "" when there is none.
+    // The text of the item at that position as shown (separators count); "" when there is none.
     static QString TextAt(const QMenu* menu, int position);
 };

@@ -10,7 +10,8 @@
 #include <QPushButton>
 
 CScaleDlg::CScaleDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
-    setWindowTitle(CText::tr("Dialog"));
+    // The handheld's placeholder "Dialog" told nothing; the title says what happened.
+    setWindowTitle(CText::tr("Unit Changed"));
 
     auto* question = new QLabel(CText::tr("You've changed a unit.\nDo you want to scale all records?"), this);
     auto* caption = new QLabel(CText::tr("Scale Factor:"), this);

@@ -112,7 +112,7 @@ TEST(ChartData, Texts) {
         {1, 123456, 773, "12,346", "12,345.6", "8", "7.73", "km", "l/100km"},
         {2, 24290, 123456, "3/2024", "3/2024", "1,235", "1,234.56", "", "EUR"},
         {3, 24288, 15005, "1/2024", "1/2024", "1,501", "1,500.5", "", "km"},
-        {4, 2024 * 365 + 60, 1249, "2/29/2024", "2/29/2024", "1.25", "1.25", "", "EUR"},
+        {4, 2024 * 365 + 60, 1249, "2/29/2024", "2/29/2024", "1.25", "1.25", "", "EUR/l"},
         {5, 5, 123456, "", "", "1,235", "1,234.56", "", "EUR"},
         {6, 5, 15005, "", "", "1,501", "1,500.5", "", "km"},
         {7, 5, 15005, "", "", "", "", "", ""},
@@ -129,6 +129,54 @@ TEST(ChartData, Texts) {
         data.SetCarStore(nullptr);
         EXPECT_EQ(data.YUnitText(), "") << "no store, no unit texts";
     }
+}
+
+TEST(ChartData, AxisEndsShowTheDigitsThatTellThemApart) {
+    struct Case {
+        uint32_t low, high;
+        int decimals, shown;
+        int digits;
+    };
+    const Case cases[] = {
+        {89, 92, 1, 0, 1},                   // 8.9 and 9.2 both round to 9
+        {120, 130, 1, 0, 0},                 // 12 and 13
+        {650, 660, 2, 0, 1},                 // 6.50 and 6.60: 7 twice, 6.5 and 6.6
+        {651, 652, 2, 0, 2},                 // 6.51 and 6.52
+        {649, 650, 2, 0, 0},                 // 6.49 and 6.50 round to 6 and 7
+        {1249, 1251, 3, 2, 3},               // 1.249 and 1.251: 1.25 twice
+        {1240, 1250, 3, 2, 2},               // 1.24 and 1.25
+        {95, 95, 1, 0, 0},                   // one value: nothing to tell apart
+        {0, 4, 1, 0, 1},                     // 0.0 and 0.4 both round to 0
+        {0, 5, 1, 0, 0},                     // 0.5 rounds half up to 1
+        {1234, 1234, 2, -1, -1},             // all digits asked for already
+        {7, 8, 0, 0, 0},                     // no decimals to add
+        {4294967290u, 4294967294u, 1, 0, 1}, // no overflow at the top of the range
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CChartData::DistinctDigits(c.low, c.high, c.decimals, c.shown), c.digits)
+            << c.low << " " << c.high << " " << c.decimals;
+}
+
+TEST(ChartData, AxisTextsOfTheRangeEnds) {
+    CChartData data;
+    data.SetChartType(CChartData::kFuelEconomy);
+    data.AddPoint(1000, 89, 1);
+    data.AddPoint(2000, 92, 2);
+    data.RoundValueRange();
+    EXPECT_EQ(data.YAxisText(data.YMin()), "8.9");
+    EXPECT_EQ(data.YAxisText(data.YMax()), "9.2");
+    EXPECT_EQ(data.YText(data.YMax(), false), "9") << "the legend's form stays as it was";
+
+    data.Clear();
+    data.SetChartType(CChartData::kFuelConsumption);
+    data.AddPoint(1000, 712, 1);
+    data.AddPoint(2000, 1288, 2);
+    data.RoundValueRange(); // 710 and 1290
+    EXPECT_EQ(data.YAxisText(data.YMin()), "7");
+    EXPECT_EQ(data.YAxisText(data.YMax()), "13");
+
+    data.SetChartType(7);
+    EXPECT_EQ(data.YAxisText(5), "");
 }
 
 TEST(ChartData, DayIndexDates) {

@@ -200,8 +200,11 @@ TEST_F(ChartSeriesTest, CostPerCategory) {
     car.Add(D(2024, 1, 1), 10000, 0, 2000, TestCar::kFull, "Fuel");
     car.Add(D(2024, 2, 1), 11000, 30000, 4500, TestCar::kFull, "fuel");
     car.Add(D(2024, 3, 1), 12000, 30000, 4000, TestCar::kFull, "Fuel");
-    car.Add(D(2024, 3, 2), 12000, 0, 1000, TestCar::kCredit, "");
+    car.Add(D(2024, 3, 2), 12000, 0, 1000, TestCar::kFull, "");
     car.Add(D(2024, 3, 3), 12000, 0, 0, TestCar::kFull, "Nothing");
+    // A refund lowers what the car cost; drawn as a slice it would raise it.
+    car.Add(D(2024, 3, 4), 12000, 0, 700, TestCar::kCredit, "Fuel");
+    car.Add(D(2024, 3, 5), 12000, 0, 250, TestCar::kCredit, "Refund only");
     // Due 1 February and 1 March inside the log's span; the tax is due after it.
     car.AddRecurring(D(2024, 2, 1), D(2024, 12, 31), 1, 2500, "fuel");
     car.AddRecurring(D(2025, 1, 1), D(2025, 12, 31), 12, 30000, "Tax");
@@ -214,6 +217,10 @@ TEST_F(ChartSeriesTest, CostPerCategory) {
     EXPECT_EQ(data.YMax(), 9500u);
     EXPECT_EQ(data.YText(9500, true), "95.00");
     EXPECT_EQ(data.YUnitText(), "EUR");
+    EXPECT_EQ(data.CreditsLeftOut(), 950u) << "credits make no slice and shrink none";
+
+    Fill(CChartData::kMileagePerCategory);
+    EXPECT_EQ(data.CreditsLeftOut(), 0u) << "only the cost pie leaves anything out";
 }
 
 TEST_F(ChartSeriesTest, ASingleEntryGivesFewerThanTwoPoints) {

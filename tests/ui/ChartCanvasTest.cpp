@@ -208,6 +208,41 @@ TEST_F(ChartCanvasTest, PieOfZerosShowsTheLegendButNoDisc) {
     EXPECT_EQ(CChartPainter::LegendText(data, 0), "A 0  (0.0%)") << "no store: no unit; no total: no share";
 }
 
+TEST(ChartPainter, ACostPieSaysWhatCreditsItLeftOut) {
+    TempStore temp;
+    ASSERT_TRUE(temp.store->OpenCar("Pie"));
+    ASSERT_TRUE(temp.store->SetCurrency("EUR"));
+    CChartData data;
+    data.SetCarStore(temp.store.get());
+    data.SetChartType(CChartData::kCostPerCategory);
+    data.AddSlice("Maintenance", 64000);
+    data.AddSlice("Fuel", 30000);
+    EXPECT_EQ(CChartPainter::LeftOutText(data), "") << "nothing left out, nothing said";
+    const ChartView view = ViewOf(QSize(240, 320));
+    const QImage without = CChartPainter::Render(data, view);
+
+    data.SetCreditsLeftOut(4500);
+    EXPECT_EQ(CChartPainter::LeftOutText(data), "Credits of 45.00 EUR are not counted as costs.");
+    const QImage with = CChartPainter::Render(data, view);
+    // The line stands under the two slices' lines; the disc and their lines stay as they were.
+    const QFontMetrics metrics(view.font);
+    const auto pie = CChartGeometry::PieFor(ChartBox{0, 0, 240, 320}, metrics.horizontalAdvance(' '));
+    const int lineStep = metrics.horizontalAdvance(' ') + metrics.height();
+    const int noteTop = pie.legend.y() + 2 * lineStep;
+    int changedAbove = 0;
+    int changedBelow = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ++(y < noteTop ? changedAbove : changedBelow);
+    EXPECT_EQ(changedAbove, 0);
+    EXPECT_GT(changedBelow, 0);
+
+    data.SetChartType(CChartData::kMileagePerCategory);
+    data.Clear();
+    EXPECT_EQ(CChartPainter::LeftOutText(data), "") << "cleared with the slices";
+}
+
 TEST_F(ChartCanvasTest, TapOnALineChartNamesTheNearestPoint) {
     EXPECT_TRUE(store->OpenCar("Economy"));
     const bool yes = true, no = false;

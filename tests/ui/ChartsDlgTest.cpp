@@ -95,10 +95,10 @@ TEST_F(ChartsDlgTest, LayoutAndCommandBar) {
     ASSERT_GE(bar->actions().size(), 2);
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().at(0)), 1079);
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().at(1)), 1080);
-    for (int i : {0, 1}) {
-        EXPECT_TRUE(bar->actions().at(i)->text().isEmpty());
-        EXPECT_FALSE(bar->actions().at(i)->icon().isNull());
-    }
+    for (int i : {0, 1})
+        EXPECT_FALSE(bar->actions().at(i)->icon().isNull()) << "a picture; its text gives key and tooltip";
+    EXPECT_EQ(bar->actions().at(0)->toolTip(), "Zoom In");
+    EXPECT_EQ(bar->actions().at(1)->toolTip(), "Zoom Out");
 
     // The canvas fills the client below the label, and follows a resize.
     dialog->resize(300, 400);

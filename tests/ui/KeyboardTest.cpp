@@ -179,7 +179,7 @@ TEST_F(KeyboardTest, TabWalksTheMainWindowAndALabelOpensItsMenu) {
     ASSERT_EQ(menu, span->Menu());
     EXPECT_EQ(span->DisplayedText(), "Show Time Span");
     ASSERT_NE(menu->activeAction(), nullptr) << "the keyboard goes on in the menu";
-    EXPECT_EQ(menu->activeAction()->text(), "All Entries") << "from the current choice";
+    EXPECT_EQ(menu->activeAction()->text(), "&All Entries") << "from the current choice";
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QApplication::processEvents();

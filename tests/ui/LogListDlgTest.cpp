@@ -145,7 +145,7 @@ TEST_F(LogListDlgTest, OpensWithLabelsNewButtonTitleAndTheLastRowInView) {
 
     auto* bar = dialog->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->actions().front()->text(), "New");
+    EXPECT_EQ(bar->actions().front()->text(), "&New");
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().front()), CLogListDlg::kNew);
 
     CMenuListCtrl* list = List(*dialog);

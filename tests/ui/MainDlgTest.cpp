@@ -5,7 +5,9 @@
 #include "calc/Statistics.h"
 #include "items/ReminderDueDlg.h"
 #include "ui/Clipboard.h"
+#include "ui/DropDownLabel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -110,6 +112,52 @@ TEST_F(MainDlgTest, LayoutRectangles) {
         EXPECT_EQ(layout.spanLabel, c.span);
         EXPECT_EQ(layout.summaryList, c.list);
     }
+
+    // Wider than the column: the column in the middle; labels as tall as their font asks.
+    const struct {
+        QSize client;
+        CMainDlg::Sizes sizes;
+        QRect car, category, span, list;
+    } bounded[] = {
+        {{1280, 976},
+         {22, 504},
+         {388, 0, 504, 22},
+         {388, 22, 252, 22},
+         {640, 22, 252, 22},
+         {388, 44, 504, 932}},
+        {{504, 600}, {22, 504}, {0, 0, 504, 22}, {0, 22, 252, 22}, {252, 22, 252, 22}, {0, 44, 504, 556}},
+        {{480, 600}, {30, 504}, {0, 0, 480, 30}, {0, 30, 240, 30}, {240, 30, 240, 30}, {0, 60, 480, 540}},
+    };
+    for (const auto& c : bounded) {
+        const CMainDlg::Layout layout = CMainDlg::LayoutFor(c.client, c.sizes);
+        EXPECT_EQ(layout.carLabel, c.car) << c.client.width();
+        EXPECT_EQ(layout.categoryLabel, c.category) << c.client.width();
+        EXPECT_EQ(layout.spanLabel, c.span) << c.client.width();
+        EXPECT_EQ(layout.summaryList, c.list) << c.client.width();
+    }
+    const CMainDlg::Sizes sizes =
+        CMainDlg::SizesFor(QFontMetrics(CDropDownLabel::LabelFont()), QFontMetrics(QFont()));
+    EXPECT_EQ(sizes.labelHeight, 22) << "the handheld's 16-pixel label font";
+    EXPECT_GE(sizes.widest, CMainDlg::kStandardSize.width()) << "the standard window is never cut";
+    EXPECT_EQ(sizes.widest, std::max(480, 72 * QFontMetrics(QFont()).averageCharWidth()));
+}
+
+TEST_F(MainDlgTest, NamesAndValuesStayCloseInALargeWindow) {
+    AddWorkedExample();
+    auto dialog = Open();
+    dialog->show();
+    const CMainDlg::Sizes sizes =
+        CMainDlg::SizesFor(QFontMetrics(CDropDownLabel::LabelFont()), List(*dialog)->fontMetrics());
+    for (const QSize size : {QSize(1280, 1000), QSize(1920, 1200)}) {
+        dialog->resize(size);
+        QApplication::processEvents();
+        const CMenuListCtrl* list = List(*dialog);
+        EXPECT_EQ(list->width(), sizes.widest) << size.width();
+        EXPECT_EQ(list->x(), (size.width() - sizes.widest) / 2) << "in the middle";
+        EXPECT_EQ(Label(*dialog, CMainDlg::kSpanLabel)->geometry().right(), list->geometry().right())
+            << "the span label ends over the values";
+        EXPECT_EQ(list->ColumnWidth(0) + list->ColumnWidth(1), list->width() - 2);
+    }
 }
 
 TEST_F(MainDlgTest, EverySizeChangeLaysOutTheControls) {
@@ -120,7 +168,8 @@ TEST_F(MainDlgTest, EverySizeChangeLaysOutTheControls) {
         dialog->resize(size);
         QApplication::processEvents();
         const QWidget* client = Label(*dialog, CMainDlg::kCarLabel)->parentWidget();
-        const CMainDlg::Layout layout = CMainDlg::LayoutFor(client->size());
+        const CMainDlg::Layout layout = CMainDlg::LayoutFor(
+            client->size(), CMainDlg::SizesFor(QFontMetrics(CDropDownLabel::LabelFont()), List(*dialog)->fontMetrics()));
         EXPECT_EQ(client->width(), size.width());
         EXPECT_EQ(client->geometry().bottom(), size.height() - 1)
             << "the client fills the window below the bar";
@@ -137,7 +186,7 @@ TEST_F(MainDlgTest, CommandBarAndMenus) {
     auto dialog = Open();
     auto* bar = dialog->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->actions().front()->text(), "New");
+    EXPECT_EQ(bar->actions().front()->text(), "&New");
     EXPECT_EQ(CMenuTable::CommandOf(bar->actions().front()), 32777);
 
     // Every dialog is built: every command is there and enabled.

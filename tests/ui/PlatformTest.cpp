@@ -24,10 +24,10 @@ TEST(MenuTable, MainMenuBarHoldsEveryCommandInOrder) {
     QWidget owner;
     QMenuBar bar(&owner);
     ASSERT_TRUE(CMenuTable::LoadMenuBar(CMenuTable::kMainMenuBar, &bar));
-    CMenuTable::InsertButtonFirst(&bar, 32777, "New");
+    CMenuTable::InsertButtonFirst(&bar, 32777, "&New");
     const QList<QAction*> top = bar.actions();
     ASSERT_EQ(top.size(), 4);
-    EXPECT_EQ(top[0]->text(), "New");
+    EXPECT_EQ(top[0]->text(), "&New");
     EXPECT_EQ(CMenuTable::CommandOf(top[0]), 32777);
     struct Expected {
         const char* title;
@@ -48,7 +48,7 @@ TEST(MenuTable, MainMenuBarHoldsEveryCommandInOrder) {
     for (int i = 0; i < 3; ++i) {
         QMenu* menu = top[i + 1]->menu();
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->title(), expected[i].title);
+        EXPECT_EQ(CMnemonics::Plain(menu->title()), expected[i].title);
         EXPECT_EQ(MenuTexts(menu), expected[i].texts) << expected[i].title;
         std::vector<int> commands;
         for (QAction* a : menu->actions())
@@ -84,10 +84,14 @@ TEST(MenuTable, PopupsByNumber) {
 TEST(MenuTable, RunTimeItemsKeepAmpersandsAndAreFoundByCommand) {
     QWidget dialog;
     auto* menu = new QMenu(&dialog);
-    CMenuTable::AddCommand(menu, 7000, "All Categories");
+    CMenuTable::AddCommand(menu, 7000, "&All Categories");
     menu->addSeparator();
-    CMenuTable::AddCommand(menu, 7001, "Oil & Tyres");
+    CMenuTable::AddNameCommand(menu, 7001, "Oil & Tyres");
+    EXPECT_EQ(menu->actions().at(2)->text(), "Oil && Tyres") << "shown as written";
     EXPECT_EQ(CMenuTable::CommandText(menu, 7001), "Oil & Tyres");
+    CMenuTable::AssignNameMnemonics(menu);
+    EXPECT_EQ(menu->actions().at(2)->text(), "&Oil && Tyres");
+    EXPECT_EQ(CMenuTable::CommandText(menu, 7001), "Oil & Tyres") << "a name, without its key";
     EXPECT_EQ(CMenuTable::CommandOf(menu->actions().at(1)), 0) << "separator";
     ASSERT_NE(CMenuTable::FindCommand(&dialog, 7001), nullptr);
     EXPECT_EQ(CMenuTable::FindCommand(&dialog, 7001)->data().toInt(), 7001);
@@ -117,6 +121,7 @@ TEST(FileDialog, FilterTextsBecomeQtFilters) {
 }
 
 TEST(FileDialog, ScriptedChooserSeesTheRequest) {
+    TempStore settings; // a chosen file's folder is remembered in the settings
     CFileDialog::Request seen;
     CFileDialog::SetChooser([&](const CFileDialog::Request& r) {
         seen = r;
@@ -131,6 +136,35 @@ TEST(FileDialog, ScriptedChooserSeesTheRequest) {
     EXPECT_EQ(seen.proposedName, "My Car.csv");
     EXPECT_EQ(seen.filters, QStringList{"Comma Separated (*.csv)"});
     CFileDialog::SetChooser({});
+}
+
+TEST(FileDialog, ImportAndExportOpenWhereTheLastFileWas) {
+    TempStore settings;
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QStringList folders;
+    QString answer;
+    CFileDialog::SetChooser([&](const CFileDialog::Request& r) {
+        folders << r.folder;
+        return answer;
+    });
+    const QString filter = "Comma Separated (*.csv)|*.csv||";
+    answer = first.filePath("out.csv");
+    CFileDialog::SaveFileName(nullptr, filter, "csv", "My Car.csv");
+    answer = QString(); // cancelled: remembers nothing
+    CFileDialog::OpenFileName(nullptr, filter);
+    answer = second.filePath("in.csv");
+    CFileDialog::OpenFileName(nullptr, filter);
+    // A dialog given its own folder (restore, backup) opens there and leaves the last one be.
+    CFileDialog::OpenFileName(nullptr, filter, first.path());
+    CFileDialog::SaveFileName(nullptr, filter, "csv", "x.csv");
+    CFileDialog::SetChooser({});
+    EXPECT_EQ(folders, (QStringList{"", first.path(), first.path(), first.path(), second.path()}));
+    EXPECT_EQ(CFileDialog::LastFolder(), second.path());
+
+    // Gone since: the documents folder again.
+    second.remove();
+    EXPECT_EQ(CFileDialog::LastFolder(), "");
 }
 
 TEST(FileDialog, StartsInTheFolderGivenElseDocumentsElseHome) {

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,6 +158,29 @@ TEST_F(RecurringCostsDlgTest, LayoutFollowsTheClientSize) {
     const auto applied = CItemListDlg::LayoutFor(list->parentWidget()->size(), CItemListDlg::kFieldSize);
     EXPECT_EQ(list->geometry(), applied.list);
     EXPECT_EQ(ControlOf(&dialog, CItemListDlg::kRemove)->geometry(), applied.remove);
+}
+
+TEST_F(RecurringCostsDlgTest, TheRowsTextIsShownNotOfferedForTyping) {
+    AddCost("Insurance", 45000);
+    for (const bool dark : {false, true}) {
+        CRecurringCostsDlg dialog(nullptr, *store);
+        QPalette palette = QApplication::style()->standardPalette();
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(53, 53, 53));
+            palette.setColor(QPalette::WindowText, Qt::white);
+        }
+        dialog.setPalette(palette); // a theme changed after the dialog was made
+        dialog.show();
+        Tap(dialog, 0);
+        auto* field = ControlOf<QLineEdit>(&dialog, CRecurringCostsDlg::kField);
+        EXPECT_EQ(field->text(), FieldText(dialog));
+        EXPECT_FALSE(field->text().isEmpty());
+        EXPECT_EQ(field->focusPolicy(), Qt::NoFocus) << "Tab passes it by";
+        EXPECT_FALSE(field->hasFrame());
+        EXPECT_EQ(field->palette().color(QPalette::Base), dialog.palette().color(QPalette::Window)) << dark;
+        EXPECT_EQ(field->palette().color(QPalette::Text), dialog.palette().color(QPalette::WindowText))
+            << dark;
+    }
 }
 
 TEST_F(RecurringCostsDlgTest, AddStoresTheTypedItem) {

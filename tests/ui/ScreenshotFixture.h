@@ -8,6 +8,7 @@
 #include "core/Options.h"
 
 #include <QDir>
+#include <QPixmap>
 
 class ScreenshotFixture : public StoreFixture {
 protected:
@@ -29,6 +30,16 @@ protected:
     void Shoot(QWidget& window, const QSize& size, const QString& name) {
         window.resize(size);
         Save(window, name);
+    }
+    // The window as a screen of twice the density shows it: every length doubled, drawn sharp.
+    void ShootDouble(QWidget& window, const QSize& size, const QString& name) {
+        window.resize(size);
+        window.show();
+        QApplication::processEvents();
+        QPixmap picture(size * 2);
+        picture.setDevicePixelRatio(2);
+        window.render(&picture);
+        ASSERT_TRUE(picture.save(folder + "/" + name + ".png"));
     }
     // A year of a family car in km and litres: fortnightly refuels, one partial and one after a
     // missed refuel, two services at the odometer of their day, and a refund for one of them.

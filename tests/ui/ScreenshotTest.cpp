@@ -69,6 +69,17 @@ TEST_F(Screenshots, MainWindow) {
     }
 }
 
+TEST_F(Screenshots, MainWindowSmallLargeAndDense) {
+    AddYear();
+    CMainDlg dialog(*store, options);
+    dialog.SetDueReminderShower([](int) { return 2; });
+    Shoot(dialog, QSize(480, 640), "main-480x640");
+    Shoot(dialog, QSize(1280, 1000), "main-1280x1000");
+    Shoot(dialog, QSize(1920, 1080), "main-1920x1080");
+    ShootDouble(dialog, QSize(480, 640), "main-480x640@2x");
+    ShootDouble(dialog, QSize(1280, 1000), "main-1280x1000@2x");
+}
+
 TEST_F(Screenshots, About) {
     CAboutDlg about;
     about.show();

@@ -461,7 +461,7 @@ TEST_F(SettingsDlgTest, ARefusedFactorOnTheLastQuestionScalesNothing) {
 TEST_F(SettingsDlgTest, ScaleQuestionRowsAndButtons) {
     CScaleDlg question;
     question.SetUnitTexts("mi", "km");
-    EXPECT_EQ(question.windowTitle(), "Dialog");
+    EXPECT_EQ(question.windowTitle(), "Unit Changed");
     auto* one = ControlOf<QLineEdit>(&question, CScaleDlg::kOne);
     EXPECT_EQ(one->text(), "1");
     EXPECT_TRUE(one->isReadOnly());

@@ -35,7 +35,7 @@ const QStringList kSourceFolders = {"app", "calc", "charts", "cli", "core", "exc
 
 struct Message {
     QString source;
-    QString type; // "" when finished
+    QString type;             // "" when finished
     QStringList translations; // one, or one per plural form
     bool numerus = false;
 };
@@ -147,14 +147,18 @@ TEST(Catalogue, LiteralsReachLupdate) {
     static const QRegularExpression plainTr(QStringLiteral("(?<![\\w:])Tr\\(\\s*\""));
     QStringList found;
     for (const QString& folder : kSourceFolders) {
-        QDirIterator it(kSourceDir + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(kSourceDir + "/" + folder, {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
             for (int i = 0; i < lines.size(); ++i)
                 if (plainTr.match(lines[i]).hasMatch())
-                    found << QStringLiteral("%1:%2: %3").arg(it.filePath().mid(kSourceDir.size() + 1)).arg(i + 1).arg(lines[i].trimmed());
+                    found << QStringLiteral("%1:%2: %3")
+                                 .arg(it.filePath().mid(kSourceDir.size() + 1))
+                                 .arg(i + 1)
+                                 .arg(lines[i].trimmed());
         }
     }
     EXPECT_TRUE(found.isEmpty()) << "write CText::tr(\"...\") instead of Tr(\"...\"):\n  "
@@ -194,7 +198,7 @@ TEST(Catalogue, TheBuiltInCatalogueSaysWhatTheSourceSays) {
         }
     }
     CTranslation::Remove();
-    EXPECT_EQ(LoadStringRes(Str::AllCategories), "All Categories") << "English again";
+    EXPECT_EQ(LoadStringRes(Str::AllCategories), "&All Categories") << "English again";
 }
 
 TEST(Translation, LanguageOfTheMessagesLocale) {
@@ -216,8 +220,9 @@ TEST(Translation, LanguageOfTheMessagesLocale) {
     for (const auto& c : cases) {
         const QLocale locale = CTranslation::MessagesLocale(c.lcAll, c.lcMessages, c.lang);
         EXPECT_EQ(locale.language(), c.language) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
-        EXPECT_EQ(CTranslation::Install(locale), c.catalogue) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
-        EXPECT_EQ(LoadStringRes(Str::New), c.catalogue ? "Neu" : "New");
+        EXPECT_EQ(CTranslation::Install(locale), c.catalogue)
+            << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+        EXPECT_EQ(LoadStringRes(Str::New), c.catalogue ? "&Neu" : "&New");
         EXPECT_EQ(CText::tr("%n more lines were skipped.", nullptr, 1),
                   c.catalogue ? "1 weitere Zeile wurde übersprungen." : "1 more line was skipped.");
         EXPECT_EQ(CText::tr("%n more lines were skipped.", nullptr, 2),
@@ -233,8 +238,8 @@ TEST_F(GermanTranslation, MainWindowSpeaksGerman) {
     QStringList menus;
     for (QAction* action : dialog.findChild<QMenuBar*>()->actions())
         menus << action->text();
-    EXPECT_EQ(menus, (QStringList{"Neu", "Datei", "Ansicht", "Optionen"}));
-    EXPECT_EQ(CMenuTable::FindCommand(&dialog, CMainDlg::kEnterCredit)->text(), "Gutschrift eingeben...");
+    EXPECT_EQ(menus, (QStringList{"&Neu", "&Datei", "&Ansicht", "&Optionen"}));
+    EXPECT_EQ(CMenuTable::FindCommand(&dialog, CMainDlg::kEnterCredit)->text(), "&Gutschrift eingeben...");
     EXPECT_EQ(ControlOf<CDropDownLabel>(&dialog, CMainDlg::kCategoryLabel)->Value(), "Alle Kategorien");
     EXPECT_EQ(ControlOf<CDropDownLabel>(&dialog, CMainDlg::kCategoryLabel)->Prompt(), "Kategorie anzeigen");
     EXPECT_EQ(ControlOf<CDropDownLabel>(&dialog, CMainDlg::kSpanLabel)->Value(), "Alle Einträge");
@@ -249,7 +254,8 @@ TEST_F(GermanTranslation, SettingsAndCarsDialogsSpeakGerman) {
         CSettingsDlg settings(*store, options);
         EXPECT_EQ(ControlOf<QCheckBox>(&settings, CSettingsDlg::kPresetInput)->text(),
                   "Letzte Eingabe vorbelegen (je Kategorie)");
-        EXPECT_EQ(ControlOf<QCheckBox>(&settings, CSettingsDlg::kStartWithInput)->text(), "Mit Eingabe starten");
+        EXPECT_EQ(ControlOf<QCheckBox>(&settings, CSettingsDlg::kStartWithInput)->text(),
+                  "Mit Eingabe starten");
         EXPECT_EQ(settings.windowTitle(), "Einstellungen");
     }
     CCarsDlg cars(*store, options);
@@ -265,5 +271,6 @@ TEST_F(GermanTranslation, QtsOwnButtonsToo) {
 
 TEST_F(GermanTranslation, PluralsFollowTheCount) {
     EXPECT_EQ(CText::tr("%n more lines were skipped.", nullptr, 1), "1 weitere Zeile wurde übersprungen.");
-    EXPECT_EQ(CText::tr("%n more lines were skipped.", nullptr, 12), "12 weitere Zeilen wurden übersprungen.");
+    EXPECT_EQ(CText::tr("%n more lines were skipped.", nullptr, 12),
+              "12 weitere Zeilen wurden übersprungen.");
 }

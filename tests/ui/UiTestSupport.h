@@ -9,6 +9,7 @@
 #include "core/RecordStore.h"
 #include "core/SettingsStore.h"
 #include "ui/MenuTable.h"
+#include "ui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +38,7 @@ inline bool TriggerCommand(const QWidget* root, int command) {
 inline QStringList MenuTexts(const QMenu* menu) {
     QStringList texts;
     for (const QAction* a : menu->actions())
-        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        texts << (a->isSeparator() ? QStringLiteral("-") : CMnemonics::Plain(a->text()));
     return texts;
 }
 

@@ -200,16 +200,8 @@
         <translation>mi</translation>
     </message>
     <message>
-        <source>New</source>
-        <translation>Neu</translation>
-    </message>
-    <message>
         <source>You can only enter an odometer value up to %s for this date.</source>
         <translation>Für dieses Datum können Sie höchstens den Kilometerstand %s eingeben.</translation>
-    </message>
-    <message>
-        <source>All Categories</source>
-        <translation>Alle Kategorien</translation>
     </message>
     <message>
         <source>Mileage</source>
@@ -258,10 +250,6 @@
     <message>
         <source>Maintenance</source>
         <translation>Wartung</translation>
-    </message>
-    <message>
-        <source>Edit Categories...</source>
-        <translation>Kategorien bearbeiten...</translation>
     </message>
     <message>
         <source>No data</source>
@@ -698,140 +686,20 @@ Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
         <translation>Zeitraum anzeigen</translation>
     </message>
     <message>
-        <source>Edit Cars...</source>
-        <translation>Fahrzeuge bearbeiten...</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Datei</translation>
-    </message>
-    <message>
-        <source>Import...</source>
-        <translation>Importieren...</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>Exportieren...</translation>
-    </message>
-    <message>
-        <source>View</source>
-        <translation>Ansicht</translation>
-    </message>
-    <message>
-        <source>Log...</source>
-        <translation>Einträge...</translation>
-    </message>
-    <message>
-        <source>Charts...</source>
-        <translation>Diagramme...</translation>
-    </message>
-    <message>
-        <source>Recurring Costs...</source>
-        <translation>Regelmäßige Kosten...</translation>
-    </message>
-    <message>
-        <source>Reminders...</source>
-        <translation>Erinnerungen...</translation>
-    </message>
-    <message>
-        <source>Options</source>
-        <translation>Optionen</translation>
-    </message>
-    <message>
-        <source>About...</source>
-        <translation>Über...</translation>
-    </message>
-    <message>
-        <source>Settings...</source>
-        <translation>Einstellungen...</translation>
-    </message>
-    <message>
-        <source>Currencies...</source>
-        <translation>Währungen...</translation>
-    </message>
-    <message>
-        <source>Enter Credit...</source>
-        <translation>Gutschrift eingeben...</translation>
-    </message>
-    <message>
-        <source>Cost</source>
-        <translation>Kosten</translation>
-    </message>
-    <message>
-        <source>Economy</source>
-        <translation>Effizienz</translation>
-    </message>
-    <message>
         <source>Consumption</source>
         <translation>Verbrauch</translation>
-    </message>
-    <message>
-        <source>Fuel Price</source>
-        <translation>Kraftstoffpreis</translation>
-    </message>
-    <message>
-        <source>Distance</source>
-        <translation>Strecke</translation>
     </message>
     <message>
         <source>Entry</source>
         <translation>Eintrag</translation>
     </message>
     <message>
-        <source>Cut</source>
-        <translation>Ausschneiden</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Kopieren</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
         <source>Fuel Economy</source>
         <translation>Kraftstoffeffizienz</translation>
     </message>
     <message>
-        <source>Fuel Consumption</source>
-        <translation>Kraftstoffverbrauch</translation>
-    </message>
-    <message>
-        <source>Monthly Mileage</source>
-        <translation>Strecke pro Monat</translation>
-    </message>
-    <message>
-        <source>Cost Per Category</source>
-        <translation>Kosten je Kategorie</translation>
-    </message>
-    <message>
-        <source>Mileage Per Category</source>
-        <translation>Strecke je Kategorie</translation>
-    </message>
-    <message>
         <source>Time Span</source>
         <translation>Zeitraum</translation>
-    </message>
-    <message>
-        <source>All Entries</source>
-        <translation>Alle Einträge</translation>
-    </message>
-    <message>
-        <source>This Quarter</source>
-        <translation>Dieses Quartal</translation>
-    </message>
-    <message>
-        <source>Last Quarter</source>
-        <translation>Letztes Quartal</translation>
-    </message>
-    <message>
-        <source>This Year</source>
-        <translation>Dieses Jahr</translation>
-    </message>
-    <message>
-        <source>Last Year</source>
-        <translation>Letztes Jahr</translation>
     </message>
     <message>
         <source>Summary</source>
@@ -852,10 +720,6 @@ Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
     <message>
         <source>The name is too long: a name can have at most %1 characters.</source>
         <translation>Der Name ist zu lang: Ein Name darf höchstens %1 Zeichen haben.</translation>
-    </message>
-    <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
     </message>
     <message>
         <source>You&apos;ve changed a unit.
@@ -1456,14 +1320,6 @@ Die ersetzten Daten sind als Schnappschuss %2 aufbewahrt.</translation>
         <translation>Exporte anderer Programme</translation>
     </message>
     <message>
-        <source>Back Up All Data...</source>
-        <translation>Alle Daten sichern...</translation>
-    </message>
-    <message>
-        <source>Restore All Data...</source>
-        <translation>Alle Daten wiederherstellen...</translation>
-    </message>
-    <message>
         <source>%1: the data was imported into the car %2, but the settings file %3 cannot be written, so %2 is not the current car</source>
         <translation>%1: Die Daten wurden in das Auto %2 importiert, aber die Einstellungsdatei %3 kann nicht geschrieben werden, daher ist %2 nicht das aktuelle Auto</translation>
     </message>
@@ -1689,6 +1545,182 @@ Alle Einträge von %2 nach %1 verschieben und nur %1 behalten?</translation>
     <message>
         <source>The entry of %1 would hold a value too large to keep after scaling.</source>
         <translation>Der Eintrag vom %1 hätte nach dem Umrechnen einen zu großen Wert.</translation>
+    </message>
+    <message>
+        <source>Credits of %1 %2 are not counted as costs.</source>
+        <translation>Gutschriften über %1 %2 sind nicht als Kosten gezählt.</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>&amp;All Categories</source>
+        <translation>&amp;Alle Kategorien</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Categories...</source>
+        <translation>Kategorien &amp;bearbeiten...</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Cars...</source>
+        <translation>Fahrzeuge &amp;bearbeiten...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Import...</source>
+        <translation>&amp;Importieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Back Up All Data...</source>
+        <translation>Alle Daten &amp;sichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Restore All Data...</source>
+        <translation>Alle Daten &amp;wiederherstellen...</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Log...</source>
+        <translation>&amp;Einträge...</translation>
+    </message>
+    <message>
+        <source>&amp;Charts...</source>
+        <translation>&amp;Diagramme...</translation>
+    </message>
+    <message>
+        <source>&amp;Recurring Costs...</source>
+        <translation>&amp;Regelmäßige Kosten...</translation>
+    </message>
+    <message>
+        <source>Re&amp;minders...</source>
+        <translation>Er&amp;innerungen...</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;Über...</translation>
+    </message>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation>&amp;Einstellungen...</translation>
+    </message>
+    <message>
+        <source>&amp;Currencies...</source>
+        <translation>&amp;Währungen...</translation>
+    </message>
+    <message>
+        <source>&amp;Enter Credit...</source>
+        <translation>&amp;Gutschrift eingeben...</translation>
+    </message>
+    <message>
+        <source>&amp;Cost</source>
+        <translation>&amp;Kosten</translation>
+    </message>
+    <message>
+        <source>&amp;Fuel</source>
+        <translation>K&amp;raftstoff</translation>
+    </message>
+    <message>
+        <source>&amp;Economy</source>
+        <translation>&amp;Effizienz</translation>
+    </message>
+    <message>
+        <source>C&amp;onsumption</source>
+        <translation>&amp;Verbrauch</translation>
+    </message>
+    <message>
+        <source>Fuel &amp;Price</source>
+        <translation>Kraftstoff&amp;preis</translation>
+    </message>
+    <message>
+        <source>&amp;Distance</source>
+        <translation>&amp;Strecke</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>E&amp;ntfernen</translation>
+    </message>
+    <message>
+        <source>Fuel &amp;Economy</source>
+        <translation>Kraftstoff&amp;effizienz</translation>
+    </message>
+    <message>
+        <source>Fuel &amp;Consumption</source>
+        <translation>Kraftstoff&amp;verbrauch</translation>
+    </message>
+    <message>
+        <source>&amp;Monthly Cost</source>
+        <translation>&amp;Monatliche Kosten</translation>
+    </message>
+    <message>
+        <source>Monthly Mi&amp;leage</source>
+        <translation>&amp;Strecke pro Monat</translation>
+    </message>
+    <message>
+        <source>C&amp;ost Per Category</source>
+        <translation>&amp;Kosten je Kategorie</translation>
+    </message>
+    <message>
+        <source>M&amp;ileage Per Category</source>
+        <translation>S&amp;trecke je Kategorie</translation>
+    </message>
+    <message>
+        <source>&amp;All Entries</source>
+        <translation>&amp;Alle Einträge</translation>
+    </message>
+    <message>
+        <source>This &amp;Quarter</source>
+        <translation>&amp;Dieses Quartal</translation>
+    </message>
+    <message>
+        <source>&amp;Last Quarter</source>
+        <translation>&amp;Letztes Quartal</translation>
+    </message>
+    <message>
+        <source>&amp;This Year</source>
+        <translation>Dieses &amp;Jahr</translation>
+    </message>
+    <message>
+        <source>Last &amp;Year</source>
+        <translation>Letztes Ja&amp;hr</translation>
+    </message>
+    <message>
+        <source>Unit Changed</source>
+        <translation>Einheit geändert</translation>
     </message>
 </context>
 </TS>
