@@ -125,6 +125,21 @@ TEST_F(DataBackupTest, AFileThatFailsACheckChangesNothing) {
              return QFile::copy(good, p) && Sql(p, "UPDATE meta SET value = 3 WHERE key = 'schema_version'");
          },
          "was written by a newer version of Gravelynth"},
+        {"a value changed inside",
+         [&](const QString& p) {
+             return QFile::copy(good, p) &&
+                    Sql(p, "UPDATE records SET key1 = key1 + 1 WHERE id = (SELECT min(id) FROM records)");
+         },
+         "is damaged: its content does not match its checksum"},
+        // The car header's record, which opening the car needs, cut short: only the car's
+        // opening finds it, in a backup of an earlier version without a checksum.
+        {"a car header that cannot be read",
+         [&](const QString& p) {
+             return QFile::copy(good, p) && Sql(p, "DELETE FROM meta WHERE key = 'backup_checksum';"
+                                                   "UPDATE records SET props = x'' WHERE id IN (SELECT "
+                                                   "min(id) FROM records GROUP BY db)");
+         },
+         "is damaged: the car "},
     };
     ChangeEverything();
     ASSERT_TRUE(options.SaveOptions());
@@ -135,7 +150,10 @@ TEST_F(DataBackupTest, AFileThatFailsACheckChangesNothing) {
         QFile::remove(file);
         ASSERT_TRUE(c.make(file)) << c.what;
         EXPECT_FALSE(data->Restore(file, kNow)) << c.what;
-        EXPECT_EQ(data->LastError(), file + QLatin1Char(' ') + QLatin1String(c.reason)) << c.what;
+        EXPECT_TRUE(data->LastError().startsWith(file + QLatin1Char(' ') + QLatin1String(c.reason)))
+            << c.what << ": " << data->LastError().toStdString();
+        EXPECT_TRUE(data->LastError().endsWith(QLatin1String("; the data is unchanged")))
+            << data->LastError().toStdString();
         EXPECT_TRUE(store->IsCarOpen()) << c.what << ": refused before anything was touched";
         EXPECT_EQ(Dump(), dump) << c.what;
         EXPECT_EQ(Settings(), settings) << c.what;
@@ -315,8 +333,11 @@ TEST_F(DataBackupTest, AnOlderBackupIsUpgraded) {
         ASSERT_NE(db->WriteRecord(header, {CeProperty::Blob(9, LegacyReminderList())}), 0u);
     }
     const QString backup = BackUp();
-    ASSERT_TRUE(Sql(backup, "UPDATE meta SET value = 1 WHERE key = 'schema_version'"));
+    // A version 1 store was backed up by a program that wrote no checksum.
+    ASSERT_TRUE(Sql(backup, "UPDATE meta SET value = 1 WHERE key = 'schema_version';"
+                            "DELETE FROM meta WHERE key = 'backup_checksum'"));
     ASSERT_TRUE(data->Restore(backup, kNow)) << data->LastError().toStdString();
+    EXPECT_TRUE(data->Remark().contains(QLatin1String("without a checksum"))) << data->Remark().toStdString();
     ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
     ASSERT_EQ(store->ReminderCount(), 1);
     EXPECT_EQ(store->ReminderAt(0)->Category(), QStringLiteral("Öl"));

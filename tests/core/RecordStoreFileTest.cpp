@@ -5,6 +5,7 @@
 #include "common/FaultyDisk.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -151,6 +152,12 @@ TEST(RecordStoreFile, AForeignFileIsRefusedBeforeAByteChanges) {
         {"another program's tables", "CREATE TABLE cars(name TEXT); INSERT INTO cars VALUES('Golf')"},
         {"a table named meta of its own", "CREATE TABLE meta(key TEXT, value INTEGER)"},
         {"only an index's table", "CREATE TABLE t(x); CREATE INDEX i ON t(x)"},
+        {"a meta table claiming our version", "CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER); "
+                                              "INSERT INTO meta VALUES('schema_version', 2)"},
+        {"our tables' names with other columns", "CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER); "
+                                                 "INSERT INTO meta VALUES('schema_version', 2);"
+                                                 "CREATE TABLE databases(id INTEGER PRIMARY KEY, title "
+                                                 "TEXT); CREATE TABLE records(id INTEGER PRIMARY KEY)"},
     };
     for (const auto& c : cases) {
         QFile::remove(path);
@@ -163,6 +170,11 @@ TEST(RecordStoreFile, AForeignFileIsRefusedBeforeAByteChanges) {
             CRecordStore store(path);
             EXPECT_FALSE(store.IsOpen()) << c.what;
             EXPECT_TRUE(store.LastError().contains("other data")) << store.LastError().toStdString();
+            EXPECT_TRUE(store.IsUnusableFile()) << c.what;
+        }
+        {
+            CRecordStore store(path, CRecordStore::Mode::ReadOnly);
+            EXPECT_FALSE(store.IsOpen()) << c.what;
         }
         EXPECT_EQ(FileBytes(path), before) << c.what << ": not even switched to a write-ahead log";
         EXPECT_FALSE(QFile::exists(path + "-wal")) << c.what;
@@ -174,6 +186,59 @@ TEST(RecordStoreFile, AForeignFileIsRefusedBeforeAByteChanges) {
     empty.close();
     CRecordStore store(path);
     EXPECT_TRUE(store.IsOpen()) << store.LastError().toStdString();
+}
+
+// What a file holds decides how it is refused: damage is called damage (and only damage), a
+// newer version is refused by reading as by writing, each before a byte changes.
+TEST(RecordStoreFile, DamageAndNewerVersionsAreToldApart) {
+    TempDataDir dir;
+    const QString path = dir.StoreFile();
+    auto make = [&]() {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        CRecordStore store(path);
+        const CeOid id = store.CreateDatabase("Car", 1, {});
+        auto db = store.OpenDatabase(id, {}, false);
+        for (uint32_t i = 0; i < 300; ++i)
+            db->WriteRecord(
+                0, {CeProperty::UInt32(1, i), CeProperty::Text(3, QString(300, QChar(u'a' + i % 26)))});
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        CRecordStore::Mode mode;
+        const char* says;
+    } cases[] = {
+        {"the schema page overwritten",
+         [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(100);
+             file.write(QByteArray(200, '\x5A'));
+         },
+         CRecordStore::Mode::ReadWrite, "damaged"},
+        {"a newer version, read",
+         [&] { RawQuery(path, "UPDATE meta SET value = 3 WHERE key = 'schema_version'"); },
+         CRecordStore::Mode::ReadOnly, "made by a newer version of Gravelynth"},
+        {"a newer version, written",
+         [&] { RawQuery(path, "UPDATE meta SET value = 3 WHERE key = 'schema_version'"); },
+         CRecordStore::Mode::ReadWrite, "made by a newer version of Gravelynth"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        make();
+        c.change();
+        const QByteArray before = FileBytes(path);
+        {
+            CRecordStore store(path, c.mode);
+            EXPECT_FALSE(store.IsOpen());
+            EXPECT_TRUE(store.IsUnusableFile());
+            EXPECT_TRUE(store.LastError().contains(QLatin1String(c.says))) << store.LastError().toStdString();
+            EXPECT_FALSE(store.LastError().contains(QLatin1String("other data")))
+                << store.LastError().toStdString();
+        }
+        EXPECT_EQ(FileBytes(path), before);
+    }
 }
 
 TEST(RecordStoreFile, AFileThatCannotBeWrittenIsRefusedAndLeavesNoLogBehind) {
@@ -262,6 +327,9 @@ TEST(RecordStoreFile, ADatabaseIsReadWholeOrRefused) {
         disk.Disarm();
         if (!loaded) {
             EXPECT_FALSE(store.LastError().isEmpty()) << at;
+            // A read that failed once is no damage.
+            EXPECT_FALSE(store.LastError().contains(QLatin1String("malformed")))
+                << at << ": " << store.LastError().toStdString();
             continue;
         }
         EXPECT_EQ(db->RecordCount(), 400u) << "read " << at << " of " << reads;
