@@ -453,8 +453,10 @@ bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteA
                                                          : fail(notOurs);
     if (format > kFormat || version > CRecordStore::SchemaVersion())
         return fail(CText::tr("%1 was written by a newer version of Gravelynth").arg(backup));
+    auto readError = [&copy] { return (copy.ErrorCode() & 0xFF) == SQLITE_IOERR; };
     if (!copy.Bytes("SELECT content FROM backup_files WHERE name = 'Gravelynth.conf'", settings))
-        return fail(CText::tr("%1 is damaged: the settings are missing").arg(backup));
+        return readError() ? unreadable(copy.ErrorCode(), copy.Error())
+                           : fail(CText::tr("%1 is damaged: the settings are missing").arg(backup));
     // integrity_check sees the structure only: a flipped bit inside a value, or a table that
     // was dropped, passes it. The checksum sees every value.
     QStringList stored;
@@ -475,7 +477,8 @@ bool CBackupFile::Unpack(const QString& backup, const QString& storeCopy, QByteA
                 .arg(backup);
     }
     if (!copy.HasTable("databases") || !copy.HasTable("records"))
-        return fail(CText::tr("%1 is damaged: the cars are missing").arg(backup));
+        return readError() ? unreadable(copy.ErrorCode(), copy.Error())
+                           : fail(CText::tr("%1 is damaged: the cars are missing").arg(backup));
     {
         QString why;
         int code = SQLITE_CORRUPT; // a record that does not decode

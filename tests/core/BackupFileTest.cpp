@@ -42,7 +42,7 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
 class BackupFileTest : public BackupFixture {
 protected:
     QString Backup() {
-        const QString path = Path(QStringLiteral("all.gravelynth-backup"));
+        const QString path = Elsewhere(QStringLiteral("all.gravelynth-backup"));
         QString error;
         EXPECT_TRUE(CBackupFile::Write(dir.StoreFile(), dir.SettingsFile(), path, &error))
             << error.toStdString();
@@ -56,9 +56,9 @@ TEST_F(BackupFileTest, UnpacksToTheSameCarsAndSettings) {
     EXPECT_EQ(QFileInfo(backup).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions())
         << "private, like the data it holds";
     EXPECT_EQ(Files(dir.Path()),
-              (QStringList{"Gravelynth.conf", "all.gravelynth-backup", "gravelynth.sqlite3",
-                           "gravelynth.sqlite3-shm", "gravelynth.sqlite3-wal"}))
+              (QStringList{"Gravelynth.conf", "gravelynth.sqlite3", "gravelynth.sqlite3-shm", "gravelynth.sqlite3-wal"}))
         << "nothing of the writing is left behind";
+    EXPECT_EQ(Files(QFileInfo(backup).absolutePath()), QStringList{"all.gravelynth-backup"});
     // One file without a log: a copy of it alone is the whole backup.
     qint64 headerMode = 0;
     {
@@ -149,7 +149,7 @@ QString ReadOnlyFolder(const QTemporaryDir& scratch) {
 TEST_F(BackupFileTest, AFailedWriteLeavesNoFileBehind) {
     QTemporaryDir scratch;
     const QString readOnly = ReadOnlyFolder(scratch);
-    const QString existing = Path(QStringLiteral("existing.gravelynth-backup"));
+    const QString existing = Elsewhere(QStringLiteral("existing.gravelynth-backup"));
     ASSERT_TRUE(WriteAll(existing, "the backup of last week"));
     const QString dump = Dump();
     const struct {
@@ -215,7 +215,7 @@ TEST_F(BackupFileTest, ABackupWhileAnotherConnectionWritesHoldsOneStateOfTheStor
 
     bool overlapped = false;
     for (int round = 0; round < 30 && !failed && !(overlapped && round >= 5); ++round) {
-        const QString backup = Path(QStringLiteral("busy.gravelynth-backup"));
+        const QString backup = Elsewhere(QStringLiteral("busy.gravelynth-backup"));
         const int before = commits;
         QString error;
         ASSERT_TRUE(CBackupFile::Write(dir.StoreFile(), dir.SettingsFile(), backup, &error))
@@ -296,8 +296,9 @@ TEST_F(BackupFileTest, ContentThatNoLongerMatchesIsRefusedAndOldBackupsAreDecode
             ASSERT_TRUE(unpacked) << error.toStdString();
             EXPECT_EQ(DumpStore(copy), dump);
             EXPECT_EQ(remark.isEmpty(), !c.oldBackup) << remark.toStdString();
-            if (c.oldBackup)
+            if (c.oldBackup) {
                 EXPECT_TRUE(remark.contains(QLatin1String("without a checksum"))) << remark.toStdString();
+            }
             continue;
         }
         EXPECT_FALSE(unpacked);

@@ -39,7 +39,7 @@ protected:
         data = std::make_unique<CDataBackup>(*store, options);
     }
     QString BackUp() {
-        const QString path = Path(QStringLiteral("all.gravelynth-backup"));
+        const QString path = Elsewhere(QStringLiteral("all.gravelynth-backup"));
         EXPECT_TRUE(data->Backup(path)) << data->LastError().toStdString();
         return path;
     }
@@ -131,13 +131,12 @@ TEST_F(DataBackupTest, AFileThatFailsACheckChangesNothing) {
                     Sql(p, "UPDATE records SET key1 = key1 + 1 WHERE id = (SELECT min(id) FROM records)");
          },
          "is damaged: its content does not match its checksum"},
-        // The car header's record, which opening the car needs, cut short: only the car's
-        // opening finds it, in a backup of an earlier version without a checksum.
-        {"a car header that cannot be read",
+        // A car whose declared order is none the program opens: every record decodes, only the
+        // car's opening finds it, in a backup of an earlier version without a checksum.
+        {"a car that cannot be opened",
          [&](const QString& p) {
              return QFile::copy(good, p) && Sql(p, "DELETE FROM meta WHERE key = 'backup_checksum';"
-                                                   "UPDATE records SET props = x'' WHERE id IN (SELECT "
-                                                   "min(id) FROM records GROUP BY db)");
+                                                   "UPDATE databases SET sort1 = 12345, sort2 = 0, sort3 = 0");
          },
          "is damaged: the car "},
     };
@@ -173,7 +172,7 @@ TEST_F(DataBackupTest, WithoutRoomForTheSnapshotNothingIsRestored) {
         QString reason;
     } cases[] = {
         {"full disk", true,
-         backup + QStringLiteral(" cannot be copied into the data folder: the disk is full")},
+         backup + QStringLiteral(" cannot be copied into the data folder: the disk is full; the data is unchanged")},
         {"no snapshots folder", false,
          QStringLiteral("the data cannot be kept in a snapshot first, so nothing was restored: the folder %1 "
                         "cannot be made")

@@ -336,4 +336,48 @@ TEST(RecordStoreFile, ADatabaseIsReadWholeOrRefused) {
     }
 }
 
+// One read that fails while the store is opened and a database read: a read error, said as one,
+// never damage or a foreign file (which a restore would put aside).
+TEST(RecordStoreFile, AReadThatFailsOnceIsNoDamage) {
+    TempDataDir dir;
+    CeOid id = 0;
+    {
+        CRecordStore store(dir.StoreFile());
+        id = store.CreateDatabase("Car", 1, {});
+        auto db = store.OpenDatabase(id, {}, false);
+        for (uint32_t i = 0; i < 200; ++i)
+            ASSERT_NE(db->WriteRecord(0, {CeProperty::UInt32(1, i), CeProperty::Text(3, QString(100, 'x'))}), 0u);
+    }
+    FaultyDisk disk;
+    for (const CRecordStore::Mode mode : {CRecordStore::Mode::ReadWrite, CRecordStore::Mode::ReadOnly}) {
+        disk.ResetCounts();
+        {
+            CRecordStore store(dir.StoreFile(), mode);
+            auto db = store.OpenDatabase(id, {}, false);
+            ASSERT_TRUE(db && db->LoadAll());
+        }
+        const int reads = disk.Reads();
+        ASSERT_GT(reads, 2);
+        int failed = 0;
+        for (int at = 1; at <= reads; ++at) {
+            disk.FailReadAt(at);
+            CRecordStore store(dir.StoreFile(), mode);
+            bool read = store.IsOpen();
+            if (read) {
+                auto db = store.OpenDatabase(id, {}, false);
+                read = db && db->LoadAll();
+            }
+            disk.Disarm();
+            if (read)
+                continue;
+            ++failed;
+            const std::string error = store.LastError().toStdString();
+            EXPECT_FALSE(store.IsUnusableFile()) << "read " << at << ": " << error;
+            for (const char* wrong : {"malformed", "damaged", "other data"})
+                EXPECT_EQ(error.find(wrong), std::string::npos) << "read " << at << ": " << error;
+        }
+        EXPECT_GT(failed, 0);
+    }
+}
+
 } // namespace
