@@ -51,9 +51,14 @@ bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* setting
     }
     // Each record decoded already (Unpack); opening reads the car's header and categories.
     for (const QString& name : names) {
+        // A header that lost its name (no car is made without one) opens as any car.
         if (!cars.OpenExistingCar(name)) {
             *error = CText::tr("%1 is damaged: the car %2 cannot be opened: %3")
                          .arg(backup, name, cars.LastError());
+            return false;
+        }
+        if (name.isEmpty() || cars.CurrentCarName() != name) {
+            *error = CText::tr("%1 is damaged: a car has lost its name").arg(backup);
             return false;
         }
     }

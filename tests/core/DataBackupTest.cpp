@@ -131,14 +131,15 @@ TEST_F(DataBackupTest, AFileThatFailsACheckChangesNothing) {
                     Sql(p, "UPDATE records SET key1 = key1 + 1 WHERE id = (SELECT min(id) FROM records)");
          },
          "is damaged: its content does not match its checksum"},
-        // A car whose declared order is none the program opens: every record decodes, only the
-        // car's opening finds it, in a backup of an earlier version without a checksum.
-        {"a car that cannot be opened",
+        // A car header emptied: every record decodes, only opening the cars finds that one has
+        // lost its name, in a backup of an earlier version without a checksum.
+        {"a car header emptied",
          [&](const QString& p) {
-             return QFile::copy(good, p) && Sql(p, "DELETE FROM meta WHERE key = 'backup_checksum';"
-                                                   "UPDATE databases SET sort1 = 12345, sort2 = 0, sort3 = 0");
+             return QFile::copy(good, p) &&
+                    Sql(p, "DELETE FROM meta WHERE key = 'backup_checksum';"
+                           "UPDATE records SET props = x'' WHERE id = (SELECT min(id) FROM records)");
          },
-         "is damaged: the car "},
+         "is damaged: a car has lost its name"},
     };
     ChangeEverything();
     ASSERT_TRUE(options.SaveOptions());

@@ -1686,6 +1686,10 @@ Sind ihre Strecken in Kilometern?
         <translation>%1 ist beschädigt: das Fahrzeug %2 kann nicht geöffnet werden: %3</translation>
     </message>
     <message>
+        <source>%1 is damaged: a car has lost its name</source>
+        <translation>%1 ist beschädigt: ein Fahrzeug hat seinen Namen verloren</translation>
+    </message>
+    <message>
         <source>%1; the data is unchanged</source>
         <translation>%1; die Daten sind unverändert</translation>
     </message>
