@@ -38,7 +38,15 @@ bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* setting
                  QString* remark = nullptr) {
     if (!CBackupFile::Unpack(backup, copy, settings, error, remark))
         return false;
-    CRecordStore records(copy);
+    {
+        CRecordStore records(copy);
+        if (!records.IsOpen()) {
+            *error = CText::tr("%1 cannot be read: %2").arg(backup, records.LastError());
+            return false;
+        }
+    }
+    // Read-only: closing a car writes its categories' placeholders, which the copy must not get.
+    CRecordStore records(copy, CRecordStore::Mode::ReadOnly);
     if (!records.IsOpen()) {
         *error = CText::tr("%1 cannot be read: %2").arg(backup, records.LastError());
         return false;
