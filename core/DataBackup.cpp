@@ -35,7 +35,7 @@ private:
 // version or refuses the file; then every car of it, so that what a restore puts in place is
 // known to open.
 bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* settings, QString* error,
-                 QString* remark = nullptr) {
+                 QString* remark = nullptr, bool checkCars = true) {
     if (!CBackupFile::Unpack(backup, copy, settings, error, remark))
         return false;
     {
@@ -45,6 +45,8 @@ bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* setting
             return false;
         }
     }
+    if (!checkCars)
+        return true;
     // Read-only: closing a car writes its categories' placeholders, which the copy must not get.
     CRecordStore records(copy, CRecordStore::Mode::ReadOnly);
     if (!records.IsOpen()) {
@@ -205,7 +207,8 @@ bool CDataBackup::PutBack(const QString& storeCopy) {
     m_worker([&] {
         QByteArray settings;
         QString error;
-        prepared = PrepareCopy(kept, storeCopy, &settings, &error);
+        // The snapshot this run has just written: its cars opened a moment ago.
+        prepared = PrepareCopy(kept, storeCopy, &settings, &error, nullptr, false);
     });
     return prepared && m_store.RecordStore().ReplaceContents(storeCopy);
 }

@@ -304,7 +304,7 @@ TEST_F(BackupCommandsTest, ARestoreWhoseSettingsCannotBeWrittenPutsEverythingBac
     EXPECT_TRUE(closer.texts[1].startsWith("The data could not be restored:\nthe settings file " +
                                            dir.SettingsFile() + " cannot be written: "))
         << closer.texts[1].toStdString();
-    EXPECT_TRUE(closer.texts[1].endsWith("; nothing was restored"));
+    EXPECT_TRUE(closer.texts[1].endsWith("; nothing was restored")) << closer.texts[1].toStdString();
     EXPECT_EQ(closer.icons[1], QMessageBox::Critical);
     EXPECT_EQ(CarLabel(), "Passat");
     EXPECT_EQ(store->CurrentCarName(), "Passat");
