@@ -55,8 +55,8 @@ TEST_F(BackupFileTest, UnpacksToTheSameCarsAndSettings) {
     const QString backup = Backup();
     EXPECT_EQ(QFileInfo(backup).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions())
         << "private, like the data it holds";
-    EXPECT_EQ(Files(dir.Path()),
-              (QStringList{"Gravelynth.conf", "gravelynth.sqlite3", "gravelynth.sqlite3-shm", "gravelynth.sqlite3-wal"}))
+    EXPECT_EQ(Files(dir.Path()), (QStringList{"Gravelynth.conf", "gravelynth.sqlite3",
+                                              "gravelynth.sqlite3-shm", "gravelynth.sqlite3-wal"}))
         << "nothing of the writing is left behind";
     EXPECT_EQ(Files(QFileInfo(backup).absolutePath()), QStringList{"all.gravelynth-backup"});
     // One file without a log: a copy of it alone is the whole backup.

@@ -173,7 +173,8 @@ TEST_F(DataBackupTest, WithoutRoomForTheSnapshotNothingIsRestored) {
         QString reason;
     } cases[] = {
         {"full disk", true,
-         backup + QStringLiteral(" cannot be copied into the data folder: the disk is full; the data is unchanged")},
+         backup + QStringLiteral(
+                      " cannot be copied into the data folder: the disk is full; the data is unchanged")},
         {"no snapshots folder", false,
          QStringLiteral("the data cannot be kept in a snapshot first, so nothing was restored: the folder %1 "
                         "cannot be made")

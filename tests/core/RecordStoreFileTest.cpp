@@ -346,7 +346,8 @@ TEST(RecordStoreFile, AReadThatFailsOnceIsNoDamage) {
         id = store.CreateDatabase("Car", 1, {});
         auto db = store.OpenDatabase(id, {}, false);
         for (uint32_t i = 0; i < 200; ++i)
-            ASSERT_NE(db->WriteRecord(0, {CeProperty::UInt32(1, i), CeProperty::Text(3, QString(100, 'x'))}), 0u);
+            ASSERT_NE(db->WriteRecord(0, {CeProperty::UInt32(1, i), CeProperty::Text(3, QString(100, 'x'))}),
+                      0u);
     }
     FaultyDisk disk;
     for (const CRecordStore::Mode mode : {CRecordStore::Mode::ReadWrite, CRecordStore::Mode::ReadOnly}) {
