@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <functional>
 
 namespace {
@@ -139,6 +140,9 @@ int CCommandLine::Run(const QStringList& arguments) {
     const bool readOnly = IsReadOnlyCommand(args.command);
     CProgramData data(args.dataDir,
                       readOnly ? CProgramData::Access::ReadOnly : CProgramData::Access::ReadWrite);
+    // A file in the folder's place holds no cars, but "no cars" would hide the mistake.
+    if (const QFileInfo folder(data.DataDirectory()); folder.exists() && !folder.isDir())
+        return Fail(CText::tr("the data folder %1 is not a folder").arg(data.DataDirectory()));
     if (args.command == CliCommand::Backup)
         return Backup(args, data);
     if (args.command == CliCommand::Snapshots)
@@ -158,6 +162,9 @@ int CCommandLine::Run(const QStringList& arguments) {
     case CProgramData::Status::LockFailed:
         return Fail(CText::tr("cannot lock the data: %1").arg(data.LockError()));
     case CProgramData::Status::StoreFailed:
+        // A restore is what a damaged store needs: it goes aside, kept, and the backup comes in.
+        if (args.command == CliCommand::Restore && data.IsStoreUnusable())
+            return RestoreOverUnusable(args, data);
         return Fail(CText::tr("cannot open the car data: %1").arg(data.StoreError()));
     }
     if (args.command == CliCommand::Restore)
@@ -344,19 +351,60 @@ int CCommandLine::Snapshots(const CProgramData& data) {
     return kSuccess;
 }
 
-int CCommandLine::Restore(const CommandLineArguments& args, CProgramData& data) {
-    QString path = args.file;
-    // A bare name that a snapshot has is that snapshot; anything else is a path.
-    if (!path.contains(QLatin1Char('/'))) {
-        const QString snapshot = CSnapshotFolder(data.DataDirectory()).PathOf(path);
+namespace {
+
+// A bare name that a snapshot has is that snapshot; anything else is a path.
+QString BackupPath(const QString& file, const CProgramData& data) {
+    if (!file.contains(QLatin1Char('/'))) {
+        const QString snapshot = CSnapshotFolder(data.DataDirectory()).PathOf(file);
         if (!snapshot.isEmpty())
-            path = snapshot;
+            return snapshot;
     }
+    return file;
+}
+
+} // namespace
+
+int CCommandLine::Restore(const CommandLineArguments& args, CProgramData& data) {
+    CDataBackup backup(data.Store(), data.Options());
+    if (!backup.Restore(BackupPath(args.file, data)))
+        return Fail(backup.LastError());
+    if (!backup.Remark().isEmpty())
+        Message(backup.Remark());
+    Outcome(CText::tr("the data it replaced is kept as the snapshot %1").arg(backup.KeptSnapshot()));
+    return kSuccess;
+}
+
+int CCommandLine::RestoreOverUnusable(const CommandLineArguments& args, CProgramData& data) {
+    const QString reason = data.StoreError();
+    const QString path = BackupPath(args.file, data);
+    QString error;
+    // Nothing is moved for a backup that would not be restored.
+    if (!CDataBackup::Check(path, data.DataDirectory(), &error))
+        return Fail(error);
+    QString aside;
+    if (!data.PutStoreAside(QDateTime::currentDateTimeUtc(), &aside, &error))
+        return Fail(CText::tr("cannot open the car data: %1; it cannot be kept aside either, so nothing was "
+                              "restored: %2")
+                        .arg(reason, error));
+    if (data.Open() != CProgramData::Status::Open)
+        return Fail(CText::tr("the car data could not be opened (%1) and was moved to %2, but a new store "
+                              "cannot be made: %3; nothing was restored")
+                        .arg(reason, aside, data.StoreError()));
     CDataBackup backup(data.Store(), data.Options());
     if (!backup.Restore(path))
-        return Fail(backup.LastError());
-    PrintLine(CText::tr("the data it replaced is kept as the snapshot %1").arg(backup.KeptSnapshot()));
+        return Fail(CText::tr("%1; the car data that could not be opened (%2) is kept as %3")
+                        .arg(backup.LastError(), reason, aside));
+    if (!backup.Remark().isEmpty())
+        Message(backup.Remark());
+    Outcome(CText::tr("the car data could not be opened (%1) and is kept as %2; the backup was restored")
+                .arg(reason, aside));
     return kSuccess;
+}
+
+void CCommandLine::Outcome(const QString& line) {
+    m_outcomes.append(line);
+    PrintLine(line);
 }
 
 namespace {

@@ -24,6 +24,9 @@ public:
 
     // The arguments without the program name; answers the exit status.
     int Run(const QStringList& arguments);
+    // What a command that changes the data did, as it printed it: told again on standard error
+    // when standard output cannot take it, so a done change is never taken for a failed one.
+    const QStringList& Outcomes() const { return m_outcomes; }
 
 private:
     int RunCommand(const CommandLineArguments& args, CCarStore& store, COptions& options);
@@ -42,6 +45,9 @@ private:
     int Backup(const CommandLineArguments& args, const CProgramData& data);
     int Snapshots(const CProgramData& data);
     int Restore(const CommandLineArguments& args, CProgramData& data);
+    // Restore when the car file cannot be used at all (damaged, other data, a newer version):
+    // the backup is checked, the file kept aside under a name that says so, then restored.
+    int RestoreOverUnusable(const CommandLineArguments& args, CProgramData& data);
     // The exit status of an export, with the message when the file was not written.
     // error: why the file could not be written, when the export said.
     int Written(bool written, const QString& path, const QString& error = QString());
@@ -50,7 +56,9 @@ private:
     int Fail(const QString& message);
     void PrintLine(const QString& line);
     void Message(const QString& text);
+    void Outcome(const QString& line);
 
     FILE* m_out;
     FILE* m_err;
+    QStringList m_outcomes;
 };

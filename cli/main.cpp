@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
+        // The change was made: that comes first, and the exit status keeps saying so.
+        for (const QString& line : commandLine.Outcomes())
+            std::fprintf(stderr, "gravelynth-cli: %s\n", line.toLocal8Bit().constData());
         std::fprintf(stderr, "gravelynth-cli: cannot write the output: %s\n",
                      error != 0 ? std::strerror(error) : "write error");
-        return CCommandLine::kFailed;
+        return commandLine.Outcomes().isEmpty() ? CCommandLine::kFailed : code;
     }
     return code;
 }

@@ -32,14 +32,45 @@ private:
 };
 
 // Unpacks a backup into the copy and opens it once as a store, which upgrades an older
-// version or refuses the file.
-bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* settings, QString* error) {
-    if (!CBackupFile::Unpack(backup, copy, settings, error))
+// version or refuses the file; then every car of it, so that what a restore puts in place is
+// known to open.
+bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* settings, QString* error,
+                 QString* remark = nullptr, bool checkCars = true) {
+    if (!CBackupFile::Unpack(backup, copy, settings, error, remark))
         return false;
-    CRecordStore store(copy);
-    if (!store.IsOpen()) {
-        *error = CText::tr("%1 cannot be read: %2").arg(backup, store.LastError());
+    {
+        CRecordStore records(copy);
+        if (!records.IsOpen()) {
+            *error = CText::tr("%1 cannot be read: %2").arg(backup, records.LastError());
+            return false;
+        }
+    }
+    if (!checkCars)
+        return true;
+    // Read-only: closing a car writes its categories' placeholders, which the copy must not get.
+    CRecordStore records(copy, CRecordStore::Mode::ReadOnly);
+    if (!records.IsOpen()) {
+        *error = CText::tr("%1 cannot be read: %2").arg(backup, records.LastError());
         return false;
+    }
+    CCarStore cars(records);
+    QStringList names;
+    if (!cars.CarNames(names)) {
+        *error = CText::tr("%1 is damaged: a car cannot be read: %2").arg(backup, cars.LastError());
+        return false;
+    }
+    // Each record decoded already (Unpack); opening reads the car's header and categories.
+    for (const QString& name : names) {
+        // A header that lost its name (no car is made without one) opens as any car.
+        if (!cars.OpenExistingCar(name)) {
+            *error = CText::tr("%1 is damaged: the car %2 cannot be opened: %3")
+                         .arg(backup, name, cars.LastError());
+            return false;
+        }
+        if (name.isEmpty() || cars.CurrentCarName() != name) {
+            *error = CText::tr("%1 is damaged: a car has lost its name").arg(backup);
+            return false;
+        }
     }
     return true;
 }
@@ -60,6 +91,15 @@ void CDataBackup::SetWorker(Worker worker) {
 
 void CDataBackup::SetSettingsCommitFaultForTests(std::function<bool()> fault) {
     SettingsCommitFault() = std::move(fault);
+}
+
+bool CDataBackup::Check(const QString& backup, const QString& dataDirectory, QString* error) {
+    const StoreCopy copy(dataDirectory);
+    QByteArray settings;
+    if (PrepareCopy(backup, copy.Path(), &settings, error))
+        return true;
+    *error = CText::tr("%1; the data is unchanged").arg(*error);
+    return false;
 }
 
 QString CDataBackup::DataDirectory() const {
@@ -89,13 +129,16 @@ bool CDataBackup::Backup(const QString& target) {
 bool CDataBackup::Restore(const QString& backup, const QDateTime& now) {
     m_error.clear();
     m_kept.clear();
+    m_remark.clear();
     const StoreCopy copy(DataDirectory());
     QByteArray settings;
     QString error;
     bool prepared = false;
-    m_worker([&] { prepared = PrepareCopy(backup, copy.Path(), &settings, &error); });
+    QString remark;
+    m_worker([&] { prepared = PrepareCopy(backup, copy.Path(), &settings, &error, &remark); });
     if (!prepared)
-        return Fail(error);
+        return Fail(CText::tr("%1; the data is unchanged").arg(error));
+    m_remark = remark;
     return KeepCurrentData(backup, now) && ReplaceAll(copy.Path(), settings);
 }
 
@@ -164,7 +207,8 @@ bool CDataBackup::PutBack(const QString& storeCopy) {
     m_worker([&] {
         QByteArray settings;
         QString error;
-        prepared = PrepareCopy(kept, storeCopy, &settings, &error);
+        // The snapshot this run has just written: its cars opened a moment ago.
+        prepared = PrepareCopy(kept, storeCopy, &settings, &error, nullptr, false);
     });
     return prepared && m_store.RecordStore().ReplaceContents(storeCopy);
 }

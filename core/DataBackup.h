@@ -34,15 +34,21 @@ public:
     bool Backup(const QString& target);
 
     // Replaces every car and the settings by the backup's. The file is checked first
-    // (CBackupFile::Unpack) and an older store version upgraded; a file that fails changes
-    // nothing. Then the data it replaces is kept as a snapshot (KeptSnapshot), and the cars
-    // are replaced in one transaction. Either way the open car is closed: the caller opens the
-    // car named by the options' curcar, which after success is the restored current car.
+    // (CBackupFile::Unpack), an older store version upgraded and every car of it opened; a file
+    // that fails changes nothing, and the message says so. Then the data it replaces is kept as a snapshot
+    // (KeptSnapshot), and the cars are replaced in one transaction. Either way the open car is closed: the
+    // caller opens the car named by the options' curcar, which after success is the restored current car.
     bool Restore(const QString& backup, const QDateTime& now = QDateTime::currentDateTimeUtc());
+
+    // Checks a backup as Restore does, without a store: whether it would be restored. For a
+    // restore over a store that cannot be opened, before anything of it is moved.
+    static bool Check(const QString& backup, const QString& dataDirectory, QString* error);
 
     QString LastError() const { return m_error; }
     // The name of the snapshot that holds the data the last restore replaced.
     QString KeptSnapshot() const { return m_kept; }
+    // After a restore of a backup written before backups had a checksum: says so ("" else).
+    QString Remark() const { return m_remark; }
 
     // Tests only: asked once the cars were replaced, just before the settings file takes the
     // backup's contents; true makes that step fail, as a disk that fills up then would. An
@@ -64,4 +70,5 @@ private:
     Worker m_worker;
     QString m_error;
     QString m_kept;
+    QString m_remark;
 };

@@ -2,7 +2,6 @@
 // Where the car data and the settings live, and the lock that keeps a second running
 // instance (the program or the command-line tool) away from the same data.
 
-#include <QLockFile>
 #include <QString>
 #include <memory>
 
@@ -17,8 +16,11 @@ inline constexpr const char* kSettingsFileName = "Gravelynth.conf";
 bool EnsurePrivateDirectory(const QString& path);
 
 // Holds the data directory's lock for its lifetime. The lock is the lock file's native lock
-// (flock), which the system lets go when its process ends: a lock file that no running process
-// holds is stale, whatever it contains (a power cut may leave it empty), and is taken over.
+// (flock, and a POSIX record lock for network file systems, as QLockFile takes them), which the
+// system lets go when its process ends: a lock file that no running process holds is stale,
+// whatever it is (empty, damaged, unreadable, a link), and is replaced by a regular file of
+// our own. Taking it never blocks and never reads the file: a FIFO or a device in its place is
+// refused with a message, not opened for reading.
 class CDataLock final {
 public:
     enum class Result {
@@ -28,6 +30,10 @@ public:
     };
 
     explicit CDataLock(const QString& dataDirectory);
+    ~CDataLock();
+    CDataLock(const CDataLock&) = delete;
+    CDataLock& operator=(const CDataLock&) = delete;
+
     Result Lock();
     // True when Lock answers Locked.
     bool TryLock() { return Lock() == Result::Locked; }
@@ -35,7 +41,12 @@ public:
     QString ErrorString() const { return m_error; }
 
 private:
+    Result Unavailable(const QString& why);
+    // One try at opening, locking and marking the file; Unavailable with m_error, or InUse.
+    // *again: the file was replaced under us and the caller should try once more.
+    Result TryOnce(bool* again);
+
     QString m_path;
     QString m_error;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
 };

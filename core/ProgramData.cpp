@@ -3,8 +3,10 @@
 #include "core/CarStore.h"
 #include "core/RecordStore.h"
 #include "core/SettingsStore.h"
+#include "core/StringTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -67,6 +69,39 @@ CProgramData::Status CProgramData::Open() {
 
 QString CProgramData::StoreFile() const {
     return QDir(m_dataDirectory).filePath(QLatin1String(kStoreFileName));
+}
+
+bool CProgramData::IsStoreUnusable() const {
+    return m_records && m_records->IsUnusableFile();
+}
+
+bool CProgramData::PutStoreAside(const QDateTime& now, QString* keptAs, QString* error) {
+    m_store.reset();
+    m_records.reset();
+    const QString storeFile = StoreFile();
+    const QString stamp = now.toUTC().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString aside;
+    for (int n = 0;
+         aside.isEmpty() || QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-wal"));
+         ++n)
+        aside = QDir(m_dataDirectory)
+                    .filePath(QStringLiteral("gravelynth-damaged-%1%2.sqlite3")
+                                  .arg(stamp, n == 0 ? QString() : QStringLiteral("-%1").arg(n)));
+    // The log first: a file whose log is gone would lose what only the log holds.
+    const QString log = storeFile + QStringLiteral("-wal");
+    if (QFileInfo::exists(log) && !QFile::rename(log, aside + QStringLiteral("-wal"))) {
+        *error = CText::tr("%1 cannot be moved aside").arg(log);
+        return false;
+    }
+    if (!QFile::rename(storeFile, aside)) {
+        QFile::rename(aside + QStringLiteral("-wal"), log);
+        *error = CText::tr("%1 cannot be moved aside").arg(storeFile);
+        return false;
+    }
+    // The log's index is rebuilt from the log by whoever opens the file next.
+    QFile::remove(storeFile + QStringLiteral("-shm"));
+    *keptAs = aside;
+    return true;
 }
 
 QString CProgramData::StoreError() const {

@@ -8,6 +8,7 @@
 #include "core/DataLocation.h"
 #include "core/Options.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
@@ -49,6 +50,13 @@ public:
     const QString& SettingsFile() const { return m_settingsFile; }
     QString StoreError() const;
     QString LockError() const { return m_lock.ErrorString(); }
+
+    // After Status::StoreFailed on a file the record store cannot use (damaged, other data, a
+    // newer version): whether that is the reason.
+    bool IsStoreUnusable() const;
+    // Moves such a car file (with its log) aside, under a name that says it is damaged, so that
+    // the next Open starts a new one; nothing is deleted. *keptAs: the new path.
+    bool PutStoreAside(const QDateTime& now, QString* keptAs, QString* error);
 
     CRecordStore& Records() { return *m_records; }
     CCarStore& Store() { return *m_store; }

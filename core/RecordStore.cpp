@@ -40,6 +40,10 @@ bool CRecordStore::IsEmpty() const {
     return IsOpen() && d->empty;
 }
 
+bool CRecordStore::IsUnusableFile() const {
+    return !IsOpen() && d->unusable;
+}
+
 QString CRecordStore::LastError() const {
     return d->lastError;
 }

@@ -152,6 +152,10 @@ public:
     bool IsOpen() const;
     // Opened read-only on a file that holds no store yet: there is nothing to read.
     bool IsEmpty() const;
+    // Not open because of what the file holds: it is damaged, holds other data or was made by
+    // a newer version (not because it could not be read or written). A restore puts such a
+    // file aside.
+    bool IsUnusableFile() const;
     QString LastError() const;
     QString FilePath() const { return m_path; }
 

@@ -37,8 +37,16 @@ bool HasEnding(const QString& name, const QStringList& endings) {
     return false;
 }
 
-// Inflates one entry into memory, never beyond maxBytes whatever its header declares.
-bool ReadEntry(zip_t* archive, zip_uint64_t index, qint64 maxBytes, QByteArray& bytes, QString* reason) {
+QString TooLarge() {
+    return CText::tr("a file inside it is larger than any file of its kind can be");
+}
+
+// Inflates one entry into memory, never beyond maxBytes whatever its header declares, nor
+// beyond kMaxRatio times what it takes in the archive (packed: 0 when the archive does not say).
+bool ReadEntry(zip_t* archive, zip_uint64_t index, qint64 maxBytes, qint64 packed, QByteArray& bytes,
+               QString* reason) {
+    // Small entries may pack tighter than any bomb ratio (a few repeated lines): only beyond this.
+    constexpr qint64 kRatioFloor = 1024 * 1024;
     std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, index, 0));
     if (!file) {
         SetReason(reason, QString::fromUtf8(zip_strerror(archive)));
@@ -54,8 +62,15 @@ bool ReadEntry(zip_t* archive, zip_uint64_t index, qint64 maxBytes, QByteArray& 
         }
         if (got == 0)
             return true;
-        if (bytes.size() + got > maxBytes) {
-            SetReason(reason, CText::tr("a file inside it is larger than any file of its kind can be"));
+        const qint64 inflated = bytes.size() + got;
+        if (inflated > maxBytes) {
+            SetReason(reason, TooLarge());
+            return false;
+        }
+        if (inflated > kRatioFloor && inflated > CZipArchive::kMaxRatio * qMax<qint64>(packed, 1)) {
+            SetReason(reason, CText::tr("a file inside it inflates to more than %1 times its packed size, "
+                                        "which no real backup does")
+                                  .arg(CZipArchive::kMaxRatio));
             return false;
         }
         bytes.append(buffer, qsizetype(got));
@@ -89,6 +104,7 @@ bool CZipArchive::ReadEntries(const QString& path, const QStringList& endings, q
         SetReason(reason, CText::tr("it holds more than %1 files").arg(kMaxEntries));
         return false;
     }
+    maxBytes = qMin(maxBytes, kMaxEntryBytes);
     qint64 total = 0;
     std::vector<Entry> read;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -109,12 +125,13 @@ bool CZipArchive::ReadEntries(const QString& path, const QStringList& endings, q
             continue;
         if ((info.valid & ZIP_STAT_SIZE) &&
             (info.size > zip_uint64_t(maxBytes) || total + qint64(info.size) > maxBytes)) {
-            SetReason(reason, CText::tr("a file inside it is larger than any file of its kind can be"));
+            SetReason(reason, TooLarge());
             return false;
         }
         Entry entry;
         entry.name = name;
-        if (!ReadEntry(archive.get(), zip_uint64_t(i), maxBytes - total, entry.bytes, reason))
+        const qint64 packed = (info.valid & ZIP_STAT_COMP_SIZE) ? qint64(info.comp_size) : 0;
+        if (!ReadEntry(archive.get(), zip_uint64_t(i), maxBytes - total, packed, entry.bytes, reason))
             return false;
         if (LooksLikeZip(entry.bytes.left(4))) {
             SetReason(reason, CText::tr("it holds another archive (%1)").arg(name));

@@ -4,11 +4,15 @@
 #include "calc/Statistics.h"
 #include "charts/ChartData.h"
 #include "charts/ChartSeries.h"
+#include "core/BackupFile.h"
 #include "core/ByteBuffer.h"
 #include "core/CarHeader.h"
 #include "core/CarStore.h"
+#include "core/DataLocation.h"
 #include "core/LogEntry.h"
 #include "core/Prompt.h"
+#include "core/RecordStore.h"
+#include "core/internal/SqliteFile.h"
 #include "exchange/CarExchange.h"
 #include "exchange/ForeignImport.h"
 #include "exchange/ItemCsv.h"
@@ -17,6 +21,7 @@
 #include "items/Reminder.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QLocale>
 
 namespace {
@@ -196,4 +201,53 @@ void FuzzForeignImport(const uint8_t* data, size_t size) {
         GoOnPrompt prompt(CPrompt::Answer::Yes);
         ImportFile(store, zip, prompt, nullptr);
     });
+}
+
+namespace {
+
+// What a restore does with a backup it accepted: opens it as a store and reads every car.
+void ReadUnpacked(const QString& backup, const QString& copy) {
+    QByteArray settings;
+    QString error;
+    if (!CBackupFile::Unpack(backup, copy, &settings, &error))
+        return;
+    CRecordStore records(copy);
+    if (!records.IsOpen())
+        return;
+    CCarStore store(records);
+    QStringList names;
+    if (!store.CarNames(names))
+        return;
+    for (const QString& name : names)
+        if (store.OpenExistingCar(name))
+            ComputeEverything(store);
+}
+
+} // namespace
+
+void FuzzBackupFile(const uint8_t* data, size_t size) {
+    CFuzzWorkspace& work = CFuzzWorkspace::Instance();
+    const QString backup = work.WriteInput(QStringLiteral("fuzz.gravelynth-backup"), data, size);
+    const QString copy = work.PathOf(QStringLiteral("unpacked.sqlite3"));
+    ReadUnpacked(backup, copy);
+    // As a backup of an earlier version: no checksum, every record decoded instead.
+    {
+        CSqliteFile file;
+        if (file.Open(backup, CSqliteFile::Mode::Create))
+            file.Exec("DELETE FROM meta WHERE key = 'backup_checksum'");
+    }
+    ReadUnpacked(backup, copy);
+    CBackupFile::RemoveStoreFiles(copy);
+
+    const QString folder = work.PathOf(QStringLiteral("lock"));
+    QDir().mkpath(folder);
+    work.WriteInput(QStringLiteral("lock/gravelynth.lock"), data, size);
+    {
+        CDataLock lock(folder);
+        if (lock.Lock() != CDataLock::Result::Locked)
+            qFatal("a stale lock file was not taken over: %s", qPrintable(lock.ErrorString()));
+        CDataLock second(folder);
+        if (second.Lock() != CDataLock::Result::InUse)
+            qFatal("a held lock was not seen as in use");
+    }
 }

@@ -23,3 +23,8 @@ void FuzzClipboardBytes(const uint8_t* data, size_t size);
 // The bytes as an export of another program: recognised by content and read as each of the
 // four formats, imported into a fresh store; and the same bytes as a zip archive.
 void FuzzForeignImport(const uint8_t* data, size_t size);
+// The bytes as a backup file, unpacked for a restore: a file that passes the checksum (or, with
+// its checksum row taken out, the decode check of a backup of an earlier version) must open as
+// a store whose every car reads. And the same bytes as a lock file nobody holds, which is stale
+// whatever it holds: taking the lock must succeed without reading it.
+void FuzzBackupFile(const uint8_t* data, size_t size);

@@ -128,6 +128,7 @@ CBackupCommands::RestoreResult CBackupCommands::Restore() {
         m_window,
         CText::tr("All data was restored from %1.\n\nThe data it replaced is kept as the snapshot %2.")
                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)) +
+            (backup.Remark().isEmpty() ? QString() : QStringLiteral("\n\n") + backup.Remark()) +
             RememberBackupFolder(backupFolder),
         CPrompt::Buttons::Ok, CPrompt::Icon::Information);
     return RestoreResult::Restored;

@@ -238,3 +238,41 @@ CeProperty CeProperty::Remove(uint32_t propId) {
     p.remove = true;
     return p;
 }
+
+bool IsWholePropertyList(const void* data, size_t size) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    size_t at = 0;
+    auto u32 = [&]() {
+        uint32_t v;
+        std::memcpy(&v, bytes + at, 4);
+        at += 4;
+        return v;
+    };
+    while (at < size) {
+        if (size - at < 4)
+            return false;
+        const CePropType type = PropTypeOf(u32());
+        size_t length = 0;
+        if (type == CePropType::UInt16) {
+            length = 2;
+        } else if (type == CePropType::UInt32) {
+            length = 4;
+        } else if (type == CePropType::Text || type == CePropType::Blob) {
+            if (size - at < 4)
+                return false;
+            const uint32_t count = u32();
+            length = type == CePropType::Text ? size_t(count) * 2 : size_t(count);
+            if (type == CePropType::Text && at % 2)
+                return false;
+        } else {
+            return false;
+        }
+        if (length > size - at)
+            return false;
+        at += length;
+        // A blob of odd length is padded, unless it ends the list.
+        if (type == CePropType::Blob && length % 2 && at < size)
+            ++at;
+    }
+    return true;
+}

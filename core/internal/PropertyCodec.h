@@ -30,6 +30,11 @@ void MergeProps(CePropertyList& into, const CePropertyList& changes);
 
 QByteArray EncodeProps(const CePropertyList& props);
 
+// Whether the bytes are a whole property list: every property of a known type and fitting, up
+// to the last byte. Decode keeps what it read before a bad property; a check of a file that may
+// be damaged needs to know there was one.
+bool IsWholePropertyList(const void* data, size_t size);
+
 // The equality seek's lookup key of a property value: texts case-folded, numbers as their bits.
 QByteArray EqualityKey(const CeProperty& p);
 

@@ -42,6 +42,7 @@ int StoreSchemaVersion() {
 
 bool CStoreConnection::Open(const QString& filePath, bool readOnly) {
     m_filePath = filePath;
+    unusable = false;
     if (readOnly)
         return OpenReadOnly(filePath);
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db,
@@ -103,25 +104,61 @@ bool CStoreConnection::OpenReadOnly(const QString& filePath) {
 }
 
 bool CStoreConnection::IsOurs() {
-    // Only reads until the file is known: a foreign file must not change by a byte.
+    // Only reads until the file is known: a foreign file must not change by a byte, nor be
+    // switched to a write-ahead log. A read that fails is told apart from a file that is damaged
+    // and from one that holds something else.
+    auto refuse = [this](const QString& why) {
+        unusable = true;
+        lastError = why;
+        return false;
+    };
+    auto readFailed = [&]() {
+        const int code = sqlite3_extended_errcode(db) & 0xFF;
+        if (code == SQLITE_CORRUPT)
+            return refuse(
+                QStringLiteral("the store file is damaged (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        if (code == SQLITE_NOTADB)
+            return refuse(QStringLiteral("the file holds other data than Gravelynth's cars"));
+        lastError = CSqliteFile::ErrorText(db, sqlite3_extended_errcode(db));
+        return false;
+    };
     bool ours = false;
     {
-        CStoreQuery objects(*this, "SELECT count(*), coalesce(sum(type = 'table' AND name = 'meta'), 0)"
+        CStoreQuery objects(*this, "SELECT count(*), coalesce(sum(type = 'table' AND name = 'meta'), 0),"
+                                   " coalesce(sum(type = 'table' AND name IN ('databases', 'records')), 0)"
                                    " FROM sqlite_master");
         if (!objects.Next())
-            return false;
+            return readFailed();
         empty = objects.Int(0) == 0;
         if (empty)
             return true; // ours to fill
-        ours = objects.Int(1) == 1;
+        ours = objects.Int(1) == 1 && objects.Int(2) == 2;
     }
+    int64_t version = 0;
     if (ours) {
-        CStoreQuery version(*this, "SELECT count(*) FROM meta WHERE key = 'schema_version'");
-        ours = version.Next() && version.Int(0) == 1;
+        CStoreQuery q(*this, "SELECT count(*), max(value) FROM meta WHERE key = 'schema_version'");
+        if (!q.Next())
+            return readFailed();
+        ours = q.Int(0) == 1;
+        version = q.Int(1);
+    }
+    // The columns every statement of the store names, without running one.
+    for (const char* sql : {"SELECT id, name, folded_name, type, sort1, sort2, sort3 FROM databases LIMIT 0",
+                            "SELECT id, db, key1, key2, key3, props FROM records LIMIT 0"}) {
+        if (!ours)
+            break;
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_IOERR)
+            return readFailed();
+        ours = rc == SQLITE_OK;
     }
     if (!ours)
-        lastError = QStringLiteral("the file holds other data than Gravelynth's cars");
-    return ours;
+        return refuse(QStringLiteral("the file holds other data than Gravelynth's cars"));
+    if (version > kSchemaVersion)
+        return refuse(QStringLiteral("the store file was made by a newer version of Gravelynth"));
+    return true;
 }
 
 void CStoreConnection::Close() {
@@ -328,7 +365,8 @@ bool CStoreConnection::OpenSchema() {
         }
     }
     if (ok && version > kSchemaVersion) {
-        lastError = QStringLiteral("the store file was written by a newer version of the program");
+        unusable = true;
+        lastError = QStringLiteral("the store file was made by a newer version of Gravelynth");
         ok = false;
     }
     for (int v = version; ok && v < kSchemaVersion; ++v)

@@ -47,6 +47,8 @@ public:
     bool txLost = false; // SQLite rolled the open transaction back by itself (disk full, I/O error)
     // Read-only: the file holds no table yet (a new file, or a first start whose writes failed).
     bool empty = false;
+    // The last Open failed on the file's content: damaged, other data, or a newer version.
+    bool unusable = false;
 
     // Opens or creates the file and brings its schema up to date; false (closed, lastError set)
     // when it cannot be opened or is not a store file this program can use. Read-only: nothing
@@ -84,7 +86,8 @@ public:
 
 private:
     bool OpenReadOnly(const QString& filePath);
-    // Whether the file is empty or holds this program's tables; refuses it (lastError) otherwise.
+    // Whether the file is empty or holds this program's tables of a version it can read; refuses it
+    // otherwise (lastError; unusable unless a read failed), before a byte of it changes.
     bool IsOurs();
     bool OpenSchema();
     // Writes a new random mark into meta inside the open transaction; the mark, 0 on failure.

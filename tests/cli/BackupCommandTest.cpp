@@ -7,8 +7,10 @@
 #include "core/DataLocation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -144,6 +146,10 @@ TEST_F(BackupCommandTest, ADamagedForeignOrNewerBackupIsRefusedAndNothingChanges
         {"foreign.db", QByteArray(), "CREATE TABLE photos(path TEXT)", "is not a Gravelynth backup"},
         {"newer.gravelynth-backup", bytes, "UPDATE meta SET value = 2 WHERE key = 'backup_format'",
          "was written by a newer version of Gravelynth"},
+        // Whole to integrity_check, changed inside: a cost, a table gone.
+        {"changed.gravelynth-backup", bytes,
+         "UPDATE records SET key1 = key1 + 1 WHERE id = (SELECT max(id) FROM records)", "is damaged"},
+        {"no-records.gravelynth-backup", bytes, "DROP TABLE records", "is damaged"},
     };
     ChangeData();
     const QString before = Outputs();
@@ -157,6 +163,7 @@ TEST_F(BackupCommandTest, ADamagedForeignOrNewerBackupIsRefusedAndNothingChanges
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("gravelynth-cli: ") + File(QLatin1String(c.name)) + ' ' +
                                      QLatin1String(c.reason)))
             << r.err.toStdString();
+        EXPECT_TRUE(r.err.trimmed().endsWith(QLatin1String("the data is unchanged"))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << c.name;
         EXPECT_EQ(Outputs(), before) << c.name;
         EXPECT_EQ(Must({QStringLiteral("snapshots")}), QString()) << c.name << ": nothing to undo";
@@ -204,6 +211,87 @@ TEST_F(BackupCommandTest, FailuresSayWhyAndLeaveNoFile) {
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(
         r.err.startsWith(QLatin1String("gravelynth-cli: backup is about every car; --car does not apply")));
+}
+
+// A store file damaged in place (a few bytes of one page) used to be taken for a foreign file,
+// and restore refused exactly when it was needed. The damaged file is kept aside, never removed.
+TEST_F(BackupCommandTest, RestoreWorksOverADamagedStoreAndKeepsItAside) {
+    MakeData();
+    const QString original = Outputs();
+    const QString backup = File(QStringLiteral("all.gravelynth-backup"));
+    Must({QStringLiteral("backup"), backup});
+    const QString store = DataDir() + QStringLiteral("/gravelynth.sqlite3");
+    ASSERT_FALSE(QFile::exists(store + QStringLiteral("-wal")) &&
+                 QFileInfo(store + QStringLiteral("-wal")).size() > 0);
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(100);
+        file.write(QByteArray(64, '\x5A'));
+    }
+    const QByteArray damaged = Read(store);
+    CliResult r = Run({QStringLiteral("log")});
+    ASSERT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("damaged"))) << r.err.toStdString();
+
+    // A bad backup over a damaged store: nothing moves.
+    Write(QStringLiteral("junk.gravelynth-backup"), QByteArray(5000, 'j'));
+    r = Run({QStringLiteral("restore"), File(QStringLiteral("junk.gravelynth-backup"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("the data is unchanged"))) << r.err.toStdString();
+    EXPECT_EQ(Read(store), damaged);
+
+    r = Run({QStringLiteral("restore"), backup});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList aside =
+        QDir(DataDir()).entryList({QStringLiteral("gravelynth-damaged-*.sqlite3")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << QDir(DataDir()).entryList().join(' ').toStdString();
+    EXPECT_EQ(Read(DataDir() + '/' + aside[0]), damaged) << "kept byte for byte";
+    EXPECT_TRUE(r.out.contains(aside[0])) << "says where: " << r.out.toStdString();
+    EXPECT_EQ(Outputs(), original);
+}
+
+// The restore is done before its report meets a full standard output: the report comes first,
+// on standard error, and the exit status stays the restore's.
+TEST_F(BackupCommandTest, ARestoreWhoseOutputCannotBeWrittenStillSaysItWasDone) {
+    MakeData();
+    const QString original = Outputs();
+    const QString backup = File(QStringLiteral("all.gravelynth-backup"));
+    Must({QStringLiteral("backup"), backup});
+    ChangeData();
+    CliEnvironment how;
+    how.timeZone = QStringLiteral("UTC");
+    how.outputFile = QStringLiteral("/dev/full");
+    const CliResult r =
+        RunCli({QStringLiteral("--data-dir"), DataDir(), QStringLiteral("restore"), backup}, how);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const qsizetype kept = r.err.indexOf(QLatin1String("the data it replaced is kept as the snapshot"));
+    const qsizetype output = r.err.indexOf(QLatin1String("cannot write the output"));
+    EXPECT_GE(kept, 0) << r.err.toStdString();
+    EXPECT_GT(output, kept) << r.err.toStdString();
+    EXPECT_EQ(Outputs(), original);
+    // A command whose output is its result still fails.
+    const CliResult cars = RunCli({QStringLiteral("--data-dir"), DataDir(), QStringLiteral("cars")}, how);
+    EXPECT_EQ(cars.code, 1);
+}
+
+TEST_F(BackupCommandTest, ABackupNeverReplacesAFifoOrTheLockFile) {
+    MakeData();
+    const QString fifo = File(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CliResult r = Run({QStringLiteral("backup"), fifo});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("is not a regular file"))) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    const QString lock = DataDir() + QStringLiteral("/gravelynth.lock");
+    {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    r = Run({QStringLiteral("backup"), lock});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("is a file of the data itself"))) << r.err.toStdString();
+    EXPECT_EQ(QFileInfo(lock).size(), 0);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QSettings>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -521,6 +523,71 @@ TEST_F(CommandLineTest, TheLockNamesItsRealCauseAndAStaleOneIsTakenOver) {
     r = Run({QStringLiteral("log")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.count('\n'), 2);
+}
+
+// A FIFO in the lock's place hung every command; a dangling link locked the user out.
+TEST_F(CommandLineTest, ALockFileThatIsAFifoIsRefusedAndADanglingLinkIsTakenOver) {
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
+    const QString lockFile = DataDir() + QStringLiteral("/gravelynth.lock");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+    CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")), QStringLiteral("--into"),
+                       QStringLiteral("current")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("is not a regular file"))) << r.err.toStdString();
+    ASSERT_TRUE(QFile::remove(lockFile));
+    ASSERT_TRUE(QFile::link(DataDir() + QStringLiteral("/gone"), lockFile));
+    r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")), QStringLiteral("--into"),
+             QStringLiteral("current")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("unknown error"))) << r.err.toStdString();
+}
+
+// A regular file given as the data folder holds no cars, and saying nothing hid the mistake.
+TEST_F(CommandLineTest, ADataFolderThatIsAFileIsRefused) {
+    Write(QStringLiteral("plain"), "not a folder");
+    for (const char* command : {"cars", "snapshots", "log", "backup"}) {
+        QStringList args = {QStringLiteral("--data-dir"), File(QStringLiteral("plain")),
+                            QLatin1String(command)};
+        if (QLatin1String(command) == QLatin1String("backup"))
+            args << File(QStringLiteral("out.gravelynth-backup"));
+        const CliResult r = Run(args, QStringLiteral("en_US.UTF-8"), false);
+        EXPECT_EQ(r.code, 1) << command;
+        EXPECT_TRUE(r.err.contains(QLatin1String("is not a folder")))
+            << command << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << command;
+    }
+}
+
+// A store of a newer version was refused by import only; reading it was just as wrong.
+TEST_F(CommandLineTest, AStoreOfANewerVersionIsRefusedByEveryCommand) {
+    Write(QStringLiteral("Golf.csv"), kGolf);
+    ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
+    const QString store = DataDir() + QStringLiteral("/gravelynth.sqlite3");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 3 WHERE key = 'schema_version'", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QList<QStringList> commands = {
+        {QStringLiteral("log")},
+        {QStringLiteral("summary")},
+        {QStringLiteral("cars")},
+        {QStringLiteral("export"), File(QStringLiteral("out.csv"))},
+        {QStringLiteral("backup"), File(QStringLiteral("out.gravelynth-backup"))},
+        {QStringLiteral("import"), File(QStringLiteral("Golf.csv")), QStringLiteral("--into"),
+         QStringLiteral("current")},
+    };
+    for (const QStringList& args : commands) {
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("made by a newer version"))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("out.csv"))));
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("out.gravelynth-backup"))));
 }
 
 TEST_F(CommandLineTest, OnAFullDiskChangesFailWithTheReasonAndEverythingStays) {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 class BackupFixture : public ::testing::Test, public TempStore {
@@ -43,6 +44,8 @@ protected:
     }
 
     QString Dump() { return DumpStore(*records); }
+    // A path outside the data folder, where backups go: one inside it is refused once it exists.
+    QString Elsewhere(const QString& name) const { return m_elsewhere.filePath(name); }
     QByteArray Settings() const {
         QFile file(dir.SettingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -53,4 +56,7 @@ protected:
     }
 
     COptions options;
+
+private:
+    QTemporaryDir m_elsewhere;
 };

@@ -39,7 +39,7 @@ protected:
         data = std::make_unique<CDataBackup>(*store, options);
     }
     QString BackUp() {
-        const QString path = Path(QStringLiteral("all.gravelynth-backup"));
+        const QString path = Elsewhere(QStringLiteral("all.gravelynth-backup"));
         EXPECT_TRUE(data->Backup(path)) << data->LastError().toStdString();
         return path;
     }
@@ -125,6 +125,21 @@ TEST_F(DataBackupTest, AFileThatFailsACheckChangesNothing) {
              return QFile::copy(good, p) && Sql(p, "UPDATE meta SET value = 3 WHERE key = 'schema_version'");
          },
          "was written by a newer version of Gravelynth"},
+        {"a value changed inside",
+         [&](const QString& p) {
+             return QFile::copy(good, p) &&
+                    Sql(p, "UPDATE records SET key1 = key1 + 1 WHERE id = (SELECT min(id) FROM records)");
+         },
+         "is damaged: its content does not match its checksum"},
+        // A car header emptied: every record decodes, only opening the cars finds that one has
+        // lost its name, in a backup of an earlier version without a checksum.
+        {"a car header emptied",
+         [&](const QString& p) {
+             return QFile::copy(good, p) &&
+                    Sql(p, "DELETE FROM meta WHERE key = 'backup_checksum';"
+                           "UPDATE records SET props = x'' WHERE id = (SELECT min(id) FROM records)");
+         },
+         "is damaged: a car has lost its name"},
     };
     ChangeEverything();
     ASSERT_TRUE(options.SaveOptions());
@@ -135,7 +150,10 @@ TEST_F(DataBackupTest, AFileThatFailsACheckChangesNothing) {
         QFile::remove(file);
         ASSERT_TRUE(c.make(file)) << c.what;
         EXPECT_FALSE(data->Restore(file, kNow)) << c.what;
-        EXPECT_EQ(data->LastError(), file + QLatin1Char(' ') + QLatin1String(c.reason)) << c.what;
+        EXPECT_TRUE(data->LastError().startsWith(file + QLatin1Char(' ') + QLatin1String(c.reason)))
+            << c.what << ": " << data->LastError().toStdString();
+        EXPECT_TRUE(data->LastError().endsWith(QLatin1String("; the data is unchanged")))
+            << data->LastError().toStdString();
         EXPECT_TRUE(store->IsCarOpen()) << c.what << ": refused before anything was touched";
         EXPECT_EQ(Dump(), dump) << c.what;
         EXPECT_EQ(Settings(), settings) << c.what;
@@ -155,7 +173,8 @@ TEST_F(DataBackupTest, WithoutRoomForTheSnapshotNothingIsRestored) {
         QString reason;
     } cases[] = {
         {"full disk", true,
-         backup + QStringLiteral(" cannot be copied into the data folder: the disk is full")},
+         backup + QStringLiteral(
+                      " cannot be copied into the data folder: the disk is full; the data is unchanged")},
         {"no snapshots folder", false,
          QStringLiteral("the data cannot be kept in a snapshot first, so nothing was restored: the folder %1 "
                         "cannot be made")
@@ -315,8 +334,11 @@ TEST_F(DataBackupTest, AnOlderBackupIsUpgraded) {
         ASSERT_NE(db->WriteRecord(header, {CeProperty::Blob(9, LegacyReminderList())}), 0u);
     }
     const QString backup = BackUp();
-    ASSERT_TRUE(Sql(backup, "UPDATE meta SET value = 1 WHERE key = 'schema_version'"));
+    // A version 1 store was backed up by a program that wrote no checksum.
+    ASSERT_TRUE(Sql(backup, "UPDATE meta SET value = 1 WHERE key = 'schema_version';"
+                            "DELETE FROM meta WHERE key = 'backup_checksum'"));
     ASSERT_TRUE(data->Restore(backup, kNow)) << data->LastError().toStdString();
+    EXPECT_TRUE(data->Remark().contains(QLatin1String("without a checksum"))) << data->Remark().toStdString();
     ASSERT_TRUE(store->OpenCar(QStringLiteral("Golf")));
     ASSERT_EQ(store->ReminderCount(), 1);
     EXPECT_EQ(store->ReminderAt(0)->Category(), QStringLiteral("Öl"));

@@ -6,7 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 TEST(DataLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
@@ -59,6 +65,84 @@ TEST(DataLock, ALockThatCannotBeTakenSaysWhy) {
     EXPECT_EQ(denied.Lock(), CDataLock::Result::Unavailable);
     EXPECT_TRUE(denied.ErrorString().contains("ermission")) << denied.ErrorString().toStdString();
     QFile::setPermissions(readOnly.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Lock files no running process holds, whatever they are: taken over, and a regular file of our
+// own afterwards. On today's main a dangling link or mode 000 locked the user out for good.
+TEST(DataLock, AStaleLockThatIsALinkOrUnreadableIsTakenOver) {
+    const struct {
+        const char* what;
+        std::function<bool(const QString& lock)> make;
+    } cases[] = {
+        {"a dangling link", [](const QString& lock) { return QFile::link(lock + ".gone", lock); }},
+        {"a link to a device",
+         [](const QString& lock) { return QFile::link(QStringLiteral("/dev/null"), lock); }},
+        {"mode 000",
+         [](const QString& lock) {
+             QFile file(lock);
+             return file.open(QIODevice::WriteOnly) && file.write("1\n") == 2 &&
+                    ::chmod(QFile::encodeName(lock).constData(), 0) == 0;
+         }},
+        {"a link to a stale regular file",
+         [](const QString& lock) {
+             QFile file(lock + ".elsewhere");
+             return file.open(QIODevice::WriteOnly) && QFile::link(lock + ".elsewhere", lock);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDir dir;
+        const QString lockFile = dir.Path() + "/gravelynth.lock";
+        ASSERT_TRUE(c.make(lockFile));
+        CDataLock lock(dir.Path());
+        ASSERT_EQ(lock.Lock(), CDataLock::Result::Locked) << lock.ErrorString().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(lockFile).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        CDataLock second(dir.Path());
+        EXPECT_EQ(second.Lock(), CDataLock::Result::InUse);
+    }
+}
+
+// A held lock stays held whatever happens to its file's mode or name.
+TEST(DataLock, AHeldLockIsNeverTakenOver) {
+    TempDataDir dir;
+    const QString lockFile = dir.Path() + "/gravelynth.lock";
+    CDataLock holder(dir.Path());
+    ASSERT_TRUE(holder.TryLock());
+    ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0), 0);
+    CDataLock second(dir.Path());
+    EXPECT_EQ(second.Lock(), CDataLock::Result::InUse);
+    // Reached through a link (moved aside while held, a link in its place).
+    ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::rename(lockFile, lockFile + ".moved"));
+    ASSERT_TRUE(QFile::link(lockFile + ".moved", lockFile));
+    CDataLock third(dir.Path());
+    EXPECT_EQ(third.Lock(), CDataLock::Result::InUse);
+}
+
+// A FIFO in the lock file's place made every start wait for a writer that never comes. Refused
+// at once with the reason; the lock is tried on a thread so that a hang fails the test instead
+// of stopping it.
+TEST(DataLock, ALockFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    TempDataDir dir;
+    const QString lockFile = dir.Path() + "/gravelynth.lock";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+    CDataLock lock(dir.Path());
+    auto result = std::async(std::launch::async, [&] { return lock.Lock(); });
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Let the waiting reader go: a writer comes and leaves at once.
+        const int fd = ::open(QFile::encodeName(lockFile).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        result.wait();
+        FAIL() << "taking the lock waited on the FIFO";
+    }
+    EXPECT_EQ(result.get(), CDataLock::Result::Unavailable);
+    EXPECT_TRUE(lock.ErrorString().contains("is not a regular file")) << lock.ErrorString().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(lockFile).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "what is not ours is left as it is";
 }
 
 TEST(DataLocation, PrivateDirectoryIsCreatedForTheOwnerOnly) {

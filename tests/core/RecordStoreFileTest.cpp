@@ -5,6 +5,7 @@
 #include "common/FaultyDisk.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -151,6 +152,12 @@ TEST(RecordStoreFile, AForeignFileIsRefusedBeforeAByteChanges) {
         {"another program's tables", "CREATE TABLE cars(name TEXT); INSERT INTO cars VALUES('Golf')"},
         {"a table named meta of its own", "CREATE TABLE meta(key TEXT, value INTEGER)"},
         {"only an index's table", "CREATE TABLE t(x); CREATE INDEX i ON t(x)"},
+        {"a meta table claiming our version", "CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER); "
+                                              "INSERT INTO meta VALUES('schema_version', 2)"},
+        {"our tables' names with other columns", "CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER); "
+                                                 "INSERT INTO meta VALUES('schema_version', 2);"
+                                                 "CREATE TABLE databases(id INTEGER PRIMARY KEY, title "
+                                                 "TEXT); CREATE TABLE records(id INTEGER PRIMARY KEY)"},
     };
     for (const auto& c : cases) {
         QFile::remove(path);
@@ -163,6 +170,11 @@ TEST(RecordStoreFile, AForeignFileIsRefusedBeforeAByteChanges) {
             CRecordStore store(path);
             EXPECT_FALSE(store.IsOpen()) << c.what;
             EXPECT_TRUE(store.LastError().contains("other data")) << store.LastError().toStdString();
+            EXPECT_TRUE(store.IsUnusableFile()) << c.what;
+        }
+        {
+            CRecordStore store(path, CRecordStore::Mode::ReadOnly);
+            EXPECT_FALSE(store.IsOpen()) << c.what;
         }
         EXPECT_EQ(FileBytes(path), before) << c.what << ": not even switched to a write-ahead log";
         EXPECT_FALSE(QFile::exists(path + "-wal")) << c.what;
@@ -174,6 +186,59 @@ TEST(RecordStoreFile, AForeignFileIsRefusedBeforeAByteChanges) {
     empty.close();
     CRecordStore store(path);
     EXPECT_TRUE(store.IsOpen()) << store.LastError().toStdString();
+}
+
+// What a file holds decides how it is refused: damage is called damage (and only damage), a
+// newer version is refused by reading as by writing, each before a byte changes.
+TEST(RecordStoreFile, DamageAndNewerVersionsAreToldApart) {
+    TempDataDir dir;
+    const QString path = dir.StoreFile();
+    auto make = [&]() {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        CRecordStore store(path);
+        const CeOid id = store.CreateDatabase("Car", 1, {});
+        auto db = store.OpenDatabase(id, {}, false);
+        for (uint32_t i = 0; i < 300; ++i)
+            db->WriteRecord(
+                0, {CeProperty::UInt32(1, i), CeProperty::Text(3, QString(300, QChar(u'a' + i % 26)))});
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        CRecordStore::Mode mode;
+        const char* says;
+    } cases[] = {
+        {"the schema page overwritten",
+         [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(100);
+             file.write(QByteArray(200, '\x5A'));
+         },
+         CRecordStore::Mode::ReadWrite, "damaged"},
+        {"a newer version, read",
+         [&] { RawQuery(path, "UPDATE meta SET value = 3 WHERE key = 'schema_version'"); },
+         CRecordStore::Mode::ReadOnly, "made by a newer version of Gravelynth"},
+        {"a newer version, written",
+         [&] { RawQuery(path, "UPDATE meta SET value = 3 WHERE key = 'schema_version'"); },
+         CRecordStore::Mode::ReadWrite, "made by a newer version of Gravelynth"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        make();
+        c.change();
+        const QByteArray before = FileBytes(path);
+        {
+            CRecordStore store(path, c.mode);
+            EXPECT_FALSE(store.IsOpen());
+            EXPECT_TRUE(store.IsUnusableFile());
+            EXPECT_TRUE(store.LastError().contains(QLatin1String(c.says))) << store.LastError().toStdString();
+            EXPECT_FALSE(store.LastError().contains(QLatin1String("other data")))
+                << store.LastError().toStdString();
+        }
+        EXPECT_EQ(FileBytes(path), before);
+    }
 }
 
 TEST(RecordStoreFile, AFileThatCannotBeWrittenIsRefusedAndLeavesNoLogBehind) {
@@ -262,9 +327,57 @@ TEST(RecordStoreFile, ADatabaseIsReadWholeOrRefused) {
         disk.Disarm();
         if (!loaded) {
             EXPECT_FALSE(store.LastError().isEmpty()) << at;
+            // A read that failed once is no damage.
+            EXPECT_FALSE(store.LastError().contains(QLatin1String("malformed")))
+                << at << ": " << store.LastError().toStdString();
             continue;
         }
         EXPECT_EQ(db->RecordCount(), 400u) << "read " << at << " of " << reads;
+    }
+}
+
+// One read that fails while the store is opened and a database read: a read error, said as one,
+// never damage or a foreign file (which a restore would put aside).
+TEST(RecordStoreFile, AReadThatFailsOnceIsNoDamage) {
+    TempDataDir dir;
+    CeOid id = 0;
+    {
+        CRecordStore store(dir.StoreFile());
+        id = store.CreateDatabase("Car", 1, {});
+        auto db = store.OpenDatabase(id, {}, false);
+        for (uint32_t i = 0; i < 200; ++i)
+            ASSERT_NE(db->WriteRecord(0, {CeProperty::UInt32(1, i), CeProperty::Text(3, QString(100, 'x'))}),
+                      0u);
+    }
+    FaultyDisk disk;
+    for (const CRecordStore::Mode mode : {CRecordStore::Mode::ReadWrite, CRecordStore::Mode::ReadOnly}) {
+        disk.ResetCounts();
+        {
+            CRecordStore store(dir.StoreFile(), mode);
+            auto db = store.OpenDatabase(id, {}, false);
+            ASSERT_TRUE(db && db->LoadAll());
+        }
+        const int reads = disk.Reads();
+        ASSERT_GT(reads, 2);
+        int failed = 0;
+        for (int at = 1; at <= reads; ++at) {
+            disk.FailReadAt(at);
+            CRecordStore store(dir.StoreFile(), mode);
+            bool read = store.IsOpen();
+            if (read) {
+                auto db = store.OpenDatabase(id, {}, false);
+                read = db && db->LoadAll();
+            }
+            disk.Disarm();
+            if (read)
+                continue;
+            ++failed;
+            const std::string error = store.LastError().toStdString();
+            EXPECT_FALSE(store.IsUnusableFile()) << "read " << at << ": " << error;
+            for (const char* wrong : {"malformed", "damaged", "other data"})
+                EXPECT_EQ(error.find(wrong), std::string::npos) << "read " << at << ": " << error;
+        }
+        EXPECT_GT(failed, 0);
     }
 }
 

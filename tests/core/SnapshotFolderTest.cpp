@@ -105,4 +105,22 @@ TEST_F(SnapshotFolderTest, AFolderThatCannotBeMadeIsReported) {
     EXPECT_TRUE(snapshots.List().empty());
 }
 
+// A start killed while it wrote the daily snapshot leaves a hidden partial file of full size;
+// the next snapshot removes it, and nothing else.
+TEST_F(SnapshotFolderTest, APartialSnapshotOfAKilledStartGoesWithTheNext) {
+    ASSERT_TRUE(QDir().mkpath(snapshots.Path()));
+    const QString partial =
+        snapshots.Path() + QStringLiteral("/.2024-03-30-221500-000-daily.gravelynth-backup.k9Xq2Z.partial");
+    const QString mine = snapshots.Path() + QStringLiteral("/my notes.txt");
+    for (const QString& path : {partial, mine}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(20000, 'p'));
+    }
+    Take(CSnapshotFolder::Kind::Daily, kStart);
+    EXPECT_FALSE(QFile::exists(partial));
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("2024-03-30-221500-000-daily.gravelynth-backup")});
+}
+
 } // namespace

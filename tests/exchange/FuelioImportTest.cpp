@@ -3,6 +3,7 @@
 // and archives that must be refused.
 #include "ForeignFixture.h"
 
+#include "exchange/CsvFile.h"
 #include "exchange/ZipArchive.h"
 
 #include <zip.h>
@@ -56,7 +57,8 @@ const QByteArray kBackup =
     "\"ID\",\"Name\"\n"
     "\"1\",\"Aral\"\n";
 
-QByteArray Zip(const std::vector<std::pair<QString, QByteArray>>& files) {
+// stored: the entries kept as they are, without deflate.
+QByteArray Zip(const std::vector<std::pair<QString, QByteArray>>& files, bool stored = false) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -64,7 +66,9 @@ QByteArray Zip(const std::vector<std::pair<QString, QByteArray>>& files) {
     zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
     for (const auto& [name, bytes] : files) {
         zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+        const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+        if (stored)
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
     zip_close(archive);
     QByteArray result;
@@ -202,6 +206,53 @@ TEST_F(FuelioImportTest, ArchivesThatCouldFillTheMemoryOrNestAreRefused) {
     EXPECT_EQ(import.Import(Path(QStringLiteral("evil.zip"))), ForeignImportResult::Imported);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("../../escape.csv"))));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("escape.csv"))));
+}
+
+// What a real Fuelio backup never is: an entry of zeros or junk lines that inflates a
+// thousandfold, or one past 64 MiB. Refused while it inflates, with the reason, under the limit
+// the importer really uses.
+TEST_F(FuelioImportTest, ZipBombsAreRefusedWhileTheyInflate) {
+    QByteArray lines;
+    for (int i = 0; lines.size() < 3 * 1024 * 1024; ++i)
+        lines += "\"2024-01-01\",\"junk\",\"1\"\n";
+    // Hardly compressible, so that only the size limit stops it.
+    QByteArray noise(CZipArchive::kMaxEntryBytes + 4096, '\0');
+    quint32 state = 22;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = char('0' + (state >> 24) % 64);
+    }
+    struct Case {
+        const char* what;
+        QByteArray zip;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"zeros", Zip({{QStringLiteral("vehicle-1-sync.csv"), QByteArray(8 * 1024 * 1024, '\0')}}),
+         "a file inside it inflates to more than 200 times its packed size"},
+        {"junk lines", Zip({{QStringLiteral("vehicle-1-sync.csv"), lines}}),
+         "a file inside it inflates to more than 200 times its packed size"},
+        {"past 64 MiB", Zip({{QStringLiteral("vehicle-1-sync.csv"), noise}}, true),
+         "a file inside it is larger than any file of its kind can be"},
+    };
+    noise.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(QStringLiteral("bomb.zip"), c.zip);
+        std::vector<CZipArchive::Entry> entries;
+        QString reason;
+        EXPECT_FALSE(CZipArchive::ReadEntries(Path(QStringLiteral("bomb.zip")), {QStringLiteral(".csv")},
+                                              CCsvFile::kMaxFileBytes, entries, &reason));
+        EXPECT_TRUE(reason.startsWith(QLatin1String(c.reason))) << reason.toStdString();
+        EXPECT_TRUE(entries.empty());
+    }
+    // A real backup packs far less tightly and is read.
+    WriteFile(QStringLiteral("backup.zip"), Zip({{QStringLiteral("vehicle-1-sync.csv"), kBackup}}));
+    std::vector<CZipArchive::Entry> entries;
+    QString reason;
+    EXPECT_TRUE(CZipArchive::ReadEntries(Path(QStringLiteral("backup.zip")), {QStringLiteral(".csv")},
+                                         CCsvFile::kMaxFileBytes, entries, &reason))
+        << reason.toStdString();
 }
 
 // A petrol and LPG car: the second tank's unit as the vehicle gives it (nothing: no such column).

@@ -20,6 +20,7 @@ struct Target {
 constexpr Target kTargets[] = {
     {"log_csv", FuzzLogCsvImport}, {"item_csv", FuzzItemCsvImport},   {"palm", FuzzPalmImport},
     {"blobs", FuzzBlobs},          {"clipboard", FuzzClipboardBytes}, {"foreign", FuzzForeignImport},
+    {"backup", FuzzBackupFile},
 };
 
 TEST(CorpusReplayTest, EveryCorpusFileRunsThroughItsTarget) {

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -180,12 +181,51 @@ TEST_F(BackupCommandsTest, ARefusedRestoreSaysWhyAndKeepsTheWindowAsItWas) {
     MessageBoxCloser closer;
     ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
     ASSERT_EQ(closer.texts.size(), 2);
-    EXPECT_EQ(closer.texts[1], "The data could not be restored:\n" + path + " is not a Gravelynth backup");
+    EXPECT_EQ(closer.texts[1], "The data could not be restored:\n" + path +
+                                   " is not a Gravelynth backup; the data is unchanged");
     EXPECT_EQ(closer.icons[1], QMessageBox::Critical);
     EXPECT_EQ(CarLabel(), "Golf");
     EXPECT_EQ(store->CurrentCarName(), "Golf");
     EXPECT_EQ(DumpStore(*records), before);
     EXPECT_TRUE(SnapshotNames().isEmpty());
+}
+
+// A backup changed inside, whole to integrity_check, is refused with what happened to the data;
+// one of an earlier version without a checksum is restored with a remark that says so.
+TEST_F(BackupCommandsTest, ADamagedBackupIsRefusedAndAnOldOneRestoredWithARemark) {
+    const QString path = files.filePath(QStringLiteral("mine.gravelynth-backup"));
+    ChooseFile(path);
+    {
+        MessageBoxCloser closer;
+        ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kBackUpAllData));
+    }
+    auto sql = [&](const char* statement) {
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+                  sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok;
+    };
+    const QString before = DumpStore(*records);
+    ASSERT_TRUE(sql("UPDATE records SET key1 = key1 + 1 WHERE id = (SELECT max(id) FROM records)"));
+    {
+        MessageBoxCloser closer;
+        ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
+        ASSERT_EQ(closer.texts.size(), 2);
+        EXPECT_EQ(closer.texts[1],
+                  "The data could not be restored:\n" + path +
+                      " is damaged: its content does not match its checksum; the data is unchanged");
+        EXPECT_EQ(closer.icons[1], QMessageBox::Critical);
+    }
+    EXPECT_EQ(DumpStore(*records), before);
+    ASSERT_TRUE(sql("UPDATE records SET key1 = key1 - 1 WHERE id = (SELECT max(id) FROM records);"
+                    "DELETE FROM meta WHERE key = 'backup_checksum'"));
+    MessageBoxCloser closer;
+    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kRestoreAllData));
+    ASSERT_EQ(closer.texts.size(), 2);
+    EXPECT_TRUE(closer.texts[1].startsWith("All data was restored from ")) << closer.texts[1].toStdString();
+    EXPECT_TRUE(closer.texts[1].contains(path + " was written by an earlier version without a checksum"))
+        << closer.texts[1].toStdString();
 }
 
 // Under the busy window, shown at once here, the commands do and say what they do without it.
@@ -264,7 +304,7 @@ TEST_F(BackupCommandsTest, ARestoreWhoseSettingsCannotBeWrittenPutsEverythingBac
     EXPECT_TRUE(closer.texts[1].startsWith("The data could not be restored:\nthe settings file " +
                                            dir.SettingsFile() + " cannot be written: "))
         << closer.texts[1].toStdString();
-    EXPECT_TRUE(closer.texts[1].endsWith("; nothing was restored"));
+    EXPECT_TRUE(closer.texts[1].endsWith("; nothing was restored")) << closer.texts[1].toStdString();
     EXPECT_EQ(closer.icons[1], QMessageBox::Critical);
     EXPECT_EQ(CarLabel(), "Passat");
     EXPECT_EQ(store->CurrentCarName(), "Passat");

@@ -860,10 +860,6 @@ Möchten Sie alle Einträge umrechnen?</translation>
         <translation>die Sperrdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>unknown error</source>
-        <translation>unbekannter Fehler</translation>
-    </message>
-    <message>
         <source>The data cannot be stored. Nothing was imported.
 %1</source>
         <translation>Die Daten können nicht gespeichert werden. Nichts wurde importiert.
@@ -1721,6 +1717,97 @@ Alle Einträge von %2 nach %1 verschieben und nur %1 behalten?</translation>
     <message>
         <source>Unit Changed</source>
         <translation>Einheit geändert</translation>
+    </message>
+    <message>
+        <source>the data folder %1 is not a folder</source>
+        <translation>der Datenordner %1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>cannot open the car data: %1; it cannot be kept aside either, so nothing was restored: %2</source>
+        <translation>die Fahrzeugdaten können nicht geöffnet werden: %1; sie können auch nicht beiseitegelegt werden, daher wurde nichts wiederhergestellt: %2</translation>
+    </message>
+    <message>
+        <source>the car data could not be opened (%1) and was moved to %2, but a new store cannot be made: %3; nothing was restored</source>
+        <translation>die Fahrzeugdaten konnten nicht geöffnet werden (%1) und wurden nach %2 verschoben, aber ein neuer Speicher kann nicht angelegt werden: %3; nichts wurde wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>%1; the car data that could not be opened (%2) is kept as %3</source>
+        <translation>%1; die Fahrzeugdaten, die nicht geöffnet werden konnten (%2), sind als %3 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>the car data could not be opened (%1) and is kept as %2; the backup was restored</source>
+        <translation>die Fahrzeugdaten konnten nicht geöffnet werden (%1) und sind als %2 aufbewahrt; die Sicherung wurde wiederhergestellt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n records cannot be read</source>
+        <translation>
+            <numerusform>%n Datensatz kann nicht gelesen werden</numerusform>
+            <numerusform>%n Datensätze können nicht gelesen werden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the car data cannot be read: it was made by a newer version of Gravelynth</source>
+        <translation>die Fahrzeugdaten können nicht gelesen werden: sie stammen von einer neueren Version von Gravelynth</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; choose another name for the backup</source>
+        <translation>%1 ist keine gewöhnliche Datei; wählen Sie einen anderen Namen für die Sicherung</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: its content does not match its checksum</source>
+        <translation>%1 ist beschädigt: ihr Inhalt passt nicht zu ihrer Prüfsumme</translation>
+    </message>
+    <message>
+        <source>%1 was written by an earlier version without a checksum; each of its records was checked instead</source>
+        <translation>%1 wurde von einer früheren Version ohne Prüfsumme geschrieben; stattdessen wurde jeder ihrer Datensätze geprüft</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the cars are missing</source>
+        <translation>%1 ist beschädigt: die Fahrzeuge fehlen</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a car cannot be read: %2</source>
+        <translation>%1 ist beschädigt: ein Fahrzeug kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the car %2 cannot be opened: %3</source>
+        <translation>%1 ist beschädigt: das Fahrzeug %2 kann nicht geöffnet werden: %3</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a car has lost its name</source>
+        <translation>%1 ist beschädigt: ein Fahrzeug hat seinen Namen verloren</translation>
+    </message>
+    <message>
+        <source>%1; the data is unchanged</source>
+        <translation>%1; die Daten sind unverändert</translation>
+    </message>
+    <message>
+        <source>the lock file %1 is a link and cannot be replaced: %2</source>
+        <translation>die Sperrdatei %1 ist ein Verweis und kann nicht ersetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>the lock file %1 is not a regular file; remove it and start again</source>
+        <translation>die Sperrdatei %1 ist keine gewöhnliche Datei; entfernen Sie sie und starten Sie erneut</translation>
+    </message>
+    <message>
+        <source>the lock file %1 cannot be read: %2</source>
+        <translation>die Sperrdatei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>the lock file %1 cannot be locked: %2</source>
+        <translation>die Sperrdatei %1 kann nicht gesperrt werden: %2</translation>
+    </message>
+    <message>
+        <source>the lock file %1 keeps changing</source>
+        <translation>die Sperrdatei %1 ändert sich ständig</translation>
+    </message>
+    <message>
+        <source>%1 cannot be moved aside</source>
+        <translation>%1 kann nicht beiseitegelegt werden</translation>
+    </message>
+    <message>
+        <source>a file inside it inflates to more than %1 times its packed size, which no real backup does</source>
+        <translation>eine Datei darin entpackt sich auf mehr als das %1-Fache ihrer gepackten Größe, was keine echte Sicherung tut</translation>
     </message>
 </context>
 </TS>
