@@ -366,6 +366,12 @@ bool CBackupFile::Write(const QString& storeFile, const QString& settingsFile, c
             return fail(
                 CText::tr("%1 is a file of the data itself; choose another name for the backup").arg(target));
     }
+    // Beside the store, even a name that does not exist yet is the data's: SQLite takes a file
+    // named like the store's journal or write-ahead log as its own at the next open.
+    const QString dataFolder = QFileInfo(QFileInfo(storeFile).absolutePath()).canonicalFilePath();
+    if (!dataFolder.isEmpty() && QFileInfo(targetInfo.absolutePath()).canonicalFilePath() == dataFolder)
+        return fail(
+            CText::tr("%1 is a file of the data itself; choose another name for the backup").arg(target));
     for (const QString& own :
          {storeFile, storeFile + QStringLiteral("-wal"), storeFile + QStringLiteral("-shm"), settingsFile})
         if (SameFile(target, own))
