@@ -211,7 +211,8 @@ void FillPerCategory(CCarStore& store, bool cost, const SeriesSpan& span, CChart
     if (cost) {
         const CDate first =
             span.first.IsValid() ? std::max(span.first, store.FirstEntryDate()) : store.FirstEntryDate();
-        const CDate last = span.last.IsValid() ? std::min(span.last, store.LastEntryDate()) : store.LastEntryDate();
+        const CDate last =
+            span.last.IsValid() ? std::min(span.last, store.LastEntryDate()) : store.LastEntryDate();
         for (int i = 0; i < store.RecurringCostCount(); ++i) {
             if (const CRecurringCost* item = store.RecurringCostAt(i))
                 AddSaturated(sumOf(item->Category()), item->AmountInSpan(first, last));

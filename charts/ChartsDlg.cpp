@@ -14,8 +14,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -166,9 +166,9 @@ void CChartsDlg::FillChart() {
 }
 
 void CChartsDlg::SaveImage() {
-    const QString path = CFileDialog::SaveFileName(
-        this, CText::tr("PNG Image (*.png)|*.png|SVG Image (*.svg)|*.svg||"), QStringLiteral("png"),
-        m_store.CurrentCarName() + QStringLiteral(".png"));
+    const QString path =
+        CFileDialog::SaveFileName(this, CText::tr("PNG Image (*.png)|*.png|SVG Image (*.svg)|*.svg||"),
+                                  QStringLiteral("png"), m_store.CurrentCarName() + QStringLiteral(".png"));
     if (path.isEmpty())
         return;
     QString error;

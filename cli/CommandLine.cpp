@@ -443,7 +443,7 @@ int CCommandLine::Report(const CommandLineArguments& args, CCarStore& store) {
     const ReportRequest request = CVehicleReport::MakeRequest(store, span, TodayDate(), IsoDate(args.from),
                                                               IsoDate(args.to), args.category);
     QString error;
-    const bool written = CVehicleReport::WritePdf(store, request, args.file, &error) ==
-                         CVehicleReport::Result::Written;
+    const bool written =
+        CVehicleReport::WritePdf(store, request, args.file, &error) == CVehicleReport::Result::Written;
     return Written(written, args.file, error);
 }

@@ -50,9 +50,8 @@ bool IsIsoDate(const QString& text) {
 // Reads the options and operands; the first problem found, or an empty text.
 QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed, QStringList& operands,
                       QStringList& given) {
-    const QStringList valued = {"--data-dir", "--car",      "--today",  "--span", "--from",
-                                "--to",       "--category", "--column", "--into", "--units",
-                                "--image",    "--size"};
+    const QStringList valued = {"--data-dir", "--car",    "--today", "--span",  "--from",  "--to",
+                                "--category", "--column", "--into",  "--units", "--image", "--size"};
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString arg = arguments[i];
@@ -128,7 +127,8 @@ QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed
 QString CheckChartImage(CommandLineArguments& parsed) {
     if (parsed.image.isEmpty())
         return parsed.sizeText.isEmpty() ? QString() : CText::tr("--size goes with --image");
-    if (!HasFileEnding(parsed.image, QLatin1String(".png")) && !HasFileEnding(parsed.image, QLatin1String(".svg")))
+    if (!HasFileEnding(parsed.image, QLatin1String(".png")) &&
+        !HasFileEnding(parsed.image, QLatin1String(".svg")))
         return CText::tr("%1: the picture's name must end in .png or .svg").arg(parsed.image);
     if (parsed.sizeText.isEmpty())
         return QString();
@@ -241,39 +241,51 @@ CommandLineArguments ParseCommandLine(const QStringList& arguments) {
 QString CommandLineUsage() {
     // The pictures and the report have a text of their own, so the commands' texts translate apart.
     return CText::tr(
-        "gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND\n"
-        "  cars                                   the car names, one a line\n"
-        "  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to "
-        "YYYY-MM-DD] [--category NAME]\n"
-        "                                         the summary rows, title TAB value, exactly as the main "
-        "list shows "
-        "them\n"
-        "  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]\n"
-        "                                         date TAB mileage TAB value, as the log list shows them\n"
-        "  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB "
-        "label\n"
-        "  import FILE [--into current|new] [--stop-on-invalid]\n"
-        "  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor\n"
-        "         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]\n"
-        "                                         another program's export (CSV, or Fuelio's zip); new: the\n"
-        "                                         car named after the vehicle; --units where the file has "
-        "none\n"
-        "  export FILE\n"
-        "  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE\n"
-        "  reminders [--due]                      the reminders' list texts; --due: only those due today\n"
-        "  backup FILE                            every car, entry, setting and currency in one file; works\n"
-        "                                         while Gravelynth runs\n"
-        "  restore FILE|SNAPSHOT                  replaces all data by a backup's or a snapshot's; the data\n"
-        "                                         it replaces is kept as a snapshot first\n"
-        "  snapshots                              the snapshots, oldest first: name TAB time taken\n") +
-           CText::tr("  chart TYPE --image FILE.png|FILE.svg [--size WIDTHxHEIGHT]\n"
-                     "                                         the chart as a picture (640x480 unless --size "
-                     "says)\n"
-                     "  report FILE.pdf [--span all|this-quarter|last-quarter|this-year|last-year | --from "
-                     "YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]\n"
-                     "                                         the vehicle report of the car: summary, charts,\n"
-                     "                                         recurring costs, reminders and the log of the "
-                     "span, as a PDF\n");
+               "gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND\n"
+               "  cars                                   the car names, one a line\n"
+               "  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to "
+               "YYYY-MM-DD] [--category NAME]\n"
+               "                                         the summary rows, title TAB value, exactly as the "
+               "main "
+               "list shows "
+               "them\n"
+               "  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]\n"
+               "                                         date TAB mileage TAB value, as the log list shows "
+               "them\n"
+               "  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text "
+               "TAB "
+               "label\n"
+               "  import FILE [--into current|new] [--stop-on-invalid]\n"
+               "  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor\n"
+               "         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] "
+               "[--stop-on-invalid]\n"
+               "                                         another program's export (CSV, or Fuelio's zip); "
+               "new: the\n"
+               "                                         car named after the vehicle; --units where the file "
+               "has "
+               "none\n"
+               "  export FILE\n"
+               "  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders "
+               "FILE\n"
+               "  reminders [--due]                      the reminders' list texts; --due: only those due "
+               "today\n"
+               "  backup FILE                            every car, entry, setting and currency in one file; "
+               "works\n"
+               "                                         while Gravelynth runs\n"
+               "  restore FILE|SNAPSHOT                  replaces all data by a backup's or a snapshot's; "
+               "the data\n"
+               "                                         it replaces is kept as a snapshot first\n"
+               "  snapshots                              the snapshots, oldest first: name TAB time "
+               "taken\n") +
+           CText::tr(
+               "  chart TYPE --image FILE.png|FILE.svg [--size WIDTHxHEIGHT]\n"
+               "                                         the chart as a picture (640x480 unless --size "
+               "says)\n"
+               "  report FILE.pdf [--span all|this-quarter|last-quarter|this-year|last-year | --from "
+               "YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]\n"
+               "                                         the vehicle report of the car: summary, charts,\n"
+               "                                         recurring costs, reminders and the log of the "
+               "span, as a PDF\n");
 }
 
 const QStringList& ForeignFormatNames() {

@@ -24,7 +24,7 @@ std::vector<CReportLayout::PageRun> CReportLayout::PaginateRows(int rowCount, in
 }
 
 std::vector<CReportLayout::PageRun> CReportLayout::PaginateLines(const std::vector<int>& heights,
-                                                                   int bodyHeight) {
+                                                                 int bodyHeight) {
     std::vector<PageRun> pages;
     PageRun page;
     int used = 0;

@@ -91,8 +91,8 @@ void DrawCell(QPainter& painter, const QFontMetrics& metrics, int x, int width, 
 
 } // namespace
 
-ReportRequest CVehicleReport::MakeRequest(CCarStore& store, ReportSpan span, CDate today, CDate from, CDate to,
-                                          const QString& category) {
+ReportRequest CVehicleReport::MakeRequest(CCarStore& store, ReportSpan span, CDate today, CDate from,
+                                          CDate to, const QString& category) {
     ReportRequest request;
     request.category = category;
     request.spanText = SpanName(span);
@@ -156,14 +156,15 @@ void CVehicleReport::Collect() {
     m_summary = statistics.SummaryRows(m_request.start, m_request.end, m_request.category);
 
     // The pies split the span by category; the lines show the whole car over the span.
-    const int types[4] = {CChartData::kCostPerCategory, CChartData::kMileagePerCategory, CChartData::kMonthlyCost,
-                          m_store.Header().IsConsumption() ? CChartData::kFuelConsumption
-                                                           : CChartData::kFuelEconomy};
+    const int types[4] = {
+        CChartData::kCostPerCategory, CChartData::kMileagePerCategory, CChartData::kMonthlyCost,
+        m_store.Header().IsConsumption() ? CChartData::kFuelConsumption : CChartData::kFuelEconomy};
     const char* titles[4] = {QT_TRANSLATE_NOOP("Gravelynth", "Cost Per Category"),
                              QT_TRANSLATE_NOOP("Gravelynth", "Mileage Per Category"),
                              QT_TRANSLATE_NOOP("Gravelynth", "Monthly Cost"),
-                             m_store.Header().IsConsumption() ? QT_TRANSLATE_NOOP("Gravelynth", "Fuel Consumption")
-                                                              : QT_TRANSLATE_NOOP("Gravelynth", "Fuel Economy")};
+                             m_store.Header().IsConsumption()
+                                 ? QT_TRANSLATE_NOOP("Gravelynth", "Fuel Consumption")
+                                 : QT_TRANSLATE_NOOP("Gravelynth", "Fuel Economy")};
     for (size_t i = 0; i < m_charts.size(); ++i) {
         m_charts[i] = std::make_unique<CChartData>();
         FillSeries(m_store, types[i], *m_charts[i], m_request.start, m_request.end);
@@ -195,12 +196,15 @@ void CVehicleReport::Collect() {
 
 void CVehicleReport::CollectLines() {
     m_lines.clear();
-    const auto add = [this](Line::Kind kind, QStringList cells) { m_lines.push_back(Line{kind, std::move(cells)}); };
+    const auto add = [this](Line::Kind kind, QStringList cells) {
+        m_lines.push_back(Line{kind, std::move(cells)});
+    };
     add(Line::Title, {CText::tr("Vehicle Report")});
     add(Line::Text, {CText::tr("Car: %1").arg(m_store.CurrentCarName())});
     add(Line::Text, {CText::tr("Time span: %1").arg(m_request.spanText)});
-    add(Line::Text, {CText::tr("Category: %1")
-                         .arg(m_request.category.isEmpty() ? LoadStringRes(Str::AllCategories) : m_request.category)});
+    add(Line::Text,
+        {CText::tr("Category: %1")
+             .arg(m_request.category.isEmpty() ? LoadStringRes(Str::AllCategories) : m_request.category)});
     add(Line::Text, {CText::tr("Printed on: %1").arg(m_printed)});
 
     add(Line::Heading, {CText::tr("Summary")});
@@ -219,14 +223,16 @@ void CVehicleReport::CollectLines() {
             continue;
         const CDate next = NextDueDate(*cost, today);
         add(Line::Columns, {cost->Title(), cost->Category(), FormatFixed(cost->Amount(), 2, -1),
-                            QString::number(cost->Interval()), next.IsValid() ? FormatDate(next) : QStringLiteral("\u2013")});
+                            QString::number(cost->Interval()),
+                            next.IsValid() ? FormatDate(next) : QStringLiteral("\u2013")});
         ++listed;
     }
     if (listed == 0)
         add(Line::Text, {CText::tr("None")});
 
     add(Line::Heading, {CText::tr("Reminders")});
-    add(Line::Columns, {CText::tr("Title"), LoadStringRes(Str::Category), CText::tr("Next due"), QString(), QString()});
+    add(Line::Columns,
+        {CText::tr("Title"), LoadStringRes(Str::Category), CText::tr("Next due"), QString(), QString()});
     listed = 0;
     for (int i = 0; i < m_store.ReminderCount(); ++i) {
         const CReminder* reminder = m_store.ReminderAt(i);
@@ -238,7 +244,8 @@ void CVehicleReport::CollectLines() {
             due << FormatDate(reminder->DueDate());
         if (reminder->IsMileageBased())
             due << FormatFixed(reminder->DueOdometer(), 1, 0) + QLatin1Char(' ') + m_distanceUnit;
-        add(Line::Columns, {reminder->Title(), reminder->Category(), due.join(CText::tr(" or ")), QString(), QString()});
+        add(Line::Columns,
+            {reminder->Title(), reminder->Category(), due.join(CText::tr(" or ")), QString(), QString()});
         ++listed;
     }
     if (listed == 0)
@@ -348,8 +355,8 @@ CVehicleReport::Result CVehicleReport::Paint(QPagedPaintDevice& device, const Pr
                 break;
             case Line::Pair:
                 painter.setFont(bodyFont);
-                DrawCell(painter, bodyMetrics, 0, pairColumns[0], y + bodyMetrics.ascent(), line.cells.value(0),
-                         false);
+                DrawCell(painter, bodyMetrics, 0, pairColumns[0], y + bodyMetrics.ascent(),
+                         line.cells.value(0), false);
                 DrawCell(painter, bodyMetrics, pairColumns[0], pairColumns[1], y + bodyMetrics.ascent(),
                          line.cells.value(1), true);
                 break;
@@ -426,8 +433,8 @@ CVehicleReport::Result CVehicleReport::Paint(QPagedPaintDevice& device, const Pr
         int y = headingMetrics.height() + mm(3);
         painter.setFont(tableHeadFont);
         for (int c = 0; c < kColumnCount; ++c)
-            DrawCell(painter, tableHeadMetrics, lefts[size_t(c)], widths[size_t(c)], y + tableHeadMetrics.ascent(),
-                     headings[c], kRightAligned[c]);
+            DrawCell(painter, tableHeadMetrics, lefts[size_t(c)], widths[size_t(c)],
+                     y + tableHeadMetrics.ascent(), headings[c], kRightAligned[c]);
         y += rowHeight;
         painter.drawLine(0, y, page.width(), y);
         y += mm(1);
@@ -441,10 +448,11 @@ CVehicleReport::Result CVehicleReport::Paint(QPagedPaintDevice& device, const Pr
                 FormatFixed(row.odometer, 1, 0),
                 row.category,
                 row.fuel ? FormatFixed(row.fuel, 3, -1) : QString(),
-                row.cost == 0  ? QString()
-                : row.credit ? FormatNegativeFixed(row.cost, 2, -1)
-                               : FormatFixed(row.cost, 2, -1),
-                row.fuel && row.cost ? FormatFixed(DivideFixed(row.cost, 2, row.fuel, 3, 3), 3, -1) : QString(),
+                row.cost == 0 ? QString()
+                : row.credit  ? FormatNegativeFixed(row.cost, 2, -1)
+                              : FormatFixed(row.cost, 2, -1),
+                row.fuel && row.cost ? FormatFixed(DivideFixed(row.cost, 2, row.fuel, 3, 3), 3, -1)
+                                     : QString(),
                 marks,
                 row.note};
             for (int c = 0; c < kColumnCount; ++c)
@@ -460,7 +468,8 @@ CVehicleReport::Result CVehicleReport::Paint(QPagedPaintDevice& device, const Pr
 }
 
 CVehicleReport::Result CVehicleReport::WritePdf(CCarStore& store, const ReportRequest& request,
-                                                const QString& path, QString* error, const Progress& progress) {
+                                                const QString& path, QString* error,
+                                                const Progress& progress) {
     QSaveFile file;
     QString reason;
     if (!OpenOutputFile(file, path, &reason)) {

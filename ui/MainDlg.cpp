@@ -12,8 +12,8 @@
 #include "ui/AboutDlg.h"
 #include "ui/BackupCommands.h"
 #include "ui/CarsDlg.h"
-#include "ui/CategoryChoice.h"
 #include "ui/CategoriesDlg.h"
+#include "ui/CategoryChoice.h"
 #include "ui/Clipboard.h"
 #include "ui/CurrenciesDlg.h"
 #include "ui/DropDownLabel.h"
@@ -434,8 +434,9 @@ void CMainDlg::OnCommand(int command) {
         return;
     case kReport: {
         // The span and category shown; a fixed span is offered as the user's own dates.
-        CReportDlg report(m_store, m_options.curcat, m_allEntries ? ReportSpan::AllEntries : ReportSpan::Custom,
-                          m_spanStart, m_spanEnd, this);
+        CReportDlg report(m_store, m_options.curcat,
+                          m_allEntries ? ReportSpan::AllEntries : ReportSpan::Custom, m_spanStart, m_spanEnd,
+                          this);
         report.exec();
         return;
     }

@@ -106,9 +106,9 @@ CVehicleReport::Progress CReportDlg::ProgressFor(QProgressDialog& dialog) {
 }
 
 bool CReportDlg::SavePdf() {
-    const QString path = CFileDialog::SaveFileName(this, CText::tr("PDF Document (*.pdf)|*.pdf||"),
-                                                   QStringLiteral("pdf"),
-                                                   m_store.CurrentCarName() + QStringLiteral(".pdf"));
+    const QString path =
+        CFileDialog::SaveFileName(this, CText::tr("PDF Document (*.pdf)|*.pdf||"), QStringLiteral("pdf"),
+                                  m_store.CurrentCarName() + QStringLiteral(".pdf"));
     if (path.isEmpty())
         return false;
     QProgressDialog progress(CText::tr("Writing the report..."), CText::tr("Cancel"), 0, 0, this);

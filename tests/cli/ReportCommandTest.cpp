@@ -28,8 +28,10 @@ TEST(ReportArguments, UsageErrors) {
         {{"chart", "5", "--image", "c.svg", "--size", "800x600"}, ""},
         {{"chart", "0", "--image", "c.bmp"}, "c.bmp: the picture's name must end in .png or .svg"},
         {{"chart", "0", "--size", "800x600"}, "--size goes with --image"},
-        {{"chart", "0", "--image", "c.png", "--size", "800"}, "--size takes WIDTHxHEIGHT, each from 16 to 10000"},
-        {{"chart", "0", "--image", "c.png", "--size", "8x8"}, "--size takes WIDTHxHEIGHT, each from 16 to 10000"},
+        {{"chart", "0", "--image", "c.png", "--size", "800"},
+         "--size takes WIDTHxHEIGHT, each from 16 to 10000"},
+        {{"chart", "0", "--image", "c.png", "--size", "8x8"},
+         "--size takes WIDTHxHEIGHT, each from 16 to 10000"},
         {{"chart", "0", "--image", "c.png", "--size", "20000x100"},
          "--size takes WIDTHxHEIGHT, each from 16 to 10000"},
     };
@@ -57,13 +59,14 @@ protected:
 
     void ImportGolf() {
         Write(QStringLiteral("golf.csv"),
-              "\"Date\",\"Mileage (km)\",\"Cost (EUR)\",\"Fuel (l)\",\"Partial/Missing Refuel\",\"Note\",\"Category\"\r\n"
+              "\"Date\",\"Mileage (km)\",\"Cost (EUR)\",\"Fuel (l)\",\"Partial/Missing "
+              "Refuel\",\"Note\",\"Category\"\r\n"
               "\"1/5/2024\",\"10,000.0\",\"60.00\",\"40.000\",\"\",\"first fill\",\"Fuel\"\r\n"
               "\"2/10/2024\",\"10,500.0\",\"31.00\",\"20.000\",\"p\",\"half tank\",\"Fuel\"\r\n"
               "\"3/1/2024\",\"10,800.0\",\"250.00\",\"0.000\",\"\",\"brake pads\",\"Maintenance\"\r\n"
               "\"3/15/2024\",\"11,000.0\",\"52.50\",\"35.000\",\"\",\"motorway\",\"Fuel\"\r\n");
-        const CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("golf.csv")), QStringLiteral("--into"),
-                                 QStringLiteral("new")});
+        const CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("golf.csv")),
+                                 QStringLiteral("--into"), QStringLiteral("new")});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
 };
@@ -80,9 +83,9 @@ TEST_F(ReportCommandTest, WritesTheReportInTheUsersLanguage) {
         EXPECT_TRUE(pages[2].contains(QString::fromUtf8(note))) << note;
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Page 3 of 3")));
 
-    r = Run({QStringLiteral("--car"), QStringLiteral("golf"), QStringLiteral("report"), path, QStringLiteral("--from"),
-             QStringLiteral("2024-03-01"), QStringLiteral("--to"), QStringLiteral("2024-03-31"),
-             QStringLiteral("--category"), QStringLiteral("Maintenance")},
+    r = Run({QStringLiteral("--car"), QStringLiteral("golf"), QStringLiteral("report"), path,
+             QStringLiteral("--from"), QStringLiteral("2024-03-01"), QStringLiteral("--to"),
+             QStringLiteral("2024-03-31"), QStringLiteral("--category"), QStringLiteral("Maintenance")},
             QStringLiteral("de_DE.UTF-8"));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     pages = PdfPages(path);
@@ -98,13 +101,15 @@ TEST_F(ReportCommandTest, WritesTheReportInTheUsersLanguage) {
 TEST_F(ReportCommandTest, FailuresAreReportedWithExitOne) {
     ImportGolf();
     const QString nowhere = File(QStringLiteral("missing/golf.pdf"));
-    const CliResult r = Run({QStringLiteral("--car"), QStringLiteral("golf"), QStringLiteral("report"), nowhere});
+    const CliResult r =
+        Run({QStringLiteral("--car"), QStringLiteral("golf"), QStringLiteral("report"), nowhere});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(nowhere)) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(nowhere));
 
-    const CliResult image = Run({QStringLiteral("--car"), QStringLiteral("golf"), QStringLiteral("chart"),
-                                 QStringLiteral("0"), QStringLiteral("--image"), File(QStringLiteral("missing/c.png"))});
+    const CliResult image =
+        Run({QStringLiteral("--car"), QStringLiteral("golf"), QStringLiteral("chart"), QStringLiteral("0"),
+             QStringLiteral("--image"), File(QStringLiteral("missing/c.png"))});
     EXPECT_EQ(image.code, 1);
     EXPECT_TRUE(image.err.contains(QStringLiteral("missing/c.png"))) << image.err.toStdString();
 }
@@ -112,8 +117,9 @@ TEST_F(ReportCommandTest, FailuresAreReportedWithExitOne) {
 TEST_F(ReportCommandTest, ChartPicturesOfTheGivenSize) {
     ImportGolf();
     const QString png = File(QStringLiteral("cost.png"));
-    CliResult r = Run({QStringLiteral("--car"), QStringLiteral("golf"), QStringLiteral("chart"), QStringLiteral("5"),
-                       QStringLiteral("--image"), png, QStringLiteral("--size"), QStringLiteral("800x500")});
+    CliResult r =
+        Run({QStringLiteral("--car"), QStringLiteral("golf"), QStringLiteral("chart"), QStringLiteral("5"),
+             QStringLiteral("--image"), png, QStringLiteral("--size"), QStringLiteral("800x500")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << "the picture replaces the points on standard output";
     EXPECT_EQ(QImage(png).size(), QSize(800, 500));

@@ -1,10 +1,10 @@
 // Chart pictures as files: the PNG holds the trend's colour on the trend and each slice's colour
 // where the geometry puts the slice; the SVG is a document Qt reads back, one path per series.
+#include "exchange/ChartImageFile.h"
 #include "charts/ChartData.h"
 #include "charts/ChartGeometry.h"
 #include "charts/ChartSeries.h"
 #include "common/TestCar.h"
-#include "exchange/ChartImageFile.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -47,7 +47,8 @@ TEST_F(ChartImageFileTest, PngHoldsTheTrendWhereTheGeometryPutsIt) {
     const QImage image(path);
     ASSERT_EQ(image.size(), QSize(640, 480));
 
-    const ChartBox plot = CChartGeometry::PlotFor(ChartBox{0, 0, 640, 480}, QFontMetrics(view.font).height(), 1);
+    const ChartBox plot =
+        CChartGeometry::PlotFor(ChartBox{0, 0, 640, 480}, QFontMetrics(view.font).height(), 1);
     std::vector<int> heights;
     for (const QPoint& p : CChartPainter::PointPixels(data, plot))
         heights.push_back(plot.bottom - p.y());
@@ -67,8 +68,8 @@ TEST_F(ChartImageFileTest, PngHoldsEachSliceWhereTheGeometryPutsIt) {
     ASSERT_EQ(data.PointCount(), 3);
     const ChartView view = CChartImageFile::PaperView(QSize(600, 400));
     const QImage image = CChartImageFile::Image(data, view);
-    const CChartGeometry::PieLayout pie =
-        CChartGeometry::PieFor(ChartBox{0, 0, 600, 400}, QFontMetrics(view.font).horizontalAdvance(QLatin1Char(' ')));
+    const CChartGeometry::PieLayout pie = CChartGeometry::PieFor(
+        ChartBox{0, 0, 600, 400}, QFontMetrics(view.font).horizontalAdvance(QLatin1Char(' ')));
     const std::vector<int> ends = CChartGeometry::SectorEndAngles(data);
     ASSERT_EQ(ends.size(), 3u);
     int start = 0;
@@ -153,8 +154,8 @@ TEST_F(ChartImageFileTest, RefusedNamesAndFolders) {
         EXPECT_FALSE(CChartImageFile::Write(data, view, Path(QString::fromUtf8(name)), &error)) << name;
         EXPECT_TRUE(error.contains(QString::fromUtf8(name))) << error.toStdString();
     }
-    EXPECT_FALSE(CChartImageFile::Write(data, CChartImageFile::PaperView(QSize()), Path(QStringLiteral("e.png")),
-                                        &error));
+    EXPECT_FALSE(CChartImageFile::Write(data, CChartImageFile::PaperView(QSize()),
+                                        Path(QStringLiteral("e.png")), &error));
 }
 
 } // namespace

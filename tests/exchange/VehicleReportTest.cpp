@@ -1,5 +1,6 @@
 // The vehicle report as a reader gets it: the PDF read back with pdftotext, in English and in
 // German, a long log over many pages, a cancel and a file that cannot be written.
+#include "exchange/VehicleReport.h"
 #include "calc/FixedPoint.h"
 #include "calc/Statistics.h"
 #include "common/PdfText.h"
@@ -8,7 +9,6 @@
 #include "core/StringTable.h"
 #include "core/Translation.h"
 #include "exchange/ReportLayout.h"
-#include "exchange/VehicleReport.h"
 #include "items/Reminder.h"
 
 #include <QFile>
@@ -36,11 +36,11 @@ protected:
     };
     // Full, partial and missing refuels, a cost of another category and a credit, each with a note.
     static constexpr Known kKnown[] = {
-        {CDate::FromDays(45296), 100000, 40000, 6000, kFull, "Fuel", "first fill"},     // 2024-01-05
-        {CDate::FromDays(45332), 105000, 20000, 3100, kPartial, "Fuel", "half tank"},   // 2024-02-10
-        {CDate::FromDays(45352), 108000, 0, 25000, kFull, "Maintenance", "brake pads"}, // 2024-03-01
-        {CDate::FromDays(45366), 110000, 35000, 5250, kFull, "Fuel", "motorway"},       // 2024-03-15
-        {CDate::FromDays(45432), 116000, 38000, 5700, kMissing, "Fuel", "holiday"},     // 2024-05-20
+        {CDate::FromDays(45296), 100000, 40000, 6000, kFull, "Fuel", "first fill"},           // 2024-01-05
+        {CDate::FromDays(45332), 105000, 20000, 3100, kPartial, "Fuel", "half tank"},         // 2024-02-10
+        {CDate::FromDays(45352), 108000, 0, 25000, kFull, "Maintenance", "brake pads"},       // 2024-03-01
+        {CDate::FromDays(45366), 110000, 35000, 5250, kFull, "Fuel", "motorway"},             // 2024-03-15
+        {CDate::FromDays(45432), 116000, 38000, 5700, kMissing, "Fuel", "holiday"},           // 2024-05-20
         {CDate::FromDays(45444), 117000, 0, 4000, kCredit, "Maintenance", "warranty refund"}, // 2024-06-01
     };
 
@@ -92,34 +92,37 @@ protected:
         for (const CSummaryRow& row : rows) {
             // Title and value on one line, as the main window's list pairs them.
             const QRegularExpression line(QRegularExpression::escape(row.title) + QStringLiteral(" +") +
-                                          QRegularExpression::escape(row.value) + QStringLiteral("\\s*$"),
+                                              QRegularExpression::escape(row.value) + QStringLiteral("\\s*$"),
                                           QRegularExpression::MultilineOption);
-            EXPECT_TRUE(line.match(all).hasMatch()) << row.title.toStdString() << " " << row.value.toStdString();
+            EXPECT_TRUE(line.match(all).hasMatch())
+                << row.title.toStdString() << " " << row.value.toStdString();
         }
         for (const Known& k : kKnown) {
             QString cost = FormatFixed(k.cost, 2, -1);
             if (k.mark == kCredit)
                 cost = FormatNegativeFixed(k.cost, 2, -1);
-            QString pattern = QRegularExpression::escape(FormatDate(k.date)) + QStringLiteral(" +") +
-                              QRegularExpression::escape(FormatFixed(k.odometer, 1, 0)) + QStringLiteral(" +") +
-                              QRegularExpression::escape(QString::fromUtf8(k.category)) + QStringLiteral(" +");
+            QString pattern =
+                QRegularExpression::escape(FormatDate(k.date)) + QStringLiteral(" +") +
+                QRegularExpression::escape(FormatFixed(k.odometer, 1, 0)) + QStringLiteral(" +") +
+                QRegularExpression::escape(QString::fromUtf8(k.category)) + QStringLiteral(" +");
             if (k.fuel)
                 pattern += QRegularExpression::escape(FormatFixed(k.fuel, 3, -1)) + QStringLiteral(" +");
             pattern += QRegularExpression::escape(cost) + QStringLiteral(" +");
             if (k.fuel)
-                pattern += QRegularExpression::escape(FormatFixed(DivideFixed(k.cost, 2, k.fuel, 3, 3), 3, -1)) +
-                           QStringLiteral(" +");
+                pattern +=
+                    QRegularExpression::escape(FormatFixed(DivideFixed(k.cost, 2, k.fuel, 3, 3), 3, -1)) +
+                    QStringLiteral(" +");
             if (k.mark == kPartial)
                 pattern += partial + QStringLiteral(" +");
             if (k.mark == kMissing)
                 pattern += missing + QStringLiteral(" +");
             pattern += QRegularExpression::escape(QString::fromUtf8(k.note));
-            EXPECT_TRUE(QRegularExpression(pattern).match(all).hasMatch())
-                << pattern.toStdString() << " in\n" << pages.back().toStdString();
+            EXPECT_TRUE(QRegularExpression(pattern).match(all).hasMatch()) << pattern.toStdString() << " in\n"
+                                                                           << pages.back().toStdString();
         }
         for (int i = 0; i < pages.size(); ++i)
-            EXPECT_TRUE(pages[i].contains(pageText.arg(i + 1).arg(pages.size())))
-                << "page " << i + 1 << ":\n" << pages[i].toStdString();
+            EXPECT_TRUE(pages[i].contains(pageText.arg(i + 1).arg(pages.size()))) << "page " << i + 1 << ":\n"
+                                                                                  << pages[i].toStdString();
     }
 };
 
@@ -133,12 +136,16 @@ TEST_F(VehicleReportTest, EnglishReportHoldsTitleSummaryItemsAndEveryEntry) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Category: All Categories")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Printed on: 7/1/2024")));
     // The recurring cost is next due today, the reminder on its date.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Insurance +Maintenance +300.00 +6 +7/1/2024")).match(pages[0]).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Insurance +Maintenance +300.00 +6 +7/1/2024"))
+                    .match(pages[0])
+                    .hasMatch())
         << pages[0].toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Inspection +Maintenance +3/1/2025")).match(pages[0]).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("Inspection +Maintenance +3/1/2025")).match(pages[0]).hasMatch());
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Cost Per Category")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Fuel Consumption")));
-    ExpectKnownCar(pages, QStringLiteral("Page %1 of %2"), QStringLiteral("partial"), QStringLiteral("missing"));
+    ExpectKnownCar(pages, QStringLiteral("Page %1 of %2"), QStringLiteral("partial"),
+                   QStringLiteral("missing"));
 }
 
 TEST_F(VehicleReportTest, GermanReportSpeaksGermanWithGermanNumbers) {
@@ -150,13 +157,15 @@ TEST_F(VehicleReportTest, GermanReportSpeaksGermanWithGermanNumbers) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Fahrzeugbericht")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("01.07.2024")));
     EXPECT_TRUE(pages[2].contains(QStringLiteral("60,00"))) << pages[2].toStdString();
-    ExpectKnownCar(pages, QStringLiteral("Seite %1 von %2"), QStringLiteral("teilweise"), QStringLiteral("fehlend"));
+    ExpectKnownCar(pages, QStringLiteral("Seite %1 von %2"), QStringLiteral("teilweise"),
+                   QStringLiteral("fehlend"));
 }
 
 TEST_F(VehicleReportTest, SpanAndCategoryLimitTheLog) {
     AddKnownCar();
-    ReportRequest request = CVehicleReport::MakeRequest(*store, ReportSpan::Custom, TodayDate(), D(2024, 2, 1),
-                                                        D(2024, 3, 10), QStringLiteral("Maintenance"));
+    ReportRequest request =
+        CVehicleReport::MakeRequest(*store, ReportSpan::Custom, TodayDate(), D(2024, 2, 1), D(2024, 3, 10),
+                                    QStringLiteral("Maintenance"));
     EXPECT_EQ(request.spanText, QStringLiteral("2/1/2024 \u2013 3/10/2024"));
     const QString all = Write(request).join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QStringLiteral("brake pads")));
@@ -178,10 +187,13 @@ TEST_F(VehicleReportTest, LongLogRepeatsTheHeaderOnEveryPage) {
         if (i < 2)
             continue;
         ++logPages;
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("Date +Mileage +Category +Fuel \\(l\\) +Cost \\(EUR\\) +Price +Marks +Note"))
-                        .match(pages[i])
-                        .hasMatch())
-            << "page " << i + 1 << ":\n" << pages[i].left(400).toStdString();
+        EXPECT_TRUE(
+            QRegularExpression(
+                QStringLiteral("Date +Mileage +Category +Fuel \\(l\\) +Cost \\(EUR\\) +Price +Marks +Note"))
+                .match(pages[i])
+                .hasMatch())
+            << "page " << i + 1 << ":\n"
+            << pages[i].left(400).toStdString();
     }
     const QString all = pages.join(QLatin1Char('\n'));
     for (int i = 0; i < kEntries; ++i)
@@ -206,7 +218,8 @@ TEST_F(VehicleReportTest, CancelAndFailureLeaveNoFile) {
 
     QString error;
     const QString nowhere = Path(QStringLiteral("no such folder/report.pdf"));
-    EXPECT_EQ(CVehicleReport::WritePdf(*store, AllEntries(), nowhere, &error), CVehicleReport::Result::Failed);
+    EXPECT_EQ(CVehicleReport::WritePdf(*store, AllEntries(), nowhere, &error),
+              CVehicleReport::Result::Failed);
     EXPECT_TRUE(error.contains(nowhere)) << error.toStdString();
 }
 
@@ -240,8 +253,10 @@ TEST(ReportLayout, ColumnsAndPaper) {
     EXPECT_EQ(CReportLayout::ColumnWidths(100, {}), (std::vector<int>{}));
     EXPECT_EQ(CReportLayout::ColumnWidths(100, {0, 0}), (std::vector<int>{0, 0}));
 
-    const std::pair<const char*, QPageSize::PageSizeId> papers[] = {
-        {"en_US", QPageSize::Letter}, {"en_GB", QPageSize::A4}, {"de_DE", QPageSize::A4}, {"fr_FR", QPageSize::A4}};
+    const std::pair<const char*, QPageSize::PageSizeId> papers[] = {{"en_US", QPageSize::Letter},
+                                                                    {"en_GB", QPageSize::A4},
+                                                                    {"de_DE", QPageSize::A4},
+                                                                    {"fr_FR", QPageSize::A4}};
     for (const auto& [name, paper] : papers)
         EXPECT_EQ(CReportLayout::PaperFor(QLocale(QString::fromUtf8(name))), paper) << name;
 }
