@@ -2,10 +2,7 @@
 
 #include "calc/Date.h"
 
-#include <QCoreApplication>
-#ifdef GRAVELYNTH_BENCH_GUI
 #include <QGuiApplication>
-#endif
 #include <chrono>
 #include <map>
 #include <sqlite3.h>
