@@ -15,6 +15,8 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QSvgRenderer>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
