@@ -130,7 +130,7 @@ TEST_F(ReportCommandTest, ChartPicturesOfTheGivenSize) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QSvgRenderer renderer(svg);
     EXPECT_TRUE(renderer.isValid());
-    EXPECT_EQ(renderer.defaultSize(), QSize(640, 480));
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 640, 480));
 }
 
 } // namespace
