@@ -34,7 +34,7 @@ constexpr int kPdfResolution = 300;
 
 // The table's columns and their shares of the width.
 enum Column { kDate, kOdometer, kCategory, kFuel, kCost, kPrice, kMarks, kNote, kColumnCount };
-constexpr int kColumnShares[kColumnCount] = {10, 13, 12, 12, 11, 8, 9, 25};
+constexpr int kColumnShares[kColumnCount] = {10, 13, 12, 14, 12, 8, 9, 22};
 constexpr bool kRightAligned[kColumnCount] = {false, true, false, true, true, true, false, false};
 
 // Each "%s" of the format in turn takes the next argument (the units of the string table's texts).
@@ -88,6 +88,59 @@ void DrawCell(QPainter& painter, const QFontMetrics& metrics, int x, int width, 
     }
     painter.drawText(right ? x + width - gap - advance : x + gap, y, shown);
 }
+
+// The cells of the log table. A long log has hundreds of thousands of cells: measuring each
+// text by shaping it would cost as much as drawing it, so widths are summed from the advances
+// of single characters, kept once per character. Only a text that may be too wide is measured
+// and cut properly.
+class TableCells {
+public:
+    TableCells(QPainter& painter, const QFontMetrics& metrics)
+        : m_painter(painter), m_metrics(metrics), m_gap(metrics.averageCharWidth() / 2) {}
+
+    void Draw(int x, int width, int y, const QString& text, bool right) {
+        if (text.isEmpty())
+            return;
+        const int room = width - 2 * m_gap;
+        int advance = Width(text);
+        if (advance > room) {
+            const QString shown = m_metrics.elidedText(text, Qt::ElideRight, room);
+            advance = m_metrics.horizontalAdvance(shown);
+            m_painter.drawText(right ? x + width - m_gap - advance : x + m_gap, y, shown);
+            return;
+        }
+        m_painter.drawText(right ? x + width - m_gap - advance : x + m_gap, y, text);
+    }
+
+private:
+    int Width(const QString& text) {
+        int width = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < kCached) {
+                int& a = m_advances[u];
+                if (a < 0)
+                    a = m_metrics.horizontalAdvance(c);
+                width += a;
+            } else {
+                width += m_metrics.horizontalAdvance(c);
+            }
+        }
+        return width;
+    }
+
+    static constexpr char16_t kCached = 0x250; // Latin and its extensions
+    QPainter& m_painter;
+    const QFontMetrics& m_metrics;
+    int m_gap;
+    std::array<int, kCached> m_advances = MakeUnknown();
+
+    static std::array<int, kCached> MakeUnknown() {
+        std::array<int, kCached> a{};
+        a.fill(-1);
+        return a;
+    }
+};
 
 } // namespace
 
@@ -333,7 +386,7 @@ CVehicleReport::Result CVehicleReport::Paint(QPagedPaintDevice& device, const Pr
     painter.setPen(Qt::black);
     // Title, summary, recurring costs, reminders.
     const std::vector<int> pairColumns = CReportLayout::ColumnWidths(page.width(), {60, 40});
-    const std::vector<int> itemColumns = CReportLayout::ColumnWidths(page.width(), {32, 20, 16, 14, 18});
+    const std::vector<int> itemColumns = CReportLayout::ColumnWidths(page.width(), {28, 18, 14, 17, 23});
     for (const CReportLayout::PageRun& run : linePages) {
         int y = 0;
         for (int i = run.first; i < run.first + run.count; ++i) {
@@ -439,6 +492,7 @@ CVehicleReport::Result CVehicleReport::Paint(QPagedPaintDevice& device, const Pr
         painter.drawLine(0, y, page.width(), y);
         y += mm(1);
         painter.setFont(tableFont);
+        TableCells cells(painter, tableMetrics);
         for (int r = run.first; r < run.first + run.count; ++r) {
             const LogRow& row = m_rows[size_t(r)];
             const int baseline = y + ascent;
@@ -456,8 +510,7 @@ CVehicleReport::Result CVehicleReport::Paint(QPagedPaintDevice& device, const Pr
                 marks,
                 row.note};
             for (int c = 0; c < kColumnCount; ++c)
-                DrawCell(painter, tableMetrics, lefts[size_t(c)], widths[size_t(c)], baseline, texts[c],
-                         kRightAligned[c]);
+                cells.Draw(lefts[size_t(c)], widths[size_t(c)], baseline, texts[c], kRightAligned[c]);
             y += rowHeight;
         }
         if (!finishPage())
