@@ -36,7 +36,7 @@ TEST(MenuTable, MainMenuBarHoldsEveryCommandInOrder) {
     };
     const Expected expected[] = {
         {"File",
-         {"Import...", "Export...", "-", "Back Up All Data...", "Restore All Data..."},
+         {"Import...", "Export...", "Report...", "-", "Back Up All Data...", "Restore All Data..."},
          {32798, 32809, 32895, 0, 32890, 32891}},
         {"View",
          {"Log...", "Charts...", "-", "Recurring Costs...", "Reminders..."},
