@@ -42,8 +42,10 @@ CReportDlg::CReportDlg(CCarStore& store, const QString& category, ReportSpan spa
     form->addRow(CText::tr("Time Span"), m_span);
 
     const QString format = ShortDateFormat();
-    m_from = new QDateEdit((from.IsValid() ? from : TodayDate()).ToQDate(), this);
-    m_to = new QDateEdit((to.IsValid() ? to : TodayDate()).ToQDate(), this);
+    // An empty log has no dates of its own (its first date is the zero date): today instead.
+    const bool dated = store.HasEntries() && from.IsValid() && to.IsValid();
+    m_from = new QDateEdit((dated ? from : TodayDate()).ToQDate(), this);
+    m_to = new QDateEdit((dated ? to : TodayDate()).ToQDate(), this);
     Number(m_from, kFromDate);
     Number(m_to, kToDate);
     for (QDateEdit* edit : {m_from, m_to}) {

@@ -104,4 +104,12 @@ TEST_F(ReportDlgTest, ChartsDialogSavesAndCopiesThePicture) {
     EXPECT_FALSE(copied.isNull());
 }
 
+TEST_F(ReportDlgTest, AnEmptyCarOffersToday) {
+    ASSERT_TRUE(store->OpenCar("Empty"));
+    SetTodayOverride(D(2024, 7, 1));
+    CReportDlg dialog(*store, QString(), ReportSpan::AllEntries, store->FirstEntryDate(), store->LastEntryDate());
+    EXPECT_EQ(ControlOf<QDateEdit>(&dialog, CReportDlg::kFromDate)->date(), QDate(2024, 7, 1));
+    EXPECT_EQ(ControlOf<QDateEdit>(&dialog, CReportDlg::kToDate)->date(), QDate(2024, 7, 1));
+}
+
 } // namespace
