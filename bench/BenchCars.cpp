@@ -2,10 +2,7 @@
 
 #include "calc/Date.h"
 
-#include <QCoreApplication>
-#ifdef GRAVELYNTH_BENCH_GUI
 #include <QGuiApplication>
-#endif
 #include <chrono>
 #include <map>
 #include <sqlite3.h>
@@ -123,14 +120,10 @@ void ReportAgainstFloor(benchmark::State& state, double floorMs, double elapsedM
 }
 
 int main(int argc, char** argv) {
-#ifdef GRAVELYNTH_BENCH_GUI
-    // Charts are painted into images: fonts need the GUI application, no screen.
+    // Charts and the report are painted: fonts need the GUI application, no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-#else
-    QCoreApplication app(argc, argv);
-#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

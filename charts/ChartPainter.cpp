@@ -3,12 +3,11 @@
 #include "calc/FixedPoint.h"
 #include "charts/ChartData.h"
 #include "core/StringTable.h"
-#include "ui/ColourContrast.h"
 
 #include <QFontMetrics>
 #include <QLine>
 #include <QPainter>
-#include <QPalette>
+#include <QPainterPath>
 #include <algorithm>
 #include <cstdlib>
 
@@ -79,6 +78,21 @@ void RasterPolyline(QImage& layer, const std::vector<QPoint>& points, QRgb colou
         WalkLine(thin[i - 1], thin[i], plot);
 }
 
+// A polyline as one path: a PDF or an SVG keeps it as one series, sharp at any size.
+void StrokePolyline(QPainter& painter, const std::vector<QPoint>& points, const QColor& colour, int width) {
+    if (points.empty())
+        return;
+    QPainterPath path(points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(path);
+    painter.restore();
+}
+
 // An axis from its origin to the tip of its arrow; along is the one-pixel step towards the tip
 // (up or right). The arrow head's sides reach 10 units back and 5 to either side.
 void DrawAxis(QPainter& painter, QPoint origin, QPoint tip, QPoint along, int u) {
@@ -135,15 +149,52 @@ void DrawLines(QPainter& painter, const CChartData& data, const ChartBox& plot, 
         line.emplace_back(plot.left + offset.x(), plot.bottom - offset.y());
         heights.push_back(offset.y());
     }
+    const std::vector<int> trend = CChartGeometry::TrendHeights(heights);
+    std::vector<QPoint> trendLine = line;
+    for (size_t i = 0; i < trendLine.size(); ++i)
+        trendLine[i].setY(plot.bottom - trend[i]);
+    if (view.vector) {
+        StrokePolyline(painter, line, view.colours.text, view.unit);
+        StrokePolyline(painter, trendLine, view.colours.trend, 2 * view.unit);
+        return;
+    }
     QImage layer(view.client, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     RasterPolyline(layer, line, view.colours.text.rgb(), view.unit, view);
-
-    const std::vector<int> trend = CChartGeometry::TrendHeights(heights);
-    for (size_t i = 0; i < line.size(); ++i)
-        line[i].setY(plot.bottom - trend[i]);
-    RasterPolyline(layer, line, view.colours.trend.rgb(), 2 * view.unit, view);
+    RasterPolyline(layer, trendLine, view.colours.trend.rgb(), 2 * view.unit, view);
     painter.drawImage(QPoint(0, 0), layer);
+}
+
+// Every sector as one filled path, for surfaces that keep paths (PDF, SVG). The sectors
+// follow the same whole-degree end angles as the pixels of the screen's disc.
+void DrawVectorDisc(QPainter& painter, const CChartData& data, const CChartGeometry::PieLayout& pie) {
+    const std::vector<int> ends = CChartGeometry::SectorEndAngles(data);
+    const int r = pie.radius;
+    if (ends.empty() || r <= 0)
+        return;
+    const QRectF box(pie.centre.x() - r, pie.centre.y() - r, 2.0 * r, 2.0 * r);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    int start = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        if (ends[i] <= start)
+            continue;
+        QPainterPath sector;
+        if (start == 0 && ends[i] >= 360) {
+            sector.addEllipse(box);
+        } else {
+            sector.moveTo(box.center());
+            // Qt turns counter-clockwise, the pie's angles run clockwise on the screen.
+            sector.arcTo(box, -start, -(ends[i] - start));
+            sector.closeSubpath();
+        }
+        const int colourIndex = std::min(int(i), CChartGeometry::kPaletteSize - 1);
+        painter.setBrush(QColor::fromRgb(CChartGeometry::PaletteColour(colourIndex)));
+        painter.drawPath(sector);
+        start = ends[i];
+    }
+    painter.restore();
 }
 
 // The disc as spokes from the centre to every point of a midpoint circle walk, in the walk's
@@ -215,19 +266,16 @@ void DrawLegend(QPainter& painter, const CChartData& data, const ChartBox& r, co
 
 } // namespace
 
-ChartColours ChartColours::FromPalette(const QPalette& palette) {
+ChartColours ChartColours::ForPaper() {
     ChartColours colours;
-    colours.background = palette.color(QPalette::Active, QPalette::Base);
-    colours.text = ReadableTextColour(palette.color(QPalette::Active, QPalette::Text), colours.background);
-    colours.axis = palette.color(QPalette::Active, QPalette::Highlight);
-    colours.face = palette.color(QPalette::Active, QPalette::Button);
-    colours.faceText =
-        ReadableTextColour(palette.color(QPalette::Active, QPalette::ButtonText), colours.face);
-    colours.shadow = palette.color(QPalette::Active, QPalette::Dark);
-    colours.light = palette.color(QPalette::Active, QPalette::Light);
-    // A line needs less contrast than a text (3:1 for graphics); dark green on dark grey has not.
-    colours.trend =
-        ReadableTextColour(QColor::fromRgb(CChartGeometry::kTrendColour), colours.background, 3.0);
+    colours.background = Qt::white;
+    colours.text = Qt::black;
+    colours.axis = QColor(0, 0, 128);
+    colours.face = QColor(240, 240, 240);
+    colours.faceText = Qt::black;
+    colours.shadow = QColor(160, 160, 160);
+    colours.light = Qt::white;
+    colours.trend = QColor::fromRgb(CChartGeometry::kTrendColour);
     return colours;
 }
 
@@ -251,7 +299,10 @@ ChartFrame CChartPainter::Draw(QPainter& painter, const CChartData& data, const 
     if (data.IsPie()) {
         const CChartGeometry::PieLayout pie =
             CChartGeometry::PieFor(r, metrics.horizontalAdvance(QLatin1Char(' ')));
-        DrawDisc(painter, data, pie);
+        if (view.vector)
+            DrawVectorDisc(painter, data, pie);
+        else
+            DrawDisc(painter, data, pie);
         frame.kind = ChartFrame::kPie;
         frame.plot = r;
         DrawLegend(painter, data, r, pie.legend, view);

@@ -3,7 +3,8 @@
 // it. Everything is drawn in the pixels of the surface: the chart canvas passes the device
 // pixels of its window and a unit that scales the fixed lengths (margins, pens, arrow heads)
 // on a high-density screen, so the chart is drawn sharp rather than enlarged. Stateless; the
-// canvas keeps the frame it answers for the taps.
+// canvas keeps the frame it answers for the taps. Needs Qt Gui only, so the report and the
+// command line draw the same charts without a window.
 
 #include "charts/ChartGeometry.h"
 
@@ -29,7 +30,10 @@ struct ChartColours {
     QColor light;      // 3-D light
     QColor trend;      // the trend line: dark green, lightened on a dark background
 
+    // The theme's colours; defined beside the chart window, the only one that has a theme.
     static ChartColours FromPalette(const QPalette& palette);
+    // Black on white, the trend dark green: for paper and for pictures drawn without a window.
+    static ChartColours ForPaper();
 };
 
 // What to draw on: sizes and positions in pixels of the surface.
@@ -40,6 +44,9 @@ struct ChartView {
     int unit = 1;   // surface pixels per pixel of the fixed geometry
     QFont font;     // sized for the surface
     ChartColours colours;
+    // Paths instead of pixels: for a PDF or SVG, where every series is one path that stays
+    // sharp at any size. The screen keeps the pixels, which are several times faster.
+    bool vector = false;
 };
 
 // What a drawing leaves for the taps.

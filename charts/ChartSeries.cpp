@@ -18,16 +18,45 @@ void AddSaturated(uint32_t& sum, uint32_t value) {
     sum = value > UINT32_MAX - sum ? UINT32_MAX : sum + value;
 }
 
+// The dates a chart covers; invalid ends leave that side open.
+struct SeriesSpan {
+    CDate first;
+    CDate last;
+    bool Contains(CDate date) const {
+        return (!first.IsValid() || date >= first) && (!last.IsValid() || date <= last);
+    }
+};
+
+// The store's walk over the entries, skipping those outside the span (the log is in date order,
+// so the walk stops after the span's last day).
+bool FirstIn(CCarStore& store, CLogEntry& entry, const SeriesSpan& span) {
+    for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry)) {
+        if (span.Contains(entry.Date()))
+            return true;
+        if (span.last.IsValid() && entry.Date() > span.last)
+            return false;
+    }
+    return false;
+}
+
+bool NextIn(CCarStore& store, CLogEntry& entry, const SeriesSpan& span) {
+    if (!store.NextEntry(entry))
+        return false;
+    if (span.Contains(entry.Date()))
+        return true;
+    return false; // past the last day: every later entry is too
+}
+
 uint32_t MonthIndexOf(const QDate& date) {
     return CChartData::MonthIndex(date.year(), date.month());
 }
 
-void FillConsumption(CCarStore& store, bool economy, CChartData& data) {
+void FillConsumption(CCarStore& store, bool economy, const SeriesSpan& span, CChartData& data) {
     const CStatistics statistics(&store);
     CLogEntry entry;
     // EntryConsumption walks back through the store's lookup handle, which leaves this
     // iteration where it is.
-    for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry)) {
+    for (bool more = FirstIn(store, entry, span); more; more = NextIn(store, entry, span)) {
         // EntryConsumption answers 0 for these without walking; no need to read them again.
         if (entry.Fuel() == 0 || entry.IsPartialRefuel() || entry.IsMissingRefuel())
             continue;
@@ -38,9 +67,9 @@ void FillConsumption(CCarStore& store, bool economy, CChartData& data) {
     }
 }
 
-void FillFuelPrice(CCarStore& store, CChartData& data) {
+void FillFuelPrice(CCarStore& store, const SeriesSpan& span, CChartData& data) {
     CLogEntry entry;
-    for (bool more = store.FirstEntry(entry); more; more = store.NextEntry(entry)) {
+    for (bool more = FirstIn(store, entry, span); more; more = NextIn(store, entry, span)) {
         if (entry.Fuel() == 0 || entry.Cost() == 0)
             continue;
         const QDate date = entry.Date().ToQDate();
@@ -86,9 +115,9 @@ private:
     bool m_walks;
 };
 
-void FillMonthly(CCarStore& store, bool cost, CChartData& data) {
+void FillMonthly(CCarStore& store, bool cost, const SeriesSpan& span, CChartData& data) {
     CLogEntry entry;
-    if (!store.FirstEntry(entry))
+    if (!FirstIn(store, entry, span))
         return;
     std::vector<CDueDateWalk> recurring;
     if (cost) {
@@ -132,7 +161,7 @@ void FillMonthly(CCarStore& store, bool cost, CChartData& data) {
         }
         previousDay = day;
         previousDate = date;
-    } while (store.NextEntry(entry));
+    } while (NextIn(store, entry, span));
 
     if (cost)
         AddSaturated(sum, recurringInMonth(previousDate));
@@ -140,7 +169,7 @@ void FillMonthly(CCarStore& store, bool cost, CChartData& data) {
         data.AddPoint(MonthIndexOf(previousDate), sum, 0);
 }
 
-void FillPerCategory(CCarStore& store, bool cost, CChartData& data) {
+void FillPerCategory(CCarStore& store, bool cost, const SeriesSpan& span, CChartData& data) {
     // In order of first appearance; exact names, so "fuel" and "Fuel" are two slices.
     // A car has a handful of categories and runs of entries of one category: the last hit
     // and a short scan answer before any hashing is needed.
@@ -167,7 +196,7 @@ void FillPerCategory(CCarStore& store, bool cost, CChartData& data) {
 
     uint64_t credits = 0;
     CLogEntry entry;
-    if (store.FirstEntry(entry)) {
+    if (FirstIn(store, entry, span)) {
         uint32_t previousOdometer = entry.Odometer();
         do {
             if (cost) {
@@ -182,11 +211,13 @@ void FillPerCategory(CCarStore& store, bool cost, CChartData& data) {
                 AddSaturated(sumOf(entry.Category()), entry.Odometer() - previousOdometer);
             }
             previousOdometer = entry.Odometer();
-        } while (store.NextEntry(entry));
+        } while (NextIn(store, entry, span));
     }
     if (cost) {
-        const CDate first = store.FirstEntryDate();
-        const CDate last = store.LastEntryDate();
+        const CDate first =
+            span.first.IsValid() ? std::max(span.first, store.FirstEntryDate()) : store.FirstEntryDate();
+        const CDate last =
+            span.last.IsValid() ? std::min(span.last, store.LastEntryDate()) : store.LastEntryDate();
         for (int i = 0; i < store.RecurringCostCount(); ++i) {
             if (const CRecurringCost* item = store.RecurringCostAt(i))
                 AddSaturated(sumOf(item->Category()),
@@ -201,25 +232,26 @@ void FillPerCategory(CCarStore& store, bool cost, CChartData& data) {
 
 } // namespace
 
-void FillSeries(CCarStore& store, int chartType, CChartData& data) {
+void FillSeries(CCarStore& store, int chartType, CChartData& data, CDate first, CDate last) {
+    const SeriesSpan span{first, last};
     data.Clear();
     data.SetChartType(chartType);
     data.SetCarStore(&store);
     switch (chartType) {
     case CChartData::kFuelEconomy:
     case CChartData::kFuelConsumption:
-        FillConsumption(store, chartType == CChartData::kFuelEconomy, data);
+        FillConsumption(store, chartType == CChartData::kFuelEconomy, span, data);
         break;
     case CChartData::kMonthlyCost:
     case CChartData::kMonthlyMileage:
-        FillMonthly(store, chartType == CChartData::kMonthlyCost, data);
+        FillMonthly(store, chartType == CChartData::kMonthlyCost, span, data);
         break;
     case CChartData::kFuelPrice:
-        FillFuelPrice(store, data);
+        FillFuelPrice(store, span, data);
         break;
     case CChartData::kCostPerCategory:
     case CChartData::kMileagePerCategory:
-        FillPerCategory(store, chartType == CChartData::kCostPerCategory, data);
+        FillPerCategory(store, chartType == CChartData::kCostPerCategory, span, data);
         break;
     default:
         break;

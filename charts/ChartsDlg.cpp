@@ -5,12 +5,17 @@
 #include "core/CarStore.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
+#include "exchange/ChartImageFile.h"
 #include "ui/DropDownLabel.h"
+#include "ui/FileDialog.h"
 #include "ui/MenuTable.h"
+#include "ui/MessagePrompt.h"
 #include "ui/TopBar.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -84,6 +89,13 @@ CChartsDlg::CChartsDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_zoomIn = AddPictureButton(0, kZoomIn, QStringLiteral(":/gravelynth/zoomin.svg"), CText::tr("Zoom &In"));
     m_zoomOut =
         AddPictureButton(1, kZoomOut, QStringLiteral(":/gravelynth/zoomout.svg"), CText::tr("Zoom &Out"));
+    // The picture of the chart shown, as a file or on the clipboard.
+    auto* image = new QMenu(CText::tr("&Image"), CommandBar());
+    CMenuTable::AddCommand(image, kSaveImage, CText::tr("&Save Image..."))
+        ->setShortcuts(CMenuTable::StandardKeys(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    CMenuTable::AddCommand(image, kCopyImage, CText::tr("&Copy Image"))
+        ->setShortcuts(CMenuTable::StandardKeys(QKeySequence::Copy, Qt::CTRL | Qt::Key_C));
+    CommandBar()->addMenu(image);
 
     m_canvas = new CChartCanvas(Client());
     SetControlNumber(m_canvas, kCanvas);
@@ -156,7 +168,31 @@ void CChartsDlg::FillChart() {
     m_canvas->Repaint();
 }
 
+void CChartsDlg::SaveImage() {
+    const QString path =
+        CFileDialog::SaveFileName(this, CText::tr("PNG Image (*.png)|*.png|SVG Image (*.svg)|*.svg||"),
+                                  QStringLiteral("png"), m_store.CurrentCarName() + QStringLiteral(".png"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!CChartImageFile::Write(m_canvas->Data(), m_canvas->CurrentView(), path, &error))
+        CMessagePrompt::Show(this, error, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+}
+
+void CChartsDlg::CopyImage() {
+    QImage image = CChartImageFile::Image(m_canvas->Data(), m_canvas->CurrentView());
+    QGuiApplication::clipboard()->setImage(image);
+}
+
 void CChartsDlg::OnCommand(int command) {
+    if (command == kSaveImage) {
+        SaveImage();
+        return;
+    }
+    if (command == kCopyImage) {
+        CopyImage();
+        return;
+    }
     if (command == kZoomIn || command == kZoomOut) {
         const int zoom = m_canvas->GetZoom();
         if (command == kZoomIn && zoom < CChartCanvas::kMaxZoom)

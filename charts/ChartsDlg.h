@@ -25,6 +25,8 @@ public:
     // Commands.
     static constexpr int kZoomIn = 1079;
     static constexpr int kZoomOut = 1080;
+    static constexpr int kSaveImage = 1081; // "Save Image...": PNG or SVG
+    static constexpr int kCopyImage = 1082; // "Copy Image": the picture to the clipboard
 
     // The command of a chart type's menu item, and back; 0 and -1 when there is none.
     static int CommandOfType(int type);
@@ -63,6 +65,8 @@ protected:
 private:
     void UpdateZoomButtons();
     void FillChart();
+    void SaveImage();
+    void CopyImage();
     QAction* AddPictureButton(int position, int command, const QString& picture, const QString& text);
 
     CCarStore& m_store;

@@ -18,9 +18,11 @@
 #include "core/SnapshotFolder.h"
 #include "core/StringTable.h"
 #include "exchange/CarExchange.h"
+#include "exchange/ChartImageFile.h"
 #include "exchange/FilePath.h"
 #include "exchange/ForeignImport.h"
 #include "exchange/ItemCsv.h"
+#include "exchange/VehicleReport.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -45,6 +47,7 @@ bool IsReadOnlyCommand(CliCommand command) {
     case CliCommand::Reminders:
     case CliCommand::Backup:
     case CliCommand::Snapshots:
+    case CliCommand::Report:
         return true;
     case CliCommand::None:
     case CliCommand::Import:
@@ -228,6 +231,8 @@ int CCommandLine::RunCommand(const CommandLineArguments& args, CCarStore& store,
     }
     case CliCommand::Reminders:
         return Reminders(args, store);
+    case CliCommand::Report:
+        return Report(args, store);
     case CliCommand::Backup:
     case CliCommand::Restore:
     case CliCommand::Snapshots:
@@ -463,6 +468,11 @@ int CCommandLine::Log(const CommandLineArguments& args, CCarStore& store, const 
 int CCommandLine::Chart(const CommandLineArguments& args, CCarStore& store) {
     CChartData data;
     FillSeries(store, args.chartType, data);
+    if (!args.image.isEmpty()) {
+        QString error;
+        const ChartView view = CChartImageFile::PaperView(QSize(args.imageWidth, args.imageHeight));
+        return Written(CChartImageFile::Write(data, view, args.image, &error), args.image, error);
+    }
     // The texts of the chart's tap read-out, which show every decimal.
     for (int i = 0; i < data.PointCount(); ++i) {
         const ChartPoint& point = data.PointAt(i);
@@ -470,4 +480,23 @@ int CCommandLine::Chart(const CommandLineArguments& args, CCarStore& store) {
         PrintLine(x + QLatin1Char('\t') + data.YText(point.y, true) + QLatin1Char('\t') + data.LabelAt(i));
     }
     return kSuccess;
+}
+
+int CCommandLine::Report(const CommandLineArguments& args, CCarStore& store) {
+    ReportSpan span = ReportSpan::AllEntries;
+    const std::pair<const char*, ReportSpan> spans[] = {{"this-quarter", ReportSpan::ThisQuarter},
+                                                        {"last-quarter", ReportSpan::LastQuarter},
+                                                        {"this-year", ReportSpan::ThisYear},
+                                                        {"last-year", ReportSpan::LastYear}};
+    for (const auto& [name, kind] : spans)
+        if (args.span == QLatin1String(name))
+            span = kind;
+    if (!args.from.isEmpty())
+        span = ReportSpan::Custom;
+    const ReportRequest request = CVehicleReport::MakeRequest(store, span, TodayDate(), IsoDate(args.from),
+                                                              IsoDate(args.to), args.category);
+    QString error;
+    const bool written =
+        CVehicleReport::WritePdf(store, request, args.file, &error) == CVehicleReport::Result::Written;
+    return Written(written, args.file, error);
 }

@@ -40,6 +40,8 @@ private:
     // file does not say; the report goes to standard output.
     int ImportForeign(const CommandLineArguments& args, CCarStore& store, COptions& options);
     int Reminders(const CommandLineArguments& args, CCarStore& store);
+    // The vehicle report of the open car as a PDF.
+    int Report(const CommandLineArguments& args, CCarStore& store);
     // The commands on all data: backup and snapshots read without the lock, beside a running
     // program; restore needs the data opened (and so the lock) but no car.
     int Backup(const CommandLineArguments& args, const CProgramData& data);

@@ -24,7 +24,7 @@ const CommandShape* FindShape(const QString& name) {
         {"cars", CliCommand::Cars, 0, {}},
         {"summary", CliCommand::Summary, 0, {"--span", "--from", "--to", "--category"}},
         {"log", CliCommand::Log, 0, {"--category", "--column"}},
-        {"chart", CliCommand::Chart, 1, {}},
+        {"chart", CliCommand::Chart, 1, {"--image", "--size"}},
         {"import", CliCommand::Import, 1, {"--into", "--stop-on-invalid", "--from", "--units"}},
         {"export", CliCommand::Export, 1, {}},
         {"export-recurring", CliCommand::ExportRecurring, 1, {}},
@@ -35,6 +35,7 @@ const CommandShape* FindShape(const QString& name) {
         {"backup", CliCommand::Backup, 1, {}},
         {"restore", CliCommand::Restore, 1, {}},
         {"snapshots", CliCommand::Snapshots, 0, {}},
+        {"report", CliCommand::Report, 1, {"--span", "--from", "--to", "--category"}},
     };
     for (const CommandShape& s : shapes)
         if (name == QLatin1String(s.name))
@@ -49,8 +50,8 @@ bool IsIsoDate(const QString& text) {
 // Reads the options and operands; the first problem found, or an empty text.
 QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed, QStringList& operands,
                       QStringList& given) {
-    const QStringList valued = {"--data-dir", "--car",      "--today",  "--span", "--from",
-                                "--to",       "--category", "--column", "--into", "--units"};
+    const QStringList valued = {"--data-dir", "--car",    "--today", "--span",  "--from",  "--to",
+                                "--category", "--column", "--into",  "--units", "--image", "--size"};
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString arg = arguments[i];
@@ -121,10 +122,38 @@ QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed
                 parsed.column = value;
             else if (arg == QLatin1String("--units"))
                 parsed.units = value;
+            else if (arg == QLatin1String("--image"))
+                parsed.image = value;
+            else if (arg == QLatin1String("--size"))
+                parsed.sizeText = value;
             else
                 parsed.into = value;
         }
     }
+    return QString();
+}
+
+// chart --image FILE.png|FILE.svg [--size WxH].
+QString CheckChartImage(CommandLineArguments& parsed) {
+    if (parsed.image.isEmpty())
+        return parsed.sizeText.isEmpty() ? QString() : CText::tr("--size goes with --image");
+    if (!HasFileEnding(parsed.image, QLatin1String(".png")) &&
+        !HasFileEnding(parsed.image, QLatin1String(".svg")))
+        return CText::tr("%1: the picture's name must end in .png or .svg").arg(parsed.image);
+    if (parsed.sizeText.isEmpty())
+        return QString();
+    const QStringList parts = parsed.sizeText.split(QLatin1Char('x'));
+    bool wide = false;
+    bool high = false;
+    const int width = parts.size() == 2 ? parts[0].toInt(&wide) : 0;
+    const int height = parts.size() == 2 ? parts[1].toInt(&high) : 0;
+    // Below this nothing of a chart can be told; above it the picture takes gigabytes.
+    constexpr int kSmallest = 16;
+    constexpr int kLargest = 10000;
+    if (!wide || !high || width < kSmallest || height < kSmallest || width > kLargest || height > kLargest)
+        return CText::tr("--size takes WIDTHxHEIGHT, each from %1 to %2").arg(kSmallest).arg(kLargest);
+    parsed.imageWidth = width;
+    parsed.imageHeight = height;
     return QString();
 }
 
@@ -174,7 +203,7 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         parsed.chartType = operands[0].toInt(&ok);
         if (!ok || parsed.chartType < 0 || parsed.chartType > 6)
             return CText::tr("the chart type is a number from 0 to 6");
-        return QString();
+        return CheckChartImage(parsed);
     }
     const bool allData = parsed.command == CliCommand::Backup || parsed.command == CliCommand::Restore ||
                          parsed.command == CliCommand::Snapshots;
@@ -192,6 +221,10 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
             return CText::tr("a Palm file is no other program's export; --from does not apply");
         return QString();
     }
+    if (parsed.command == CliCommand::Report)
+        return HasFileEnding(parsed.file, QLatin1String(".pdf"))
+                   ? QString()
+                   : CText::tr("%1: the report's name must end in .pdf").arg(parsed.file);
     if (carFile && !HasFileEnding(parsed.file, kCsvEnding) && !HasFileEnding(parsed.file, kPdbEnding))
         return CText::tr("%1: the file name must end in .csv or .pdb").arg(parsed.file);
     if (!carFile && !HasFileEnding(parsed.file, kCsvEnding))
@@ -215,6 +248,7 @@ CommandLineArguments ParseCommandLine(const QStringList& arguments) {
 }
 
 QString CommandLineUsage() {
+    // The pictures and the report have a text of their own, so the commands' texts translate apart.
     return CText::tr(
         "gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND\n"
         "gravelynth-cli --help | --version\n"
@@ -241,7 +275,16 @@ QString CommandLineUsage() {
         "                                         while Gravelynth runs\n"
         "  restore FILE|SNAPSHOT                  replaces all data by a backup's or a snapshot's; the data\n"
         "                                         it replaces is kept as a snapshot first\n"
-        "  snapshots                              the snapshots, oldest first: name TAB time taken\n");
+        "  snapshots                              the snapshots, oldest first: name TAB time taken\n") +
+           CText::tr(
+               "  chart TYPE --image FILE.png|FILE.svg [--size WIDTHxHEIGHT]\n"
+               "                                         the chart as a picture (640x480 unless --size "
+               "says)\n"
+               "  report FILE.pdf [--span all|this-quarter|last-quarter|this-year|last-year | --from "
+               "YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]\n"
+               "                                         the vehicle report of the car: summary, charts,\n"
+               "                                         recurring costs, reminders and the log of the "
+               "span, as a PDF\n");
 }
 
 const QStringList& ForeignFormatNames() {

@@ -21,6 +21,7 @@ enum class CliCommand {
     Backup,
     Restore,
     Snapshots,
+    Report,
 };
 
 struct CommandLineArguments {
@@ -45,6 +46,10 @@ struct CommandLineArguments {
     QString units;      // with import: one of ForeignUnitNames(), or empty
     bool stopOnInvalid = false;
     bool due = false;
+    QString image;    // with chart: the picture to write, .png or .svg
+    QString sizeText; // with --image: WIDTHxHEIGHT, checked into imageWidth and imageHeight
+    int imageWidth = 640;
+    int imageHeight = 480;
 };
 
 // The arguments without the program name.

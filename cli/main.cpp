@@ -3,12 +3,33 @@
 #include "core/Translation.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+namespace {
+
+// A report or a chart picture draws text, and only a QGuiApplication reaches the fonts; the
+// offscreen platform needs no display. Every other command stays on the plain core.
+bool Draws(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "report") == 0 || std::strncmp(argv[i], "--image", 7) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (Draws(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     CTranslation::Install(CTranslation::MessagesLocale());
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -23,6 +23,7 @@
 #include "ui/MenuListCtrl.h"
 #include "ui/MenuTable.h"
 #include "ui/MessagePrompt.h"
+#include "ui/ReportDlg.h"
 #include "ui/SettingsDlg.h"
 #include "ui/TopBar.h"
 #include "ui/WaitCursor.h"
@@ -484,6 +485,14 @@ void CMainDlg::OnCommand(int command) {
     case kBackUpAllData:
         m_backup->BackUp();
         return;
+    case kReport: {
+        // The span and category shown; a fixed span is offered as the user's own dates.
+        CReportDlg report(m_store, m_options.curcat,
+                          m_allEntries ? ReportSpan::AllEntries : ReportSpan::Custom, m_spanStart, m_spanEnd,
+                          this);
+        report.exec();
+        return;
+    }
     case kRestoreAllData:
         if (m_backup->Restore() != CBackupCommands::RestoreResult::Cancelled)
             ShowCarsAfresh();

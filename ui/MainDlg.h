@@ -50,6 +50,7 @@ public:
     static constexpr int kCurrencies = 32848;
     static constexpr int kBackUpAllData = 32890;
     static constexpr int kRestoreAllData = 32891;
+    static constexpr int kReport = 32895;
     static constexpr int kAllEntries = 32856;
     static constexpr int kEnterCredit = 32857;
     static constexpr int kThisQuarter = 32860;

@@ -36,6 +36,7 @@ const std::vector<MenuResource>& Resources() {
          {{QT_TRANSLATE_NOOP("Gravelynth", "&File"),
            {{32798, QT_TRANSLATE_NOOP("Gravelynth", "&Import...")},
             {32809, QT_TRANSLATE_NOOP("Gravelynth", "&Export...")},
+            {32895, QT_TRANSLATE_NOOP("Gravelynth", "Re&port...")},
             kSeparator,
             {32890, QT_TRANSLATE_NOOP("Gravelynth", "&Back Up All Data...")},
             {32891, QT_TRANSLATE_NOOP("Gravelynth", "&Restore All Data...")}}},

@@ -1,13 +1,15 @@
-// Test entry point: a QCoreApplication for Qt's services, and a fixed locale so that no
-// test depends on the machine's settings.
+// Test entry point: a QGuiApplication on the offscreen platform for Qt's services (the report
+// and the chart pictures draw text, which needs the fonts), and a fixed locale so that no test
+// depends on the machine's settings or display.
 #include "calc/FixedPoint.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ResetLocaleSeparators();
     ::testing::InitGoogleTest(&argc, argv);

@@ -36,8 +36,8 @@ TEST(MenuTable, MainMenuBarHoldsEveryCommandInOrder) {
     };
     const Expected expected[] = {
         {"File",
-         {"Import...", "Export...", "-", "Back Up All Data...", "Restore All Data..."},
-         {32798, 32809, 0, 32890, 32891}},
+         {"Import...", "Export...", "Report...", "-", "Back Up All Data...", "Restore All Data..."},
+         {32798, 32809, 32895, 0, 32890, 32891}},
         {"View",
          {"Log...", "Charts...", "-", "Recurring Costs...", "Reminders..."},
          {32782, 32784, 0, 32832, 32834}},

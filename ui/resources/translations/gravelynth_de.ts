@@ -1497,6 +1497,96 @@ Sind ihre Strecken in Kilometern?
         <translation>Kilometerstand</translation>
     </message>
     <message>
+        <source>&amp;Image</source>
+        <translation>&amp;Bild</translation>
+    </message>
+    <message>
+        <source>&amp;Save Image...</source>
+        <translation>Bild &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Image</source>
+        <translation>Bild &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png)|*.png|SVG Image (*.svg)|*.svg||</source>
+        <translation>PNG-Bild (*.png)|*.png|SVG-Bild (*.svg)|*.svg||</translation>
+    </message>
+    <message>
+        <source>--size goes with --image</source>
+        <translation>--size gehört zu --image</translation>
+    </message>
+    <message>
+        <source>%1: the picture&apos;s name must end in .png or .svg</source>
+        <translation>%1: der Name des Bildes muss auf .png oder .svg enden</translation>
+    </message>
+    <message>
+        <source>--size takes WIDTHxHEIGHT, each from %1 to %2</source>
+        <translation>--size erwartet BREITExHÖHE, jeweils von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1: the report&apos;s name must end in .pdf</source>
+        <translation>%1: der Name des Berichts muss auf .pdf enden</translation>
+    </message>
+    <message>
+        <source>  chart TYPE --image FILE.png|FILE.svg [--size WIDTHxHEIGHT]
+                                         the chart as a picture (640x480 unless --size says)
+  report FILE.pdf [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
+                                         the vehicle report of the car: summary, charts,
+                                         recurring costs, reminders and the log of the span, as a PDF
+</source>
+        <translation>  chart TYP --image DATEI.png|DATEI.svg [--size BREITExHÖHE]
+                                         das Diagramm als Bild (640x480, wenn --size nichts anderes sagt)
+  report DATEI.pdf [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
+                                         der Fahrzeugbericht: Übersicht, Diagramme, regelmäßige
+                                         Kosten, Erinnerungen und die Einträge des Zeitraums, als PDF
+</translation>
+    </message>
+    <message>
+        <source>%1: a picture needs a width and a height</source>
+        <translation>%1: ein Bild braucht eine Breite und eine Höhe</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Vehicle Report</source>
+        <translation>Fahrzeugbericht</translation>
+    </message>
+    <message>
+        <source>Car: %1</source>
+        <translation>Fahrzeug: %1</translation>
+    </message>
+    <message>
+        <source>Time span: %1</source>
+        <translation>Zeitraum: %1</translation>
+    </message>
+    <message>
+        <source>Category: %1</source>
+        <translation>Kategorie: %1</translation>
+    </message>
+    <message>
+        <source>Printed on: %1</source>
+        <translation>Gedruckt am: %1</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Next due</source>
+        <translation>Nächste Fälligkeit</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
+    </message>
+    <message>
         <source>Price</source>
         <translation>Preis</translation>
     </message>
@@ -1808,6 +1898,62 @@ Alle Einträge von %2 nach %1 verschieben und nur %1 behalten?</translation>
     <message>
         <source>a file inside it inflates to more than %1 times its packed size, which no real backup does</source>
         <translation>eine Datei darin entpackt sich auf mehr als das %1-Fache ihrer gepackten Größe, was keine echte Sicherung tut</translation>
+    </message>
+    <message>
+        <source>Marks</source>
+        <translation>Hinweise</translation>
+    </message>
+    <message>
+        <source>partial</source>
+        <translation>teilweise</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>fehlend</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>the pages could not be drawn</source>
+        <translation>die Seiten konnten nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>Re&amp;port...</source>
+        <translation>&amp;Bericht...</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>From - To</source>
+        <translation>Von - Bis</translation>
+    </message>
+    <message>
+        <source>Save as PDF...</source>
+        <translation>Als PDF speichern...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>PDF Document (*.pdf)|*.pdf||</source>
+        <translation>PDF-Dokument (*.pdf)|*.pdf||</translation>
+    </message>
+    <message>
+        <source>Writing the report...</source>
+        <translation>Der Bericht wird geschrieben...</translation>
+    </message>
+    <message>
+        <source>Printing the report...</source>
+        <translation>Der Bericht wird gedruckt...</translation>
+    </message>
+    <message>
+        <source>The report could not be printed.</source>
+        <translation>Der Bericht konnte nicht gedruckt werden.</translation>
     </message>
 </context>
 </TS>
