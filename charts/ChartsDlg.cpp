@@ -90,7 +90,7 @@ CChartsDlg::CChartsDlg(CCarStore& store, COptions& options, QWidget* parent)
     m_zoomOut =
         AddPictureButton(1, kZoomOut, QStringLiteral(":/gravelynth/zoomout.svg"), CText::tr("Zoom &Out"));
     // The picture of the chart shown, as a file or on the clipboard.
-    auto* image = new QMenu(CText::tr("&Image"), CommandBar());
+    auto* image = new QMenu(CText::tr("Ima&ge"), CommandBar());
     CMenuTable::AddCommand(image, kSaveImage, CText::tr("&Save Image..."))
         ->setShortcuts(CMenuTable::StandardKeys(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
     CMenuTable::AddCommand(image, kCopyImage, CText::tr("&Copy Image"))

@@ -1497,7 +1497,7 @@ Sind ihre Strecken in Kilometern?
         <translation>Kilometerstand</translation>
     </message>
     <message>
-        <source>&amp;Image</source>
+        <source>Ima&amp;ge</source>
         <translation>&amp;Bild</translation>
     </message>
     <message>
