@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #endif
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <sqlite3.h>
 
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
 #else
     QCoreApplication app(argc, argv);
 #endif
+    if (argc > 1 && std::strcmp(argv[1], "--open-rss") == 0)
+        return MeasureOpenRss(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

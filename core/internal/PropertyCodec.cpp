@@ -105,13 +105,22 @@ QByteArray EncodeProps(const CePropertyList& props) {
 }
 
 CePropertyList CPropertyDecoder::Decode(const void* data, size_t size) {
-    // SQLite's blob pointer has no alignment; a copy gives the texts their 2-byte alignment.
-    m_buffer.resize((size + 7) / 8);
-    if (size)
-        std::memcpy(m_buffer.data(), data, size);
-    const char* base = reinterpret_cast<const char*>(m_buffer.data());
     CePropertyList props;
     props.reserve(m_lastCount); // records of one database mostly have the same properties
+    DecodeInto(data, size, props);
+    return props;
+}
+
+void CPropertyDecoder::DecodeInto(const void* data, size_t size, CePropertyList& props) {
+    props.clear();
+    const char* base = static_cast<const char*>(data);
+    if (reinterpret_cast<uintptr_t>(data) % alignof(QChar) != 0) {
+        // SQLite's blob pointer has no alignment; a copy gives the texts their 2-byte alignment.
+        m_buffer.resize((size + 7) / 8);
+        if (size)
+            std::memcpy(m_buffer.data(), data, size);
+        base = reinterpret_cast<const char*>(m_buffer.data());
+    }
     size_t at = 0;
     auto fits = [&](size_t n) { return n <= size - at; };
     auto readU32 = [&]() {
@@ -161,7 +170,6 @@ CePropertyList CPropertyDecoder::Decode(const void* data, size_t size) {
         props.push_back(std::move(p));
     }
     m_lastCount = props.size();
-    return props;
 }
 
 QString CPropertyDecoder::Text(const QChar* units, uint32_t count) {
@@ -174,6 +182,8 @@ QString CPropertyDecoder::Text(const QChar* units, uint32_t count) {
     uint64_t hash = 0xcbf29ce484222325ull;
     for (uint32_t i = 0; i < count; ++i)
         hash = (hash ^ units[i].unicode()) * 0x100000001b3ull;
+    if (m_texts.size() >= kMaxSharedTexts)
+        m_texts.clear();
     auto [it, added] = m_texts.try_emplace(hash);
     if (added) {
         it->second = QString(units, count);

@@ -33,18 +33,23 @@ QByteArray EncodeProps(const CePropertyList& props);
 // The equality seek's lookup key of a property value: texts case-folded, numbers as their bits.
 QByteArray EqualityKey(const CeProperty& p);
 
-// Decodes property lists; while loading a whole database it hands out one shared copy of each
-// distinct text (category names and notes repeat), which keeps the load from allocating per text.
+// Decodes property lists; with shareTexts it hands out one shared copy of each distinct short
+// text it met lately (category names repeat), which keeps a walk from allocating per text.
 class CPropertyDecoder final {
 public:
     explicit CPropertyDecoder(bool shareTexts) : m_shareTexts(shareTexts) {}
 
-    // data need not be aligned.
+    // data need not be aligned; at an even address its texts are read in place.
     CePropertyList Decode(const void* data, size_t size);
+    // As Decode, into props, whose storage is reused.
+    void DecodeInto(const void* data, size_t size, CePropertyList& props);
 
 private:
     // Texts longer than this rarely repeat (notes); hashing them would cost more than it saves.
     static constexpr uint32_t kMaxSharedUnits = 64;
+    // Past this many distinct texts the shared ones are let go: a log of distinct short notes
+    // would otherwise be held a second time here.
+    static constexpr size_t kMaxSharedTexts = 1024;
 
     QString Text(const QChar* units, uint32_t count);
 

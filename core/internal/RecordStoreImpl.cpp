@@ -61,10 +61,31 @@ std::shared_ptr<CDatabaseCache> CRecordStore::Impl::LiveCache(CeOid dbId) {
     return nullptr;
 }
 
-bool CRecordStore::Impl::LoadRecords(CeOid dbId, std::vector<CeStoredRecord>& out, bool shareTexts) {
-    CPropertyDecoder decoder(shareTexts);
-    CStoreQuery q(
-        *this, "SELECT id, key1, key2, key3, props FROM records WHERE db = ? ORDER BY key1, key2, key3, id");
+namespace {
+constexpr const char* kLoadSql =
+    "SELECT id, key1, key2, key3, props FROM records WHERE db = ? ORDER BY key1, key2, key3, id";
+} // namespace
+
+bool CRecordStore::Impl::LoadRecords(CeOid dbId, CRecordSet& out) {
+    CStoreQuery q(*this, kLoadSql);
+    q.Bind(1, dbId);
+    out.rows.clear();
+    out.bytes.Clear();
+    while (q.Next()) {
+        const QByteArrayView bytes = q.Bytes(4);
+        CRecordSlot slot;
+        slot.id = CeOid(q.Int(0));
+        slot.keys = {q.Int(1), q.Int(2), q.Int(3)};
+        slot.size = uint32_t(bytes.size());
+        slot.offset = out.bytes.Append(bytes.data(), size_t(bytes.size()));
+        out.rows.push_back(slot);
+    }
+    return !q.Failed();
+}
+
+bool CRecordStore::Impl::LoadDecoded(CeOid dbId, std::vector<CeStoredRecord>& out) {
+    CPropertyDecoder decoder(false);
+    CStoreQuery q(*this, kLoadSql);
     q.Bind(1, dbId);
     out.clear();
     while (q.Next())
@@ -92,8 +113,8 @@ bool CRecordStore::Impl::EnsureLoaded(CDatabaseCache& cache) {
         return false;
     if (cache.loaded)
         return true;
-    std::vector<CeStoredRecord> recs;
-    if (!LoadRecords(cache.dbId, recs, true))
+    CRecordSet recs;
+    if (!LoadRecords(cache.dbId, recs))
         return false;
     cache.SetRecords(std::move(recs));
     return true;
@@ -133,13 +154,13 @@ void CRecordStore::Impl::ReloadCaches() {
         cache->first.reset();
         if (!wasLoaded)
             continue;
-        std::vector<CeStoredRecord> recs;
-        if (LoadRecords(cache->dbId, recs, true)) {
+        CRecordSet recs;
+        if (LoadRecords(cache->dbId, recs)) {
             cache->Reset(std::move(recs));
         } else {
             // Unreadable now: drop the copy so the next access tries again rather than serve
             // records that may have been undone.
-            cache->Reset({});
+            cache->Reset(CRecordSet());
             cache->loaded = false;
         }
     }

@@ -23,6 +23,7 @@
 
 #include "core/RecordStore.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <unordered_map>
@@ -47,6 +48,9 @@ public:
     bool txLost = false; // SQLite rolled the open transaction back by itself (disk full, I/O error)
     // Read-only: the file holds no table yet (a new file, or a first start whose writes failed).
     bool empty = false;
+    // Opened on the name ":memory:": a new store in memory (no file, no log) that goes with the
+    // connection; the fuzz targets make one per input.
+    bool inMemory = false;
 
     // Opens or creates the file and brings its schema up to date; false (closed, lastError set)
     // when it cannot be opened or is not a store file this program can use. Read-only: nothing
@@ -126,6 +130,8 @@ public:
     int64_t Int(int col) const;
     QString Text(int col) const;
     CePropertyList Props(int col, CPropertyDecoder& decoder) const;
+    // A blob column's bytes, valid until the next step.
+    QByteArrayView Bytes(int col) const;
 
 private:
     CStoreConnection& m_d;
