@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_set>
 
 SortKeys KeysOf(const CeSortOrder& order, const CePropertyList& props) {
     SortKeys keys{0, 0, 0};
@@ -98,8 +100,10 @@ void CKeysById::Rebuild(const std::vector<CRecordSlot>& records) {
     m_entries.reserve(records.size());
     for (const CRecordSlot& r : records)
         m_entries.emplace_back(r.id, r.keys);
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A log entered or imported in date order has its ids in that order too.
+    auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_entries.begin(), m_entries.end(), byId))
+        std::sort(m_entries.begin(), m_entries.end(), byId);
 }
 
 std::vector<CKeysById::Entry>::const_iterator CKeysById::Lower(CeOid id) const {
@@ -221,28 +225,43 @@ const QHash<QByteArray, CeOid>& CDatabaseCache::IndexFor(uint32_t propId) {
     if (found != equalIndex.end())
         return found->second;
     QHash<QByteArray, CeOid>& index = equalIndex[propId];
-    // The decoder shares equal texts, so most records repeat a text already indexed: skip
-    // those by the text's address rather than folding and hashing each one.
-    std::unordered_map<const void*, qsizetype> seen; // text address -> its length
-    std::vector<QString> held; // keeps the shared texts, and so their addresses, alive
-    const bool isText = PropTypeOf(propId) == CePropType::Text;
+    // Read from the stored bytes, nothing decoded: most records repeat a value already indexed
+    // (a category), and those are skipped by their bytes before any text is made, folded and
+    // hashed.
+    std::unordered_set<std::string_view> seen;
     for (size_t i = 0; i < Count(); ++i) {
-        PropsAt(i, m_scratch);
-        const CeProperty* p = FindProp(m_scratch, propId);
-        if (!p)
+        const CRecordSlot& row = m_set.rows[i];
+        CStoredProp value;
+        bool has = false;
+        WalkStoredProps(m_set.bytes.At(row.offset), row.size, [&](const CStoredProp& p) {
+            has = p.id == propId;
+            if (has)
+                value = p;
+            return !has;
+        });
+        if (!has)
             continue;
-        if (isText && !p->text.isEmpty()) {
-            auto [it, added] = seen.try_emplace(p->text.constData(), p->text.size());
-            if (!added && it->second == p->text.size())
+        CeProperty p;
+        p.id = value.id;
+        p.number = value.number;
+        switch (PropTypeOf(propId)) {
+        case CePropType::Text:
+            if (!seen.emplace(value.data, size_t(value.length) * 2).second)
                 continue;
-            if (added)
-                held.push_back(p->text);
+            p.text = QString(reinterpret_cast<const QChar*>(value.data), value.length);
+            break;
+        case CePropType::Blob:
+            if (!seen.emplace(value.data, value.length).second)
+                continue;
+            p.blob = QByteArray(value.data, value.length);
+            break;
+        default:
+            break;
         }
-        const QByteArray key = EqualityKey(*p);
+        const QByteArray key = EqualityKey(p);
         if (!index.contains(key))
             index.insert(key, IdAt(i));
     }
-    m_scratch.clear();
     return index;
 }
 

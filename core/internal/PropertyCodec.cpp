@@ -112,7 +112,6 @@ CePropertyList CPropertyDecoder::Decode(const void* data, size_t size) {
 }
 
 void CPropertyDecoder::DecodeInto(const void* data, size_t size, CePropertyList& props) {
-    props.clear();
     const char* base = static_cast<const char*>(data);
     if (reinterpret_cast<uintptr_t>(data) % alignof(QChar) != 0) {
         // SQLite's blob pointer has no alignment; a copy gives the texts their 2-byte alignment.
@@ -121,55 +120,29 @@ void CPropertyDecoder::DecodeInto(const void* data, size_t size, CePropertyList&
             std::memcpy(m_buffer.data(), data, size);
         base = reinterpret_cast<const char*>(m_buffer.data());
     }
-    size_t at = 0;
-    auto fits = [&](size_t n) { return n <= size - at; };
-    auto readU32 = [&]() {
-        uint32_t v;
-        std::memcpy(&v, base + at, 4);
-        at += 4;
-        return v;
-    };
-    while (at < size) {
-        if (!fits(4))
-            break;
-        CeProperty p;
-        p.id = readU32();
-        const CePropType type = PropTypeOf(p.id);
-        if (type == CePropType::UInt16) {
-            if (!fits(2))
-                break;
-            uint16_t v;
-            std::memcpy(&v, base + at, 2);
-            at += 2;
-            p.number = v;
-        } else if (type == CePropType::UInt32) {
-            if (!fits(4))
-                break;
-            p.number = readU32();
-        } else if (type == CePropType::Text) {
-            if (!fits(4))
-                break;
-            const uint32_t units = readU32();
-            if (at % 2 || !fits(size_t(units) * 2))
-                break;
-            p.text = Text(reinterpret_cast<const QChar*>(base + at), units);
-            at += size_t(units) * 2;
-        } else if (type == CePropType::Blob) {
-            if (!fits(4))
-                break;
-            const uint32_t bytes = readU32();
-            if (!fits(bytes))
-                break;
-            p.blob = QByteArray(base + at, bytes);
-            at += bytes;
-            if (bytes % 2 && at < size)
-                ++at;
-        } else {
-            break;
-        }
-        props.push_back(std::move(p));
-    }
-    m_lastCount = props.size();
+    // The list's elements are overwritten in place: a walk that reads record after record into
+    // one list makes and frees no property objects.
+    size_t n = 0;
+    WalkStoredProps(base, size, [&](const CStoredProp& raw) {
+        if (n == props.size())
+            props.emplace_back();
+        CeProperty& p = props[n++];
+        p.id = raw.id;
+        p.number = raw.number;
+        p.remove = false;
+        const CePropType type = PropTypeOf(raw.id);
+        if (type == CePropType::Text)
+            p.text = Text(reinterpret_cast<const QChar*>(raw.data), raw.length);
+        else if (!p.text.isNull())
+            p.text = QString();
+        if (type == CePropType::Blob)
+            p.blob = QByteArray(raw.data, raw.length);
+        else if (!p.blob.isNull())
+            p.blob = QByteArray();
+        return true;
+    });
+    props.resize(n);
+    m_lastCount = n;
 }
 
 QString CPropertyDecoder::Text(const QChar* units, uint32_t count) {

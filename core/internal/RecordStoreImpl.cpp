@@ -66,7 +66,42 @@ constexpr const char* kLoadSql =
     "SELECT id, key1, key2, key3, props FROM records WHERE db = ? ORDER BY key1, key2, key3, id";
 } // namespace
 
+namespace {
+
+// The load reads each page of the database once, and the copy holds all it needs: kept in
+// SQLite's page cache as well, those pages would double the memory of an open car. Outside a
+// bulk transaction (whose changed pages must stay) the cache is kept small while loading.
+class CSmallPageCache final {
+public:
+    explicit CSmallPageCache(CStoreConnection& d) : m_d(d) {
+        if (d.txDepth > 0)
+            return;
+        CStoreQuery size(d, "PRAGMA cache_size");
+        if (size.Next())
+            m_restore = size.Int(0);
+        else
+            return;
+        m_active = d.Exec("PRAGMA cache_size=-1024");
+    }
+    ~CSmallPageCache() {
+        if (!m_active)
+            return;
+        const QByteArray pragma = "PRAGMA cache_size=" + QByteArray::number(m_restore);
+        m_d.Exec(pragma.constData());
+    }
+    CSmallPageCache(const CSmallPageCache&) = delete;
+    CSmallPageCache& operator=(const CSmallPageCache&) = delete;
+
+private:
+    CStoreConnection& m_d;
+    int64_t m_restore = 0;
+    bool m_active = false;
+};
+
+} // namespace
+
 bool CRecordStore::Impl::LoadRecords(CeOid dbId, CRecordSet& out) {
+    const CSmallPageCache small(*this);
     CStoreQuery q(*this, kLoadSql);
     q.Bind(1, dbId);
     out.rows.clear();
