@@ -265,7 +265,8 @@ const QHash<QByteArray, CeOid>& CDatabaseCache::IndexFor(uint32_t propId) {
     return index;
 }
 
-void CDatabaseCache::Insert(CeOid id, const SortKeys& keys, QByteArrayView bytes, const CePropertyList& props) {
+void CDatabaseCache::Insert(CeOid id, const SortKeys& keys, QByteArrayView bytes,
+                            const CePropertyList& props) {
     const size_t pos = LowerBound(keys, id);
     keysById.Set(id, keys);
     IndexInsert(id, keys, props);
@@ -286,7 +287,8 @@ void CDatabaseCache::Erase(size_t pos) {
     Forget(size);
 }
 
-void CDatabaseCache::Replace(size_t pos, const SortKeys& keys, QByteArrayView bytes, const CePropertyList& props) {
+void CDatabaseCache::Replace(size_t pos, const SortKeys& keys, QByteArrayView bytes,
+                             const CePropertyList& props) {
     IndexErase(pos);
     const CeOid id = IdAt(pos);
     const size_t oldSize = m_set.rows[pos].size;
@@ -300,7 +302,9 @@ void CDatabaseCache::Replace(size_t pos, const SortKeys& keys, QByteArrayView by
     for (size_t* c : m_cursors)
         if (*c == pos)
             onRecord.push_back(c);
-    auto follows = [&](size_t* c) { return std::find(onRecord.begin(), onRecord.end(), c) == onRecord.end(); };
+    auto follows = [&](size_t* c) {
+        return std::find(onRecord.begin(), onRecord.end(), c) == onRecord.end();
+    };
     m_set.rows.erase(m_set.rows.begin() + ptrdiff_t(pos));
     for (size_t* c : m_cursors)
         if (follows(c) && *c > pos)

@@ -63,42 +63,58 @@ void MergeProps(CePropertyList& into, const CePropertyList& changes) {
     }
 }
 
-namespace {
-
-void AppendU16(QByteArray& out, uint16_t v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-void AppendU32(QByteArray& out, uint32_t v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-} // namespace
-
 QByteArray EncodeProps(const CePropertyList& props) {
+    // Sized once and written in place: an import encodes every record it writes.
     qsizetype size = 0;
-    for (const CeProperty& p : props)
-        size += 8 + p.text.size() * 2 + p.blob.size() + 1;
-    QByteArray out;
-    out.reserve(size); // one allocation per record written
     for (const CeProperty& p : props) {
-        AppendU32(out, p.id);
+        size += 4;
         switch (PropTypeOf(p.id)) {
         case CePropType::UInt16:
-            AppendU16(out, uint16_t(p.number));
+            size += 2;
             break;
         case CePropType::UInt32:
-            AppendU32(out, p.number);
+            size += 4;
             break;
         case CePropType::Text:
-            AppendU32(out, uint32_t(p.text.size()));
-            out.append(reinterpret_cast<const char*>(p.text.utf16()), p.text.size() * 2);
+            size += 4 + p.text.size() * 2;
             break;
         case CePropType::Blob:
-            AppendU32(out, uint32_t(p.blob.size()));
-            out.append(p.blob);
-            if (p.blob.size() % 2)
-                out.append('\0');
+            size += 4 + p.blob.size() + (p.blob.size() % 2);
             break;
+        }
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char* at = out.data();
+    auto put = [&at](const void* data, size_t n) {
+        if (n)
+            std::memcpy(at, data, n);
+        at += n;
+    };
+    for (const CeProperty& p : props) {
+        put(&p.id, 4);
+        switch (PropTypeOf(p.id)) {
+        case CePropType::UInt16: {
+            const uint16_t v = uint16_t(p.number);
+            put(&v, 2);
+            break;
+        }
+        case CePropType::UInt32:
+            put(&p.number, 4);
+            break;
+        case CePropType::Text: {
+            const uint32_t units = uint32_t(p.text.size());
+            put(&units, 4);
+            put(p.text.utf16(), size_t(units) * 2);
+            break;
+        }
+        case CePropType::Blob: {
+            const uint32_t bytes = uint32_t(p.blob.size());
+            put(&bytes, 4);
+            put(p.blob.constData(), bytes);
+            if (bytes % 2)
+                *at++ = '\0';
+            break;
+        }
         }
     }
     return out;

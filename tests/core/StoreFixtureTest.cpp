@@ -2,8 +2,8 @@
 // version 2): two cars, one of them with entries, recurring costs and a reminder, made with
 // gravelynth-cli import, import-recurring and import-reminders. Whatever the program keeps in
 // memory, that file must open and read as it did.
-#include "core/CarStore.h"
 #include "common/TempDataDir.h"
+#include "core/CarStore.h"
 #include "items/RecurringCost.h"
 #include "items/Reminder.h"
 
@@ -34,9 +34,10 @@ void ExpectGolf(CCarStore& store) {
     ASSERT_TRUE(store.OpenExistingCar(QStringLiteral("golf"))) << store.LastError().toStdString();
     const ExpectedEntry expected[] = {
         {CDate::FromYmd(2006, 3, 1), 123456, 5990, 45670, 0, QString(), QStringLiteral("Fuel")},
-        {CDate::FromYmd(2006, 3, 15), 124000, 1250, 0, CLogEntry::kCredit, QStringLiteral("Oil \"5W30\"\nand filter"),
-         QStringLiteral("Maintenance")},
-        {CDate::FromYmd(2006, 4, 2), 124510, 4000, 30123, CLogEntry::kPartial, QString(), QStringLiteral("Fuel")},
+        {CDate::FromYmd(2006, 3, 15), 124000, 1250, 0, CLogEntry::kCredit,
+         QStringLiteral("Oil \"5W30\"\nand filter"), QStringLiteral("Maintenance")},
+        {CDate::FromYmd(2006, 4, 2), 124510, 4000, 30123, CLogEntry::kPartial, QString(),
+         QStringLiteral("Fuel")},
         {CDate::FromYmd(2006, 4, 20), 125000, 5000, 40000, CLogEntry::kMissing, QStringLiteral("Tank, full"),
          QStringLiteral("Fuel")},
     };
@@ -116,7 +117,8 @@ TEST(StoreFixture, FileOfSchemaTwoTakesChanges) {
     ASSERT_TRUE(store.OpenExistingCar(QStringLiteral("golf")));
     CLogEntry first;
     ASSERT_TRUE(store.FirstEntry(first));
-    EXPECT_EQ(first.Note(), QStringLiteral("a note long enough to move the record's bytes elsewhere in memory"));
+    EXPECT_EQ(first.Note(),
+              QStringLiteral("a note long enough to move the record's bytes elsewhere in memory"));
     EXPECT_EQ(store.EntryCount(), 5u);
     EXPECT_EQ(store.LastEntryDate(), CDate::FromYmd(2006, 5, 1));
 }
