@@ -305,9 +305,10 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
     if ((store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding)) &&
         !WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"),
                             store.CurrentCarName()))
-        return Fail(CText::tr("%1: the data was imported into the car %2, but the settings file %3 cannot be "
-                              "written, so %2 is not the current car")
-                        .arg(path, store.CurrentCarName(), SettingsFilePath()));
+        return Fail(
+            CText::tr("%1: the data was imported into the car %2, but the settings file %3 cannot be "
+                      "written, so %2 is not the current car")
+                .arg(path, store.CurrentCarName(), SettingsFilePath()));
     return kSuccess;
 }
 
