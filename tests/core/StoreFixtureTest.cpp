@@ -35,7 +35,7 @@ void ExpectGolf(CCarStore& store) {
     const ExpectedEntry expected[] = {
         {CDate::FromYmd(2006, 3, 1), 123456, 5990, 45670, 0, QString(), QStringLiteral("Fuel")},
         {CDate::FromYmd(2006, 3, 15), 124000, 1250, 0, CLogEntry::kCredit,
-         QStringLiteral("Oil \"5W30\"\nand filter"), QStringLiteral("Maintenance")},
+         QStringLiteral("Oil \"5W30\"\r\nand filter"), QStringLiteral("Maintenance")},
         {CDate::FromYmd(2006, 4, 2), 124510, 4000, 30123, CLogEntry::kPartial, QString(),
          QStringLiteral("Fuel")},
         {CDate::FromYmd(2006, 4, 20), 125000, 5000, 40000, CLogEntry::kMissing, QStringLiteral("Tank, full"),
