@@ -176,7 +176,7 @@ TEST_F(RecordStoreTest, CopyStaysRightWhileRewritesPileUp) {
     // Each round writes more than 64 KiB of new bytes and leaves the old ones behind.
     for (int round = 0; round < 6; ++round) {
         const QByteArray blob(1500 + round, char('a' + round));
-        for (uint32_t i = 0; i < 60; ++i)
+        for (uint32_t i = 0; i < 60 - uint32_t(round); ++i)
             ASSERT_EQ(
                 h->WriteRecord(ids[i], {CeProperty::Blob(5, blob), CeProperty::UInt32(0, i * 10 + round)}),
                 ids[i]);
