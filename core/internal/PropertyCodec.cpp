@@ -147,9 +147,15 @@ void CPropertyDecoder::DecodeInto(const void* data, size_t size, CePropertyList&
         p.number = raw.number;
         p.remove = false;
         const CePropType type = PropTypeOf(raw.id);
-        if (type == CePropType::Text)
-            p.text = Text(reinterpret_cast<const QChar*>(raw.data), raw.length);
-        else if (!p.text.isNull())
+        if (type == CePropType::Text) {
+            // A walk meets the same category record after record: a text the element holds
+            // already is kept as it is.
+            const bool same =
+                p.text.size() == qsizetype(raw.length) &&
+                (raw.length == 0 || std::memcmp(p.text.constData(), raw.data, raw.length * 2u) == 0);
+            if (!same)
+                p.text = Text(reinterpret_cast<const QChar*>(raw.data), raw.length);
+        } else if (!p.text.isNull())
             p.text = QString();
         if (type == CePropType::Blob)
             p.blob = QByteArray(raw.data, raw.length);
