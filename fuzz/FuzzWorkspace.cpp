@@ -44,28 +44,11 @@ void CFuzzWorkspace::DropStore() {
     m_records.reset();
 }
 
-bool CFuzzWorkspace::EmptyStore() {
-    if (!m_records || !m_records->IsOpen())
-        return false;
-    // Deleted before the car store goes: closing a deleted car writes nothing.
-    CDatabaseEnumerator all = m_records->FindFirstDatabase(0);
-    if (!all.IsValid())
-        return false;
-    for (CeOid id = all.Next(); id != 0; id = all.Next())
-        if (!m_records->DeleteDatabase(id))
-            return false;
-    m_store.reset();
-    return true;
-}
-
 CCarStore& CFuzzWorkspace::FreshStore() {
-    // One store in memory for the process (SQLite's name for that), emptied for each input: its
-    // statements stay prepared, and no input waits for a file to be made, synced and removed.
-    // Only ids and counters go on from one input to the next.
-    if (!EmptyStore()) {
-        DropStore();
-        m_records = std::make_unique<CRecordStore>(QStringLiteral(":memory:"));
-    }
+    DropStore();
+    // In memory (SQLite's name for that): the store under test is the same, but no input waits
+    // for a file to be made, synced and removed.
+    m_records = std::make_unique<CRecordStore>(QStringLiteral(":memory:"));
     m_store = std::make_unique<CCarStore>(*m_records);
     // Every input starts from a car; without one the run would test nothing.
     if (!m_store->OpenCar(QStringLiteral("My Car")))

@@ -1,7 +1,7 @@
 #pragma once
 // CFuzzWorkspace: the scratch folder of one fuzzing process. Each input is written to a file
-// there and imported into a store emptied for it, so every run starts from the same state
-// and a finding replays alone. The store lives in memory and the folder in /dev/shm where
+// there and imported into a car store of its own, so every run starts from the same state
+// and a finding replays alone. The stores live in memory and the folder in /dev/shm where
 // there is one: making, syncing and removing files would cost more than the parsing under test.
 // One object per process; the folder vanishes with it.
 
@@ -29,9 +29,6 @@ public:
 private:
     CFuzzWorkspace();
     void DropStore();
-    // Deletes every database of the store and the car store on it; false when the store
-    // cannot be used again (then it is made anew).
-    bool EmptyStore();
 
     QTemporaryDir m_dir;
     std::unique_ptr<CRecordStore> m_records;
