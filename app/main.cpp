@@ -1,4 +1,5 @@
 // The program gravelynth: the window, the car data of the user and nothing else.
+#include "app/FirstPaintLog.h"
 #include "calc/FixedPoint.h"
 #include "core/Translation.h"
 #include "ui/LogbookApp.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("gravelynth"));
     CLogbookApp::InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/gravelynth/gravelynth.svg")));
+    CFirstPaintLog::InstallWhenAsked();
     CMessagePrompt prompt;
     return CLogbookApp::ProgramMain(prompt);
 }

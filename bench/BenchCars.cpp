@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <sqlite3.h>
 
@@ -120,6 +121,11 @@ void ReportAgainstFloor(benchmark::State& state, double floorMs, double elapsedM
 }
 
 int main(int argc, char** argv) {
+    // The child that measures an open car's memory carries no more of Qt than the CLI does.
+    if (argc > 1 && std::strcmp(argv[1], "--open-rss") == 0) {
+        QCoreApplication app(argc, argv);
+        return MeasureOpenRss(argc, argv);
+    }
     // Charts and the report are painted: fonts need the GUI application, no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

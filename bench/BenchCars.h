@@ -41,3 +41,7 @@ inline double MsSince(Clock::time_point start) {
 
 // Sets the counters that put a figure next to its floor: floor_ms and ratio.
 void ReportAgainstFloor(benchmark::State& state, double floorMs, double elapsedMs, int64_t iterations);
+
+// The child process of the memory figure (MemoryBench.cpp): `--open-rss STORE CAR` opens the
+// car and prints how many KiB its peak resident memory rose by.
+int MeasureOpenRss(int argc, char** argv);

@@ -180,9 +180,10 @@ int CCommandLine::Run(const QStringList& arguments) {
             return Fail(CText::tr("there is no car named %1").arg(args.car));
         if (!store.OpenExistingCar(args.car))
             return Fail(CText::tr("cannot open the car %1: %2").arg(args.car, store.LastError()));
+    } else if (args.command == CliCommand::Cars) {
+        // The list of cars needs no car of its own: no entry of any car is read.
     } else if (readOnly) {
-        // The list of cars needs no car of its own.
-        if (!store.OpenExistingCar(options.curcar) && args.command != CliCommand::Cars)
+        if (!store.OpenExistingCar(options.curcar))
             return Fail(CText::tr("cannot open the current car: %1").arg(store.LastError()));
     } else if (!store.OpenCar(options.curcar)) { // as at program start: "My Car" when there is none
         return Fail(CText::tr("cannot open the car: %1").arg(store.LastError()));

@@ -587,17 +587,33 @@ bool CCarStore::CheckDueReminders(const ShowDueReminder& show) {
 }
 
 bool CCarStore::CheckDueRemindersAllCars(const ShowDueReminder& show) {
+    // Which cars have reminders is read from their headers alone: a car without any is not
+    // opened, so a start does not read every entry of every car, and the open car is checked
+    // where it stands rather than read again.
     QStringList names;
-    for (QString name = FirstCarName(); !name.isEmpty(); name = NextCarName())
-        names.append(name);
+    CDatabaseEnumerator cars = m_store.FindFirstDatabase(kCarDatabaseType);
+    for (CeOid id = cars.Next(); id != 0; id = cars.Next()) {
+        auto db = m_store.OpenDatabase(id, CeSortOrder(), true);
+        CCarHeader header;
+        if (!db || !db->SeekBeginning(0) || !header.ReadRecord(*db))
+            break; // as the walk over the car names, which ends at a car it cannot read
+        if (header.ReminderCount() > 0)
+            names.append(header.CarName());
+    }
     const QString current = CurrentCarName();
     bool anyDue = false;
+    bool moved = false;
     for (const QString& name : names) {
+        if (IsCarOpen() && name == CurrentCarName()) {
+            anyDue |= CheckDueReminders(show);
+            continue;
+        }
+        moved = true;
         // Only cars that exist are looked at: a check must never create one.
         if (OpenExistingCar(name))
             anyDue |= CheckDueReminders(show);
     }
-    if (!current.isEmpty())
+    if (moved && !current.isEmpty())
         (void)OpenExistingCar(current);
     return anyDue;
 }

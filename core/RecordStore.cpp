@@ -166,7 +166,7 @@ bool CRecordStore::SetDatabaseSortOrder(CeOid dbId, const CeSortOrder& sortOrder
     // Read everything before rewriting: updating key columns while walking their index could
     // visit a row twice.
     std::vector<CeStoredRecord> recs;
-    if (!d->LoadRecords(dbId, recs, false))
+    if (!d->LoadDecoded(dbId, recs))
         return false;
     for (CeStoredRecord& r : recs) {
         r.keys = KeysOf(sortOrder, r.props);
@@ -184,10 +184,10 @@ bool CRecordStore::SetDatabaseSortOrder(CeOid dbId, const CeSortOrder& sortOrder
         cache->firstKnown = false;
         cache->first.reset();
         if (cache->loaded) {
-            std::vector<CeStoredRecord> resorted = cache->records;
+            std::vector<CeStoredRecord> resorted = cache->Decoded();
             for (CeStoredRecord& r : resorted)
                 r.keys = KeysOf(sortOrder, r.props);
-            cache->Reset(std::move(resorted));
+            cache->Reset(resorted);
         }
     }
     return true;
@@ -232,7 +232,7 @@ bool CRecordStore::DatabaseInfo(CeOid dbId, CeDatabaseInfo* info) {
         return false;
     auto cache = d->LiveCache(dbId);
     if (cache && cache->loaded) {
-        result.recordCount = uint32_t(cache->records.size());
+        result.recordCount = uint32_t(cache->Count());
     } else {
         CStoreQuery q(*d, "SELECT count(*) FROM records WHERE db = ?");
         q.Bind(1, dbId);
@@ -290,7 +290,7 @@ bool CDatabaseHandle::SeekBeginning(uint32_t skip) {
         m_pos = 0;
         return true;
     }
-    if (!d.EnsureLoaded(*m_cache) || skip >= m_cache->records.size())
+    if (!d.EnsureLoaded(*m_cache) || skip >= m_cache->Count())
         return false;
     m_pos = skip;
     return true;
@@ -310,7 +310,7 @@ bool CDatabaseHandle::SeekCurrent(int32_t delta) {
     if (!m_store->d->EnsureLoaded(*m_cache))
         return false;
     const int64_t target = int64_t(m_pos) + delta;
-    if (target < 0 || target >= int64_t(m_cache->records.size()))
+    if (target < 0 || target >= int64_t(m_cache->Count()))
         return false;
     m_pos = size_t(target);
     return true;
@@ -338,7 +338,7 @@ bool CDatabaseHandle::SeekSortKeysAtLeast(const std::vector<uint32_t>& keys) {
     for (size_t i = 0; i < keys.size() && i < m_cache->sortOrder.size(); ++i)
         probe[i] = keys[i];
     const size_t pos = m_cache->LowerBound(probe, 0);
-    if (pos >= m_cache->records.size())
+    if (pos >= m_cache->Count())
         return false;
     m_pos = pos;
     return true;
@@ -357,13 +357,13 @@ CeOid CDatabaseHandle::ReadRecord(CePropertyList& props) {
             m_pos = 1;
         return m_cache->first->id;
     }
-    if (!d.EnsureLoaded(*m_cache) || m_pos >= m_cache->records.size())
+    if (!d.EnsureLoaded(*m_cache) || m_pos >= m_cache->Count())
         return 0;
-    const CeStoredRecord& rec = m_cache->records[m_pos];
-    props = rec.props;
+    const CeOid id = m_cache->IdAt(m_pos);
+    m_cache->PropsAt(m_pos, props);
     if (m_autoAdvance)
         ++m_pos;
-    return rec.id;
+    return id;
 }
 
 CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) {
@@ -379,7 +379,7 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
         pos = m_cache->PositionOf(recordId);
         if (pos == kNoPosition)
             return 0;
-        rec.props = m_cache->records[pos].props;
+        m_cache->PropsAt(pos, rec.props);
     }
     MergeProps(rec.props, props);
     rec.keys = KeysOf(m_cache->sortOrder, rec.props);
@@ -411,8 +411,7 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
         d.highestRecordId = id;
         if (own && !own->Commit())
             return 0;
-        rec.id = CeOid(id);
-        m_cache->Insert(std::move(rec));
+        m_cache->Insert(CeOid(id), rec.keys, blob, rec.props);
         return CeOid(id);
     }
 
@@ -430,8 +429,7 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
     }
     if (own && !own->Commit())
         return 0;
-    rec.id = recordId;
-    m_cache->Replace(pos, std::move(rec));
+    m_cache->Replace(pos, rec.keys, blob, rec.props);
     return recordId;
 }
 
@@ -465,7 +463,7 @@ uint32_t CDatabaseHandle::RecordCount() const {
     if (m_cache->deleted)
         return 0;
     if (m_cache->loaded)
-        return uint32_t(m_cache->records.size());
+        return uint32_t(m_cache->Count());
     CStoreQuery q(*m_store->d, "SELECT count(*) FROM records WHERE db = ?");
     q.Bind(1, m_dbId);
     return q.Next() ? uint32_t(q.Int(0)) : 0;

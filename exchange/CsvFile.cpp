@@ -30,14 +30,14 @@ bool IsAscii(const char* bytes, qsizetype length) {
 }
 
 // Reuses the line's storage for plain ASCII: reading a large file allocates no text per line.
-void DecodeInto(const QByteArray& bytes, bool utf8, QString& text) {
-    if (!IsAscii(bytes.constData(), bytes.size())) {
-        text = utf8 ? QString::fromUtf8(bytes) : FromAnsi(bytes.constData(), bytes.size());
+void DecodeInto(const char* bytes, qsizetype size, bool utf8, QString& text) {
+    if (!IsAscii(bytes, size)) {
+        text = utf8 ? QString::fromUtf8(bytes, size) : FromAnsi(bytes, size);
         return;
     }
-    text.resize(bytes.size());
+    text.resize(size);
     QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
+    for (qsizetype i = 0; i < size; ++i)
         out[i] = QChar(char16_t(uint8_t(bytes[i])));
 }
 
@@ -452,6 +452,10 @@ int CCsvFile::ReadLine() {
         return ReadFailure();
     QByteArray& bytes = m_lineBytes;
     bytes.resize(0);
+    // A line that lies whole in the input buffer is decoded from there: its bytes are not
+    // copied first. Only a line that spans two reads is gathered in `bytes`.
+    const char* whole = nullptr;
+    qsizetype wholeSize = 0;
     bool any = false;
     bool tooLong = false;
     bool ended = false;
@@ -490,13 +494,16 @@ int CCsvFile::ReadLine() {
                 ended = true;
             }
         }
-        any = true;
         // An over-long line is read to its end all the same, so its remainder never passes
         // for a line of its own; only its first bytes are kept.
-        if (!tooLong && bytes.size() + take <= kMaxLineBytes)
+        if (!any && ended && take <= kMaxLineBytes) {
+            whole = chunk;
+            wholeSize = take;
+        } else if (!tooLong && bytes.size() + take <= kMaxLineBytes)
             bytes.append(chunk, take);
         else
             tooLong = true;
+        any = true;
         m_lastByte = chunk[take - 1];
         m_inPos += take;
     }
@@ -505,13 +512,15 @@ int CCsvFile::ReadLine() {
     ++m_lineNumber;
     if (tooLong)
         return kLineTooLong;
+    const char* line = whole ? whole : bytes.constData();
+    qsizetype size = whole ? wholeSize : bytes.size();
     if (m_lineEnd == LineEnd::CrLf) {
-        if (bytes.endsWith("\r\n"))
-            bytes.chop(2);
+        if (size >= 2 && line[size - 2] == '\r' && line[size - 1] == '\n')
+            size -= 2;
     } else if (ended) {
-        bytes.chop(1);
+        --size;
     }
-    DecodeInto(bytes, m_utf8, m_line);
+    DecodeInto(line, size, m_utf8, m_line);
     return kOk;
 }
 

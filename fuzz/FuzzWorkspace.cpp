@@ -42,14 +42,13 @@ QString CFuzzWorkspace::WriteInput(const QString& name, const uint8_t* data, siz
 void CFuzzWorkspace::DropStore() {
     m_store.reset();
     m_records.reset();
-    const QString storeFile = PathOf(QStringLiteral("fuzz.sqlite3"));
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(storeFile + QLatin1String(suffix));
 }
 
 CCarStore& CFuzzWorkspace::FreshStore() {
     DropStore();
-    m_records = std::make_unique<CRecordStore>(PathOf(QStringLiteral("fuzz.sqlite3")));
+    // In memory (SQLite's name for that): the store under test is the same, but no input waits
+    // for a file to be made, synced and removed.
+    m_records = std::make_unique<CRecordStore>(QStringLiteral(":memory:"));
     m_store = std::make_unique<CCarStore>(*m_records);
     // Every input starts from a car; without one the run would test nothing.
     if (!m_store->OpenCar(QStringLiteral("My Car")))

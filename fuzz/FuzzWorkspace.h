@@ -1,8 +1,8 @@
 #pragma once
 // CFuzzWorkspace: the scratch folder of one fuzzing process. Each input is written to a file
 // there and imported into a car store of its own, so every run starts from the same state
-// and a finding replays alone. The folder lies in memory (/dev/shm) where there is one: the
-// store syncs every commit, which on a disk would cost more than the parsing under test.
+// and a finding replays alone. The stores live in memory and the folder in /dev/shm where
+// there is one: making, syncing and removing files would cost more than the parsing under test.
 // One object per process; the folder vanishes with it.
 
 #include <QString>

@@ -2,9 +2,12 @@
 
 #include "core/internal/DatabaseCache.h"
 
-#include "core/internal/PropertyCodec.h"
-
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <unordered_set>
 
 SortKeys KeysOf(const CeSortOrder& order, const CePropertyList& props) {
     SortKeys keys{0, 0, 0};
@@ -13,6 +16,62 @@ SortKeys KeysOf(const CeSortOrder& order, const CePropertyList& props) {
         keys[i] = p ? int64_t(p->number) : kMissingKey;
     }
     return keys;
+}
+
+CRecordBytes::~CRecordBytes() {
+    std::free(m_data);
+}
+
+CRecordBytes::CRecordBytes(CRecordBytes&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0)) {}
+
+CRecordBytes& CRecordBytes::operator=(CRecordBytes&& other) noexcept {
+    if (this != &other) {
+        std::free(m_data);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+size_t CRecordBytes::Append(const void* data, size_t size) {
+    const size_t offset = m_size;
+    const size_t padded = size + (size & 1);
+    if (padded > m_capacity - m_size) {
+        const size_t capacity = std::max({m_capacity * 2, m_size + padded, size_t(4096)});
+        char* grown = static_cast<char*>(std::realloc(m_data, capacity));
+        if (!grown)
+            throw std::bad_alloc();
+        m_data = grown;
+        m_capacity = capacity;
+    }
+    if (size)
+        std::memcpy(m_data + offset, data, size);
+    if (size & 1)
+        m_data[offset + size] = 0;
+    m_size += padded;
+    return offset;
+}
+
+void CRecordBytes::Trim() {
+    if (m_size == m_capacity)
+        return;
+    if (m_size == 0) {
+        Clear();
+        return;
+    }
+    if (char* trimmed = static_cast<char*>(std::realloc(m_data, m_size))) {
+        m_data = trimmed;
+        m_capacity = m_size;
+    }
+}
+
+void CRecordBytes::Clear() {
+    std::free(m_data);
+    m_data = nullptr;
+    m_size = m_capacity = 0;
 }
 
 const SortKeys* CKeysById::Find(CeOid id) const {
@@ -35,13 +94,16 @@ void CKeysById::Erase(CeOid id) {
     if (it != m_entries.end() && it->first == id)
         m_entries.erase(it);
 }
-void CKeysById::Rebuild(const std::vector<CeStoredRecord>& records) {
+void CKeysById::Rebuild(const std::vector<CRecordSlot>& records) {
     m_entries.clear();
+    m_entries.shrink_to_fit();
     m_entries.reserve(records.size());
-    for (const CeStoredRecord& r : records)
+    for (const CRecordSlot& r : records)
         m_entries.emplace_back(r.id, r.keys);
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A log entered or imported in date order has its ids in that order too.
+    auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_entries.begin(), m_entries.end(), byId))
+        std::sort(m_entries.begin(), m_entries.end(), byId);
 }
 
 std::vector<CKeysById::Entry>::const_iterator CKeysById::Lower(CeOid id) const {
@@ -53,14 +115,34 @@ std::vector<CKeysById::Entry>::iterator CKeysById::Lower(CeOid id) {
                             [](const Entry& e, CeOid v) { return e.first < v; });
 }
 
+void CDatabaseCache::PropsAt(size_t pos, CePropertyList& props) {
+    const CRecordSlot& slot = m_set.rows[pos];
+    m_decoder.DecodeInto(m_set.bytes.At(slot.offset), slot.size, props);
+}
+
+QByteArrayView CDatabaseCache::BytesAt(size_t pos) const {
+    const CRecordSlot& slot = m_set.rows[pos];
+    return QByteArrayView(m_set.bytes.At(slot.offset), qsizetype(slot.size));
+}
+
+std::vector<CeStoredRecord> CDatabaseCache::Decoded() {
+    std::vector<CeStoredRecord> recs(Count());
+    for (size_t i = 0; i < recs.size(); ++i) {
+        recs[i].id = IdAt(i);
+        recs[i].keys = KeysAt(i);
+        PropsAt(i, recs[i].props);
+    }
+    return recs;
+}
+
 void CDatabaseCache::DetachCursor(size_t* cursor) {
     m_cursors.erase(std::remove(m_cursors.begin(), m_cursors.end(), cursor), m_cursors.end());
 }
 
 size_t CDatabaseCache::LowerBound(const SortKeys& keys, CeOid id) const {
-    auto it = std::lower_bound(records.begin(), records.end(), 0,
-                               [&](const CeStoredRecord& r, int) { return Before(r.keys, r.id, keys, id); });
-    return size_t(it - records.begin());
+    auto it = std::lower_bound(m_set.rows.begin(), m_set.rows.end(), 0,
+                               [&](const CRecordSlot& r, int) { return Before(r.keys, r.id, keys, id); });
+    return size_t(it - m_set.rows.begin());
 }
 
 size_t CDatabaseCache::PositionOf(CeOid id) const {
@@ -68,43 +150,70 @@ size_t CDatabaseCache::PositionOf(CeOid id) const {
     if (!keys)
         return kNoPosition;
     const size_t pos = LowerBound(*keys, id);
-    return pos < records.size() && records[pos].id == id ? pos : kNoPosition;
+    return pos < Count() && IdAt(pos) == id ? pos : kNoPosition;
 }
 
-void CDatabaseCache::SetRecords(std::vector<CeStoredRecord> recs) {
-    records = std::move(recs);
+void CDatabaseCache::SetRecords(CRecordSet recs) {
+    m_set = std::move(recs);
+    m_set.bytes.Trim();
+    m_set.rows.shrink_to_fit();
+    m_garbage = 0;
     // SQLite hands them over in index order; a stored key that disagrees would break the
     // binary searches, so make sure.
-    auto less = [](const CeStoredRecord& a, const CeStoredRecord& b) {
-        return Before(a.keys, a.id, b.keys, b.id);
-    };
-    if (!std::is_sorted(records.begin(), records.end(), less))
-        std::sort(records.begin(), records.end(), less);
-    keysById.Rebuild(records);
+    auto less = [](const CRecordSlot& a, const CRecordSlot& b) { return Before(a.keys, a.id, b.keys, b.id); };
+    if (!std::is_sorted(m_set.rows.begin(), m_set.rows.end(), less))
+        std::sort(m_set.rows.begin(), m_set.rows.end(), less);
+    keysById.Rebuild(m_set.rows);
     equalIndex.clear();
     loaded = true;
     firstKnown = false;
     first.reset();
 }
 
-void CDatabaseCache::IndexInsert(const CeStoredRecord& rec) {
+CRecordSlot CDatabaseCache::Store(CeOid id, const SortKeys& keys, QByteArrayView bytes) {
+    CRecordSlot slot;
+    slot.id = id;
+    slot.keys = keys;
+    slot.size = uint32_t(bytes.size());
+    slot.offset = m_set.bytes.Append(bytes.data(), size_t(bytes.size()));
+    return slot;
+}
+
+void CDatabaseCache::Forget(size_t size) {
+    m_garbage += size + (size & 1);
+    const size_t used = m_set.bytes.Size() - m_garbage;
+    if (m_garbage < 65536 || m_garbage < used)
+        return;
+    CRecordBytes packed;
+    for (CRecordSlot& slot : m_set.rows)
+        slot.offset = packed.Append(m_set.bytes.At(slot.offset), slot.size);
+    packed.Trim();
+    m_set.bytes = std::move(packed);
+    m_garbage = 0;
+}
+
+void CDatabaseCache::IndexInsert(CeOid id, const SortKeys& keys, const CePropertyList& props) {
     for (auto& [propId, index] : equalIndex) {
-        const CeProperty* p = FindProp(rec.props, propId);
+        const CeProperty* p = FindProp(props, propId);
         if (!p)
             continue;
         const QByteArray key = EqualityKey(*p);
         auto it = index.find(key);
         if (it == index.end())
-            index.insert(key, rec.id);
-        else if (Before(rec.keys, rec.id, *keysById.Find(it.value()), it.value()))
-            it.value() = rec.id;
+            index.insert(key, id);
+        else if (Before(keys, id, *keysById.Find(it.value()), it.value()))
+            it.value() = id;
     }
 }
 
-void CDatabaseCache::IndexErase(const CeStoredRecord& rec) {
+void CDatabaseCache::IndexErase(size_t pos) {
+    if (equalIndex.empty())
+        return;
+    PropsAt(pos, m_scratch);
+    const CeOid id = IdAt(pos);
     for (auto it = equalIndex.begin(); it != equalIndex.end();) {
-        const CeProperty* p = FindProp(rec.props, it->first);
-        if (p && it->second.value(EqualityKey(*p)) == rec.id)
+        const CeProperty* p = FindProp(m_scratch, it->first);
+        if (p && it->second.value(EqualityKey(*p)) == id)
             it = equalIndex.erase(it); // the next holder of that value is unknown: rebuild on demand
         else
             ++it;
@@ -116,50 +225,77 @@ const QHash<QByteArray, CeOid>& CDatabaseCache::IndexFor(uint32_t propId) {
     if (found != equalIndex.end())
         return found->second;
     QHash<QByteArray, CeOid>& index = equalIndex[propId];
-    // Loading shares equal texts, so most records repeat a text already indexed: skip
-    // those by the text's address rather than folding and hashing each one.
-    std::unordered_map<const void*, qsizetype> seen; // text address -> its length
-    const bool isText = PropTypeOf(propId) == CePropType::Text;
-    for (const CeStoredRecord& r : records) {
-        const CeProperty* p = FindProp(r.props, propId);
-        if (!p)
+    // Read from the stored bytes, nothing decoded: most records repeat a value already indexed
+    // (a category), and those are skipped by their bytes before any text is made, folded and
+    // hashed.
+    std::unordered_set<std::string_view> seen;
+    for (size_t i = 0; i < Count(); ++i) {
+        const CRecordSlot& row = m_set.rows[i];
+        CStoredProp value;
+        bool has = false;
+        WalkStoredProps(m_set.bytes.At(row.offset), row.size, [&](const CStoredProp& p) {
+            has = p.id == propId;
+            if (has)
+                value = p;
+            return !has;
+        });
+        if (!has)
             continue;
-        if (isText && !p->text.isEmpty()) {
-            auto [it, added] = seen.try_emplace(p->text.constData(), p->text.size());
-            if (!added && it->second == p->text.size())
+        CeProperty p;
+        p.id = value.id;
+        p.number = value.number;
+        switch (PropTypeOf(propId)) {
+        case CePropType::Text:
+            if (!seen.emplace(value.data, size_t(value.length) * 2).second)
                 continue;
+            p.text = QString(reinterpret_cast<const QChar*>(value.data), value.length);
+            break;
+        case CePropType::Blob:
+            if (!seen.emplace(value.data, value.length).second)
+                continue;
+            p.blob = QByteArray(value.data, value.length);
+            break;
+        default:
+            break;
         }
-        const QByteArray key = EqualityKey(*p);
+        const QByteArray key = EqualityKey(p);
         if (!index.contains(key))
-            index.insert(key, r.id);
+            index.insert(key, IdAt(i));
     }
     return index;
 }
 
-void CDatabaseCache::Insert(CeStoredRecord rec) {
-    const size_t pos = LowerBound(rec.keys, rec.id);
-    keysById.Set(rec.id, rec.keys);
-    IndexInsert(rec);
-    records.insert(records.begin() + ptrdiff_t(pos), std::move(rec));
+void CDatabaseCache::Insert(CeOid id, const SortKeys& keys, QByteArrayView bytes,
+                            const CePropertyList& props) {
+    const size_t pos = LowerBound(keys, id);
+    keysById.Set(id, keys);
+    IndexInsert(id, keys, props);
+    m_set.rows.insert(m_set.rows.begin() + ptrdiff_t(pos), Store(id, keys, bytes));
     for (size_t* c : m_cursors)
         if (*c >= pos)
             ++*c;
 }
 
 void CDatabaseCache::Erase(size_t pos) {
-    IndexErase(records[pos]);
-    keysById.Erase(records[pos].id);
-    records.erase(records.begin() + ptrdiff_t(pos));
+    IndexErase(pos);
+    keysById.Erase(IdAt(pos));
+    const size_t size = m_set.rows[pos].size;
+    m_set.rows.erase(m_set.rows.begin() + ptrdiff_t(pos));
     for (size_t* c : m_cursors)
         if (*c > pos)
             --*c;
+    Forget(size);
 }
 
-void CDatabaseCache::Replace(size_t pos, CeStoredRecord rec) {
-    IndexErase(records[pos]);
-    if (rec.keys == records[pos].keys) {
-        records[pos] = std::move(rec);
-        IndexInsert(records[pos]);
+void CDatabaseCache::Replace(size_t pos, const SortKeys& keys, QByteArrayView bytes,
+                             const CePropertyList& props) {
+    IndexErase(pos);
+    const CeOid id = IdAt(pos);
+    const size_t oldSize = m_set.rows[pos].size;
+    if (keys == KeysAt(pos)) {
+        m_set.rows[pos] = Store(id, keys, bytes);
+        IndexInsert(id, keys, props);
+        Forget(oldSize);
         return;
     }
     std::vector<size_t*> onRecord;
@@ -169,22 +305,23 @@ void CDatabaseCache::Replace(size_t pos, CeStoredRecord rec) {
     auto follows = [&](size_t* c) {
         return std::find(onRecord.begin(), onRecord.end(), c) == onRecord.end();
     };
-    records.erase(records.begin() + ptrdiff_t(pos));
+    m_set.rows.erase(m_set.rows.begin() + ptrdiff_t(pos));
     for (size_t* c : m_cursors)
         if (follows(c) && *c > pos)
             --*c;
-    keysById.Set(rec.id, rec.keys);
-    const size_t to = LowerBound(rec.keys, rec.id);
-    IndexInsert(rec);
-    records.insert(records.begin() + ptrdiff_t(to), std::move(rec));
+    keysById.Set(id, keys);
+    const size_t to = LowerBound(keys, id);
+    IndexInsert(id, keys, props);
+    m_set.rows.insert(m_set.rows.begin() + ptrdiff_t(to), Store(id, keys, bytes));
     for (size_t* c : m_cursors)
         if (follows(c) && *c >= to)
             ++*c;
     for (size_t* c : onRecord)
         *c = to;
+    Forget(oldSize);
 }
 
-void CDatabaseCache::Reset(std::vector<CeStoredRecord> recs) {
+void CDatabaseCache::Reset(CRecordSet recs) {
     struct Mark {
         size_t* cursor;
         bool atEnd;
@@ -193,15 +330,15 @@ void CDatabaseCache::Reset(std::vector<CeStoredRecord> recs) {
     };
     std::vector<Mark> marks;
     for (size_t* c : m_cursors) {
-        if (*c < records.size())
-            marks.push_back({c, false, records[*c].keys, records[*c].id});
+        if (*c < Count())
+            marks.push_back({c, false, KeysAt(*c), IdAt(*c)});
         else
             marks.push_back({c, true, {}, 0});
     }
     SetRecords(std::move(recs));
     for (const Mark& m : marks) {
         if (m.atEnd) {
-            *m.cursor = records.size();
+            *m.cursor = Count();
             continue;
         }
         const size_t pos = PositionOf(m.id);
@@ -209,12 +346,30 @@ void CDatabaseCache::Reset(std::vector<CeStoredRecord> recs) {
     }
 }
 
+void CDatabaseCache::Reset(const std::vector<CeStoredRecord>& recs) {
+    CRecordSet set;
+    set.rows.reserve(recs.size());
+    for (const CeStoredRecord& r : recs) {
+        const QByteArray bytes = EncodeProps(r.props);
+        CRecordSlot slot;
+        slot.id = r.id;
+        slot.keys = r.keys;
+        slot.size = uint32_t(bytes.size());
+        slot.offset = set.bytes.Append(bytes.constData(), size_t(bytes.size()));
+        set.rows.push_back(slot);
+    }
+    Reset(std::move(set));
+}
+
 void CDatabaseCache::MarkDeleted() {
     deleted = true;
     loaded = false;
     firstKnown = false;
     first.reset();
-    records.clear();
+    m_set.rows.clear();
+    m_set.rows.shrink_to_fit();
+    m_set.bytes.Clear();
+    m_garbage = 0;
     keysById.Clear();
     equalIndex.clear();
     for (size_t* c : m_cursors)

@@ -7,10 +7,17 @@
 // first record only that one is fetched (`first`), so reading a car's header does not load the
 // car. Handles attach their cursors to it, and it keeps each cursor on its record while records
 // come and go.
+//
+// The copy is compact: per record one fixed-width slot (id, sort keys, where its bytes lie),
+// and the records' property lists in their stored form, one after the other in one buffer.
+// Loading copies bytes and decodes nothing; a read decodes the one record it reads. A car of
+// 100,000 entries takes about as many bytes in memory as in its file.
 
 #include "core/RecordStore.h"
+#include "core/internal/PropertyCodec.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <array>
 #include <cstddef>
@@ -31,10 +38,51 @@ using SortKeys = std::array<int64_t, kMaxSortKeys>;
 // the record lacks, 0 where the order has fewer keys.
 SortKeys KeysOf(const CeSortOrder& order, const CePropertyList& props);
 
+// A decoded record: the first record before loading, and what re-sorting works on.
 struct CeStoredRecord {
     CeOid id = 0;
     SortKeys keys{0, 0, 0};
     CePropertyList props;
+};
+
+// One record of the compact copy: its bytes are `size` bytes at `offset` in the copy's buffer.
+struct CRecordSlot {
+    SortKeys keys{0, 0, 0};
+    CeOid id = 0;
+    uint32_t size = 0;
+    size_t offset = 0;
+};
+
+// The stored property lists of a database, back to back. Grown with realloc, which for a
+// large buffer moves pages rather than copying them, so loading a big car never holds two
+// copies of its bytes. Each list starts at an even offset: its texts are read in place.
+class CRecordBytes final {
+public:
+    CRecordBytes() = default;
+    ~CRecordBytes();
+    CRecordBytes(CRecordBytes&& other) noexcept;
+    CRecordBytes& operator=(CRecordBytes&& other) noexcept;
+    CRecordBytes(const CRecordBytes&) = delete;
+    CRecordBytes& operator=(const CRecordBytes&) = delete;
+
+    // The offset the bytes were put at.
+    size_t Append(const void* data, size_t size);
+    const char* At(size_t offset) const { return m_data + offset; }
+    size_t Size() const { return m_size; }
+    // Gives back what growing reserved beyond the last byte.
+    void Trim();
+    void Clear();
+
+private:
+    char* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+// A database's records in read order, as a load hands them over.
+struct CRecordSet {
+    std::vector<CRecordSlot> rows;
+    CRecordBytes bytes;
 };
 
 // Record id -> sort keys, so a record is found by binary search in the sorted copy. A vector
@@ -46,7 +94,7 @@ public:
     void Set(CeOid id, const SortKeys& keys);
     void Erase(CeOid id);
     void Clear() { m_entries.clear(); }
-    void Rebuild(const std::vector<CeStoredRecord>& records);
+    void Rebuild(const std::vector<CRecordSlot>& records);
 
 private:
     using Entry = std::pair<CeOid, SortKeys>;
@@ -62,13 +110,23 @@ struct CDatabaseCache {
     bool loaded = false;
     bool firstKnown = false; // before loading: `first` holds the first record, if any
     std::optional<CeStoredRecord> first;
-    std::vector<CeStoredRecord> records; // valid when loaded
     CKeysById keysById;
     // Per property id, each value's first record in sort order; built on first use by the
     // equality seek, kept up to date on inserts, dropped when its first record goes away.
     std::unordered_map<uint32_t, QHash<QByteArray, CeOid>> equalIndex;
 
-    // A cursor is an index into `records` owned by a handle; attached cursors follow their
+    // Valid when loaded.
+    size_t Count() const { return m_set.rows.size(); }
+    CeOid IdAt(size_t pos) const { return m_set.rows[pos].id; }
+    const SortKeys& KeysAt(size_t pos) const { return m_set.rows[pos].keys; }
+    // Decodes the record at pos into props, reusing its storage.
+    void PropsAt(size_t pos, CePropertyList& props);
+    // The record at pos in its stored form.
+    QByteArrayView BytesAt(size_t pos) const;
+    // Every record decoded, in read order (re-sorting).
+    std::vector<CeStoredRecord> Decoded();
+
+    // A cursor is an index into the records owned by a handle; attached cursors follow their
     // records through every change below. A handle detaches its cursor before it goes away.
     void AttachCursor(size_t* cursor) { m_cursors.push_back(cursor); }
     void DetachCursor(size_t* cursor);
@@ -81,24 +139,34 @@ struct CDatabaseCache {
     const QHash<QByteArray, CeOid>& IndexFor(uint32_t propId);
 
     // Cursor rules: every cursor keeps pointing at the record it pointed at; a cursor on a
-    // deleted record ends up on the record that followed it.
-    void Insert(CeStoredRecord rec);
+    // deleted record ends up on the record that followed it. bytes is the record's stored
+    // form (EncodeProps of props); props is what it decodes to.
+    void Insert(CeOid id, const SortKeys& keys, QByteArrayView bytes, const CePropertyList& props);
     void Erase(size_t pos);
-    void Replace(size_t pos, CeStoredRecord rec);
+    void Replace(size_t pos, const SortKeys& keys, QByteArrayView bytes, const CePropertyList& props);
     // Fills a copy that was not loaded; cursors keep their indexes (before loading, a cursor
     // can only be on the first record or just past it).
-    void SetRecords(std::vector<CeStoredRecord> recs);
+    void SetRecords(CRecordSet recs);
     // Replaces the whole copy (reload, new sort order) and puts each cursor back on its
     // record, or on where that record would be when it no longer exists.
-    void Reset(std::vector<CeStoredRecord> recs);
+    void Reset(CRecordSet recs);
+    void Reset(const std::vector<CeStoredRecord>& recs);
     void MarkDeleted();
 
 private:
     static bool Before(const SortKeys& ak, CeOid aid, const SortKeys& bk, CeOid bid) {
         return ak < bk || (ak == bk && aid < bid);
     }
-    void IndexInsert(const CeStoredRecord& rec);
-    void IndexErase(const CeStoredRecord& rec);
+    void IndexInsert(CeOid id, const SortKeys& keys, const CePropertyList& props);
+    void IndexErase(size_t pos);
+    // Puts a new record's bytes into the buffer; its slot.
+    CRecordSlot Store(CeOid id, const SortKeys& keys, QByteArrayView bytes);
+    // Drops the bytes of replaced and erased records once they take as much room as the rest.
+    void Forget(size_t size);
 
+    CRecordSet m_set;
+    size_t m_garbage = 0; // bytes in the buffer that no record uses any more
+    CPropertyDecoder m_decoder{true};
+    CePropertyList m_scratch; // decoded records the index needs
     std::vector<size_t*> m_cursors;
 };

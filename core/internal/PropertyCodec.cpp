@@ -63,105 +63,108 @@ void MergeProps(CePropertyList& into, const CePropertyList& changes) {
     }
 }
 
-namespace {
-
-void AppendU16(QByteArray& out, uint16_t v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-void AppendU32(QByteArray& out, uint32_t v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-} // namespace
-
 QByteArray EncodeProps(const CePropertyList& props) {
+    // Sized once and written in place: an import encodes every record it writes.
     qsizetype size = 0;
-    for (const CeProperty& p : props)
-        size += 8 + p.text.size() * 2 + p.blob.size() + 1;
-    QByteArray out;
-    out.reserve(size); // one allocation per record written
     for (const CeProperty& p : props) {
-        AppendU32(out, p.id);
+        size += 4;
         switch (PropTypeOf(p.id)) {
         case CePropType::UInt16:
-            AppendU16(out, uint16_t(p.number));
+            size += 2;
             break;
         case CePropType::UInt32:
-            AppendU32(out, p.number);
+            size += 4;
             break;
         case CePropType::Text:
-            AppendU32(out, uint32_t(p.text.size()));
-            out.append(reinterpret_cast<const char*>(p.text.utf16()), p.text.size() * 2);
+            size += 4 + p.text.size() * 2;
             break;
         case CePropType::Blob:
-            AppendU32(out, uint32_t(p.blob.size()));
-            out.append(p.blob);
-            if (p.blob.size() % 2)
-                out.append('\0');
+            size += 4 + p.blob.size() + (p.blob.size() % 2);
             break;
+        }
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char* at = out.data();
+    auto put = [&at](const void* data, size_t n) {
+        if (n)
+            std::memcpy(at, data, n);
+        at += n;
+    };
+    for (const CeProperty& p : props) {
+        put(&p.id, 4);
+        switch (PropTypeOf(p.id)) {
+        case CePropType::UInt16: {
+            const uint16_t v = uint16_t(p.number);
+            put(&v, 2);
+            break;
+        }
+        case CePropType::UInt32:
+            put(&p.number, 4);
+            break;
+        case CePropType::Text: {
+            const uint32_t units = uint32_t(p.text.size());
+            put(&units, 4);
+            put(p.text.utf16(), size_t(units) * 2);
+            break;
+        }
+        case CePropType::Blob: {
+            const uint32_t bytes = uint32_t(p.blob.size());
+            put(&bytes, 4);
+            put(p.blob.constData(), bytes);
+            if (bytes % 2)
+                *at++ = '\0';
+            break;
+        }
         }
     }
     return out;
 }
 
 CePropertyList CPropertyDecoder::Decode(const void* data, size_t size) {
-    // SQLite's blob pointer has no alignment; a copy gives the texts their 2-byte alignment.
-    m_buffer.resize((size + 7) / 8);
-    if (size)
-        std::memcpy(m_buffer.data(), data, size);
-    const char* base = reinterpret_cast<const char*>(m_buffer.data());
     CePropertyList props;
     props.reserve(m_lastCount); // records of one database mostly have the same properties
-    size_t at = 0;
-    auto fits = [&](size_t n) { return n <= size - at; };
-    auto readU32 = [&]() {
-        uint32_t v;
-        std::memcpy(&v, base + at, 4);
-        at += 4;
-        return v;
-    };
-    while (at < size) {
-        if (!fits(4))
-            break;
-        CeProperty p;
-        p.id = readU32();
-        const CePropType type = PropTypeOf(p.id);
-        if (type == CePropType::UInt16) {
-            if (!fits(2))
-                break;
-            uint16_t v;
-            std::memcpy(&v, base + at, 2);
-            at += 2;
-            p.number = v;
-        } else if (type == CePropType::UInt32) {
-            if (!fits(4))
-                break;
-            p.number = readU32();
-        } else if (type == CePropType::Text) {
-            if (!fits(4))
-                break;
-            const uint32_t units = readU32();
-            if (at % 2 || !fits(size_t(units) * 2))
-                break;
-            p.text = Text(reinterpret_cast<const QChar*>(base + at), units);
-            at += size_t(units) * 2;
-        } else if (type == CePropType::Blob) {
-            if (!fits(4))
-                break;
-            const uint32_t bytes = readU32();
-            if (!fits(bytes))
-                break;
-            p.blob = QByteArray(base + at, bytes);
-            at += bytes;
-            if (bytes % 2 && at < size)
-                ++at;
-        } else {
-            break;
-        }
-        props.push_back(std::move(p));
-    }
-    m_lastCount = props.size();
+    DecodeInto(data, size, props);
     return props;
+}
+
+void CPropertyDecoder::DecodeInto(const void* data, size_t size, CePropertyList& props) {
+    const char* base = static_cast<const char*>(data);
+    if (reinterpret_cast<uintptr_t>(data) % alignof(QChar) != 0) {
+        // SQLite's blob pointer has no alignment; a copy gives the texts their 2-byte alignment.
+        m_buffer.resize((size + 7) / 8);
+        if (size)
+            std::memcpy(m_buffer.data(), data, size);
+        base = reinterpret_cast<const char*>(m_buffer.data());
+    }
+    // The list's elements are overwritten in place: a walk that reads record after record into
+    // one list makes and frees no property objects.
+    size_t n = 0;
+    WalkStoredProps(base, size, [&](const CStoredProp& raw) {
+        if (n == props.size())
+            props.emplace_back();
+        CeProperty& p = props[n++];
+        p.id = raw.id;
+        p.number = raw.number;
+        p.remove = false;
+        const CePropType type = PropTypeOf(raw.id);
+        if (type == CePropType::Text) {
+            // A walk meets the same category record after record: a text the element holds
+            // already is kept as it is.
+            const bool same =
+                p.text.size() == qsizetype(raw.length) &&
+                (raw.length == 0 || std::memcmp(p.text.constData(), raw.data, raw.length * 2u) == 0);
+            if (!same)
+                p.text = Text(reinterpret_cast<const QChar*>(raw.data), raw.length);
+        } else if (!p.text.isNull())
+            p.text = QString();
+        if (type == CePropType::Blob)
+            p.blob = QByteArray(raw.data, raw.length);
+        else if (!p.blob.isNull())
+            p.blob = QByteArray();
+        return true;
+    });
+    props.resize(n);
+    m_lastCount = n;
 }
 
 QString CPropertyDecoder::Text(const QChar* units, uint32_t count) {
@@ -174,6 +177,8 @@ QString CPropertyDecoder::Text(const QChar* units, uint32_t count) {
     uint64_t hash = 0xcbf29ce484222325ull;
     for (uint32_t i = 0; i < count; ++i)
         hash = (hash ^ units[i].unicode()) * 0x100000001b3ull;
+    if (m_texts.size() >= kMaxSharedTexts)
+        m_texts.clear();
     auto [it, added] = m_texts.try_emplace(hash);
     if (added) {
         it->second = QString(units, count);

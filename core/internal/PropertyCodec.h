@@ -16,6 +16,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -34,22 +35,87 @@ QByteArray EncodeProps(const CePropertyList& props);
 // to the last byte. Decode keeps what it read before a bad property; a check of a file that may
 // be damaged needs to know there was one.
 bool IsWholePropertyList(const void* data, size_t size);
+// One property of a stored list where it lies: a number in `number`; a text's `length` UTF-16
+// units or a blob's `length` bytes at `data`.
+struct CStoredProp {
+    uint32_t id = 0;
+    uint32_t number = 0;
+    const char* data = nullptr;
+    uint32_t length = 0;
+};
+
+// Hands each property of a stored list to visit, in order, until visit answers false or a
+// property does not fit. base must be 2-byte aligned for the texts' units to be read in place.
+template <typename Visit> void WalkStoredProps(const char* base, size_t size, Visit visit) {
+    size_t at = 0;
+    auto fits = [&](size_t n) { return n <= size - at; };
+    auto readU32 = [&]() {
+        uint32_t v;
+        std::memcpy(&v, base + at, 4);
+        at += 4;
+        return v;
+    };
+    while (at < size && fits(4)) {
+        CStoredProp p;
+        p.id = readU32();
+        const CePropType type = PropTypeOf(p.id);
+        if (type == CePropType::UInt16) {
+            if (!fits(2))
+                return;
+            uint16_t v;
+            std::memcpy(&v, base + at, 2);
+            at += 2;
+            p.number = v;
+        } else if (type == CePropType::UInt32) {
+            if (!fits(4))
+                return;
+            p.number = readU32();
+        } else if (type == CePropType::Text) {
+            if (!fits(4))
+                return;
+            p.length = readU32();
+            if (at % 2 || !fits(size_t(p.length) * 2))
+                return;
+            p.data = base + at;
+            at += size_t(p.length) * 2;
+        } else if (type == CePropType::Blob) {
+            if (!fits(4))
+                return;
+            p.length = readU32();
+            if (!fits(p.length))
+                return;
+            p.data = base + at;
+            at += p.length;
+            if (p.length % 2 && at < size)
+                ++at;
+        } else {
+            return;
+        }
+        if (!visit(p))
+            return;
+    }
+}
 
 // The equality seek's lookup key of a property value: texts case-folded, numbers as their bits.
 QByteArray EqualityKey(const CeProperty& p);
 
-// Decodes property lists; while loading a whole database it hands out one shared copy of each
-// distinct text (category names and notes repeat), which keeps the load from allocating per text.
+// Decodes property lists; with shareTexts it hands out one shared copy of each distinct short
+// text it met lately (category names repeat), which keeps a walk from allocating per text.
 class CPropertyDecoder final {
 public:
     explicit CPropertyDecoder(bool shareTexts) : m_shareTexts(shareTexts) {}
 
-    // data need not be aligned.
+    // data need not be aligned; at an even address its texts are read in place.
     CePropertyList Decode(const void* data, size_t size);
+    // As Decode, into props, whose storage is reused.
+    void DecodeInto(const void* data, size_t size, CePropertyList& props);
 
 private:
     // Texts longer than this rarely repeat (notes); hashing them would cost more than it saves.
     static constexpr uint32_t kMaxSharedUnits = 64;
+    // Past this many distinct texts the shared ones are let go: a log of distinct short notes
+    // would otherwise be held a second time here.
+    static constexpr size_t kMaxSharedTexts = 1024;
 
     QString Text(const QChar* units, uint32_t count);
 

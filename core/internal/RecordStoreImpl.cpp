@@ -61,10 +61,66 @@ std::shared_ptr<CDatabaseCache> CRecordStore::Impl::LiveCache(CeOid dbId) {
     return nullptr;
 }
 
-bool CRecordStore::Impl::LoadRecords(CeOid dbId, std::vector<CeStoredRecord>& out, bool shareTexts) {
-    CPropertyDecoder decoder(shareTexts);
-    CStoreQuery q(
-        *this, "SELECT id, key1, key2, key3, props FROM records WHERE db = ? ORDER BY key1, key2, key3, id");
+namespace {
+constexpr const char* kLoadSql =
+    "SELECT id, key1, key2, key3, props FROM records WHERE db = ? ORDER BY key1, key2, key3, id";
+} // namespace
+
+namespace {
+
+// The load reads each page of the database once, and the copy holds all it needs: kept in
+// SQLite's page cache as well, those pages would double the memory of an open car. Outside a
+// bulk transaction (whose changed pages must stay) the cache is kept small while loading.
+class CSmallPageCache final {
+public:
+    explicit CSmallPageCache(CStoreConnection& d) : m_d(d) {
+        if (d.txDepth > 0)
+            return;
+        CStoreQuery size(d, "PRAGMA cache_size");
+        if (size.Next())
+            m_restore = size.Int(0);
+        else
+            return;
+        m_active = d.Exec("PRAGMA cache_size=-1024");
+    }
+    ~CSmallPageCache() {
+        if (!m_active)
+            return;
+        const QByteArray pragma = "PRAGMA cache_size=" + QByteArray::number(m_restore);
+        m_d.Exec(pragma.constData());
+    }
+    CSmallPageCache(const CSmallPageCache&) = delete;
+    CSmallPageCache& operator=(const CSmallPageCache&) = delete;
+
+private:
+    CStoreConnection& m_d;
+    int64_t m_restore = 0;
+    bool m_active = false;
+};
+
+} // namespace
+
+bool CRecordStore::Impl::LoadRecords(CeOid dbId, CRecordSet& out) {
+    const CSmallPageCache small(*this);
+    CStoreQuery q(*this, kLoadSql);
+    q.Bind(1, dbId);
+    out.rows.clear();
+    out.bytes.Clear();
+    while (q.Next()) {
+        const QByteArrayView bytes = q.Bytes(4);
+        CRecordSlot slot;
+        slot.id = CeOid(q.Int(0));
+        slot.keys = {q.Int(1), q.Int(2), q.Int(3)};
+        slot.size = uint32_t(bytes.size());
+        slot.offset = out.bytes.Append(bytes.data(), size_t(bytes.size()));
+        out.rows.push_back(slot);
+    }
+    return !q.Failed();
+}
+
+bool CRecordStore::Impl::LoadDecoded(CeOid dbId, std::vector<CeStoredRecord>& out) {
+    CPropertyDecoder decoder(false);
+    CStoreQuery q(*this, kLoadSql);
     q.Bind(1, dbId);
     out.clear();
     while (q.Next())
@@ -92,8 +148,8 @@ bool CRecordStore::Impl::EnsureLoaded(CDatabaseCache& cache) {
         return false;
     if (cache.loaded)
         return true;
-    std::vector<CeStoredRecord> recs;
-    if (!LoadRecords(cache.dbId, recs, true))
+    CRecordSet recs;
+    if (!LoadRecords(cache.dbId, recs))
         return false;
     cache.SetRecords(std::move(recs));
     return true;
@@ -133,13 +189,13 @@ void CRecordStore::Impl::ReloadCaches() {
         cache->first.reset();
         if (!wasLoaded)
             continue;
-        std::vector<CeStoredRecord> recs;
-        if (LoadRecords(cache->dbId, recs, true)) {
+        CRecordSet recs;
+        if (LoadRecords(cache->dbId, recs)) {
             cache->Reset(std::move(recs));
         } else {
             // Unreadable now: drop the copy so the next access tries again rather than serve
             // records that may have been undone.
-            cache->Reset({});
+            cache->Reset(CRecordSet());
             cache->loaded = false;
         }
     }

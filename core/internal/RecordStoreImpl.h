@@ -32,8 +32,10 @@ struct CRecordStore::Impl final : CStoreConnection {
     bool RetireRecordId(CeOid recordId);
     bool RetireDatabaseRecordIds(CeOid dbId);
 
-    // The database's records in read order; shareTexts as for CPropertyDecoder.
-    bool LoadRecords(CeOid dbId, std::vector<CeStoredRecord>& out, bool shareTexts);
+    // The database's records in read order, in their stored form: one pass of one statement.
+    bool LoadRecords(CeOid dbId, CRecordSet& out);
+    // The same, decoded.
+    bool LoadDecoded(CeOid dbId, std::vector<CeStoredRecord>& out);
     // Only the first record, so reading a car's header does not load the car.
     bool FetchFirst(CDatabaseCache& cache);
     bool EnsureLoaded(CDatabaseCache& cache);

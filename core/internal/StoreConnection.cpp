@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kSchemaVersion = 2;
+constexpr const char* kInMemoryName = ":memory:";
 
 // One step per schema version; step i brings a file from version i to i + 1.
 bool UpgradeStep(CStoreConnection& d, int from) {
@@ -43,6 +44,7 @@ int StoreSchemaVersion() {
 bool CStoreConnection::Open(const QString& filePath, bool readOnly) {
     m_filePath = filePath;
     unusable = false;
+    inMemory = !readOnly && filePath == QLatin1String(kInMemoryName);
     if (readOnly)
         return OpenReadOnly(filePath);
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db,
@@ -337,12 +339,12 @@ bool CStoreConnection::ReplaceFrom(const QString& storeFile) {
 }
 
 bool CStoreConnection::OpenSchema() {
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL"))
+    if (!inMemory && (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")))
         return false;
     // A bulk transaction (an import, a rescale) keeps its pages in memory instead of spilling
     // them into the log halfway; 32 MiB holds the pages of a car of a few hundred thousand entries.
     Exec("PRAGMA cache_size=-32768");
-    {
+    if (!inMemory) {
         CStoreQuery mode(*this, "PRAGMA journal_mode");
         if (!mode.Next() || mode.Text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
             lastError = QStringLiteral("the store file cannot use a write-ahead log");
@@ -437,4 +439,10 @@ CePropertyList CStoreQuery::Props(int col, CPropertyDecoder& decoder) const {
     const void* p = sqlite3_column_blob(m_stmt, col);
     const int bytes = sqlite3_column_bytes(m_stmt, col);
     return decoder.Decode(p, p ? size_t(bytes) : 0);
+}
+
+QByteArrayView CStoreQuery::Bytes(int col) const {
+    const void* p = sqlite3_column_blob(m_stmt, col);
+    const int bytes = sqlite3_column_bytes(m_stmt, col);
+    return p ? QByteArrayView(static_cast<const char*>(p), qsizetype(bytes)) : QByteArrayView();
 }

@@ -23,6 +23,7 @@
 
 #include "core/RecordStore.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <unordered_map>
@@ -49,6 +50,9 @@ public:
     bool empty = false;
     // The last Open failed on the file's content: damaged, other data, or a newer version.
     bool unusable = false;
+    // Opened on the name ":memory:": a new store in memory (no file, no log) that goes with the
+    // connection; the fuzz targets make one per input.
+    bool inMemory = false;
 
     // Opens or creates the file and brings its schema up to date; false (closed, lastError set)
     // when it cannot be opened or is not a store file this program can use. Read-only: nothing
@@ -129,6 +133,8 @@ public:
     int64_t Int(int col) const;
     QString Text(int col) const;
     CePropertyList Props(int col, CPropertyDecoder& decoder) const;
+    // A blob column's bytes, valid until the next step.
+    QByteArrayView Bytes(int col) const;
 
 private:
     CStoreConnection& m_d;

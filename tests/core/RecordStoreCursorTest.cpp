@@ -158,3 +158,54 @@ TEST_F(RecordStoreTest, SeekSortKeysAtLeast) {
 }
 
 } // namespace
+
+// Rewritten and deleted records leave their old bytes behind in memory until there are as
+// many of them as of live ones; then the copy packs itself. Reads, seeks and cursors must not
+// notice, and what memory answers must be what the file holds.
+TEST_F(RecordStoreTest, CopyStaysRightWhileRewritesPileUp) {
+    auto h = Open();
+    auto other = Open(false);
+    std::vector<CeOid> ids;
+    for (uint32_t i = 0; i < 60; ++i)
+        ids.push_back(h->WriteRecord(0, Entry(20240101 + i, i * 10, i % 2 ? "Fuel" : "Tolls")));
+    ASSERT_TRUE(other->SeekRecord(ids[30]));
+    ASSERT_TRUE(other->SeekFirstEqual(CeProperty::Text(2, "fuel"))); // builds the equality index
+    CePropertyList first;
+    EXPECT_EQ(other->ReadRecord(first), ids[1]);
+    ASSERT_TRUE(other->SeekRecord(ids[30]));
+    // Each round writes more than 64 KiB of new bytes and leaves the old ones behind.
+    for (int round = 0; round < 6; ++round) {
+        const QByteArray blob(1500 + round, char('a' + round));
+        for (uint32_t i = 0; i < 60 - uint32_t(round); ++i)
+            ASSERT_EQ(
+                h->WriteRecord(ids[i], {CeProperty::Blob(5, blob), CeProperty::UInt32(0, i * 10 + round)}),
+                ids[i]);
+        ASSERT_TRUE(h->DeleteRecord(ids[59 - round]));
+    }
+    CePropertyList props;
+    ASSERT_EQ(other->ReadRecord(props), ids[30]);
+    EXPECT_EQ(Number(props, kOdoKey), 305u);
+    ASSERT_TRUE(other->SeekFirstEqual(CeProperty::Text(2, "TOLLS")));
+    EXPECT_EQ(other->ReadRecord(props), ids[0]);
+
+    auto expectAll = [&](CDatabaseHandle& handle) {
+        ASSERT_TRUE(handle.SeekBeginning(0));
+        uint32_t i = 0;
+        while (CeOid id = handle.ReadRecord(props)) {
+            ASSERT_EQ(id, ids[i]);
+            EXPECT_EQ(Number(props, kOdoKey), i * 10 + 5);
+            const CeProperty* data = Find(props, kData);
+            ASSERT_TRUE(data);
+            EXPECT_EQ(data->blob, QByteArray(1505, 'f'));
+            EXPECT_EQ(Find(props, kCategory)->text, i % 2 ? "Fuel" : "Tolls");
+            ++i;
+        }
+        EXPECT_EQ(i, 54u);
+    };
+    expectAll(*h);
+    h.reset();
+    other.reset();
+    Reopen();
+    auto again = Open();
+    expectAll(*again);
+}
