@@ -615,5 +615,9 @@ bool CCarStore::CheckDueRemindersAllCars(const ShowDueReminder& show) {
     }
     if (moved && !current.isEmpty())
         (void)OpenExistingCar(current);
+    else if (IsCarOpen())
+        // Leaving the car wrote the placeholders of the categories no entry uses; a car that stays
+        // open writes them here, so the file holds its whole category list from the start on.
+        (void)KeepCategories();
     return anyDue;
 }

@@ -5,6 +5,7 @@
 #include "charts/ChartPainter.h"
 #include "charts/ChartSeries.h"
 #include "core/CarStore.h"
+#include "core/Mnemonics.h"
 #include "core/StringTable.h"
 #include "exchange/FileAccess.h"
 #include "exchange/ReportLayout.h"
@@ -257,7 +258,7 @@ void CVehicleReport::CollectLines() {
     add(Line::Text, {CText::tr("Time span: %1").arg(m_request.spanText)});
     add(Line::Text,
         {CText::tr("Category: %1")
-             .arg(m_request.category.isEmpty() ? LoadStringRes(Str::AllCategories) : m_request.category)});
+             .arg(m_request.category.isEmpty() ? CMnemonics::Plain(LoadStringRes(Str::AllCategories)) : m_request.category)});
     add(Line::Text, {CText::tr("Printed on: %1").arg(m_printed)});
 
     add(Line::Heading, {CText::tr("Summary")});

@@ -4,7 +4,7 @@
 #include "core/StringTable.h"
 #include "ui/DropDownLabel.h"
 #include "ui/MenuTable.h"
-#include "ui/Mnemonics.h"
+#include "core/Mnemonics.h"
 
 #include <QMenu>
 

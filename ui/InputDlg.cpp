@@ -13,7 +13,7 @@
 #include "ui/EntryNeighbours.h"
 #include "ui/InputLayout.h"
 #include "ui/MessagePrompt.h"
-#include "ui/Mnemonics.h"
+#include "core/Mnemonics.h"
 #include "ui/PictureButton.h"
 
 #include <QAbstractItemView>

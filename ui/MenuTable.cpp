@@ -3,7 +3,7 @@
 #include "core/CarStore.h"
 #include "core/StringTable.h"
 #include "ui/MenuBarStyle.h"
-#include "ui/Mnemonics.h"
+#include "core/Mnemonics.h"
 
 #include <QAction>
 #include <QCoreApplication>

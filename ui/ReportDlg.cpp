@@ -2,6 +2,7 @@
 
 #include "calc/FixedPoint.h"
 #include "core/CarStore.h"
+#include "core/Mnemonics.h"
 #include "core/StringTable.h"
 #include "ui/FileDialog.h"
 #include "ui/MessagePrompt.h"
@@ -57,7 +58,7 @@ CReportDlg::CReportDlg(CCarStore& store, const QString& category, ReportSpan spa
 
     m_category = new QComboBox(this);
     Number(m_category, kCategoryChoice);
-    m_category->addItem(LoadStringRes(Str::AllCategories), QString());
+    m_category->addItem(CMnemonics::Plain(LoadStringRes(Str::AllCategories)), QString());
     for (const QString& name : store.Categories().Names())
         m_category->addItem(name, name);
     const int chosen = m_category->findData(category, Qt::UserRole, Qt::MatchFixedString);

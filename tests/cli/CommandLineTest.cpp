@@ -425,7 +425,7 @@ TEST_F(CommandLineFiguresTest, Charts) {
         {2, "3/2006\t115,00\t\n"},                       // monthly cost: the credit counts like a cost
         {3, "3/2006\t1.150,0\t\n"},                      // monthly mileage
         {4, "10.03.2006\t1,25\t\n20.03.2006\t1,33\t\n"}, // fuel price
-        {5, "\t110,00\tFuel\n\t5,00\tWash\n"},           // cost per category
+        {5, "\t110,00\tFuel\n"},                         // cost per category: the refund is no cost
         {6, "\t1.100,0\tFuel\n\t50,0\tWash\n"},          // mileage per category
     };
     for (const auto& c : cases) {

@@ -362,8 +362,8 @@ TEST_F(BackupFileTest, TargetsThatAreNoPlainFileOrBelongToTheDataAreRefused) {
         {"a link to a device", deviceLink, "is not a regular file"},
         {"the lock file", lock, "is a file of the data itself"},
         {"a snapshot", snapshot, "is a file of the data itself"},
-        // Not there yet, but SQLite would take it for the store's write-ahead log at the next open.
-        {"a new file named like the store's log", dir.StoreFile() + QStringLiteral("-wal"),
+        // Not there yet, but SQLite would take it for the store's journal at the next open.
+        {"a new file named like the store's journal", dir.StoreFile() + QStringLiteral("-journal"),
          "is a file of the data itself"},
         {"a new name beside the store", Path(QStringLiteral("my.gravelynth-backup")),
          "is a file of the data itself"},
@@ -382,7 +382,7 @@ TEST_F(BackupFileTest, TargetsThatAreNoPlainFileOrBelongToTheDataAreRefused) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadAll(lock), QByteArray("4242\nGravelynth\nhost\n"));
     EXPECT_EQ(ReadAll(snapshot), QByteArray("a snapshot"));
-    EXPECT_FALSE(QFile::exists(dir.StoreFile() + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(dir.StoreFile() + QStringLiteral("-journal")));
     // A new name in a folder of one's own is fine, and so is an existing backup there.
     const QString mine = scratch.filePath(QStringLiteral("mine.gravelynth-backup"));
     ASSERT_TRUE(WriteAll(mine, "last week's"));

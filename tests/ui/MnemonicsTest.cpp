@@ -13,7 +13,7 @@
 #include "ui/FileDialog.h"
 #include "ui/LogListDlg.h"
 #include "ui/MainDlg.h"
-#include "ui/Mnemonics.h"
+#include "core/Mnemonics.h"
 
 #include <QMenuBar>
 #include <QTest>

@@ -9,7 +9,7 @@
 #include "core/RecordStore.h"
 #include "core/SettingsStore.h"
 #include "ui/MenuTable.h"
-#include "ui/Mnemonics.h"
+#include "core/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>

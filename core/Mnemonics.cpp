@@ -1,4 +1,4 @@
-#include "ui/Mnemonics.h"
+#include "core/Mnemonics.h"
 
 #include <QSet>
 

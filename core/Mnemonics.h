@@ -2,7 +2,7 @@
 // CMnemonics: the "&" marks of menu texts. "&File" is shown as "File" with Alt+F as its key,
 // "&&" is a literal "&". Menus built from the user's own names (cars, categories) get their
 // keys here, from the letters the fixed items of the menu leave free. Pure text functions,
-// used by the menu table and tested without a window.
+// used by the menu table and by texts printed outside a menu, tested without a window.
 
 #include <QChar>
 #include <QString>
