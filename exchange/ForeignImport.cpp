@@ -118,6 +118,7 @@ ForeignImportResult CForeignImport::Store(const ForeignLog& log, const QString& 
     m_path = path;
     m_report = ForeignImportReport{};
     m_failure.clear();
+    m_conversions.clear();
     if (!log.error.isEmpty())
         return Fail(ReadFailureText(path, log.error));
     if (log.RowCount() == 0) {
@@ -170,8 +171,9 @@ bool CForeignImport::NeedsUnits(const ForeignVehicle& vehicle) const {
                                      [](const ForeignEntry& e) { return e.odometer != 0 || e.fuel != 0; });
     const bool reminders = std::any_of(vehicle.reminders.begin(), vehicle.reminders.end(),
                                        [](const ForeignReminder& r) { return r.odometer != 0; });
-    // A vehicle whose car exists (Fuelly's services after its fuel-ups) takes that car's units.
-    return vehicle.units == ForeignUnits::Unknown && (entries || reminders) && !HasOwnCar(vehicle);
+    // Fuelly's services go into the car their account's fuel-ups made: they take its units.
+    return vehicle.units == ForeignUnits::Unknown && (entries || reminders) &&
+           !(m_format == ForeignFormat::Fuelly && HasOwnCar(vehicle));
 }
 
 bool CForeignImport::HasOwnCar(const ForeignVehicle& vehicle) const {
@@ -287,6 +289,9 @@ CUnitConversion CForeignImport::ConversionFrom(ForeignUnits units) const {
 bool CForeignImport::StoreVehicle(const ForeignVehicle& vehicle, ForeignUnits units) {
     const CUnitConversion conversion = ConversionFrom(units);
     m_carCurrency = m_store.Currency();
+    if (conversion.ConvertsAnything())
+        m_conversions
+            << CText::tr("odometers and fuel into the units of the car \"%1\"").arg(m_store.CurrentCarName());
     return StoreEntries(vehicle, conversion) && StoreItems(vehicle, conversion);
 }
 
@@ -300,6 +305,10 @@ bool CForeignImport::ToCarCurrency(uint32_t& amount, const QString& currency, in
             continue;
         bool clamped = false;
         amount = table->ToHome(amount, row.name, &clamped);
+        const QString what =
+            CText::tr("costs in \"%1\" into \"%2\" with the currency table").arg(row.name, m_carCurrency);
+        if (!m_conversions.contains(what))
+            m_conversions << what;
         if (clamped) {
             m_failure = CText::tr("Line %1: the cost is too large in the currency of the car.").arg(line);
             return false;
@@ -488,6 +497,8 @@ QString CForeignImport::ReportText() const {
                      CText::tr("%n other costs", nullptr, m_report.costs),
                      CText::tr("%n recurring costs", nullptr, m_report.recurringCosts),
                      CText::tr("%n reminders", nullptr, m_report.reminders));
+    if (!m_conversions.isEmpty())
+        text << CText::tr("Converted: %1.").arg(m_conversions.join(QStringLiteral("; ")));
     text << CText::tr("Skipped as already present: %1.").arg(m_report.duplicates);
     if (m_remarkedLines > 0)
         text << CText::tr("Remarks: %1").arg(m_remarkedLines) << LineTexts(m_remarks, m_remarkedLines);

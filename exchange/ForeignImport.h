@@ -106,7 +106,7 @@ private:
     std::vector<ForeignRefusal> m_remarks;
     int m_remarkedLines = 0;
     QString m_path;
-    QString m_failure;     // why storing stopped; empty: the store's own reason
-    QString m_carCurrency; // of the car being filled
-    ForeignTarget m_target = ForeignTarget::OwnCar;
+    QString m_failure;         // why storing stopped; empty: the store's own reason
+    QString m_carCurrency;     // of the car being filled
+    QStringList m_conversions; // what was converted, for the report
 };

@@ -217,7 +217,7 @@ TEST_F(RealExportsTest, EachFileIsReadAsItsUsersHaveIt) {
          {{20240304, 476000, 160000, 40000, 0, "Fuel: Super", fuel},
           {20240310, 482110, 180000, 41370, 0, "Fuel: Super", fuel},
           {20240318, 488110, 170000, 39500, 0, "Fuel: Super", fuel}},
-         "",
+         "Converted: costs in \"EUR\" into \"CZK\" with the currency table.",
          [this] {
              currencies.Rebuild({{QStringLiteral("EUR"), CCurrencyTable::PackFactor(25, 0)}});
          },

@@ -1784,5 +1784,17 @@ Sie werden in die Einheiten und die Währung des Fahrzeugs umgerechnet.</transla
             <numerusform>%n Betankungen mit Gas (Kilogramm) oder Strom (kWh) stehen in einer eigenen Kategorie, jede mit ihrer Menge als Kraftstoffmenge</numerusform>
         </translation>
     </message>
+    <message>
+        <source>odometers and fuel into the units of the car &quot;%1&quot;</source>
+        <translation>Kilometerstände und Kraftstoff in die Einheiten des Fahrzeugs „%1“</translation>
+    </message>
+    <message>
+        <source>costs in &quot;%1&quot; into &quot;%2&quot; with the currency table</source>
+        <translation>Kosten in „%1“ nach „%2“ mit der Währungstabelle</translation>
+    </message>
+    <message>
+        <source>Converted: %1.</source>
+        <translation>Umgerechnet: %1.</translation>
+    </message>
 </context>
 </TS>
