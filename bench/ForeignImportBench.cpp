@@ -46,7 +46,8 @@ QString FuellyFileOf(int rows) {
     return path;
 }
 
-// Spritmonitor's German fuelings, newest first, a fueling every 600 km with its fuel sort.
+// Spritmonitor's German fuelings, newest first, a fueling every 600 km with its fuel sort; in
+// dollars, the currency of the empty car they go into.
 QString SpritmonitorFileOf(int rows) {
     static std::map<int, QString> files;
     if (auto it = files.find(rows); it != files.end())
@@ -64,7 +65,7 @@ QString SpritmonitorFileOf(int rows) {
         const QByteArray date = first.addDays(i / 3).toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
         text += date + ";" + QByteArray::number(10000 + i * 600) + ",50;600,50;" +
                 QByteArray::number(35 + i % 17) + "," + QByteArray::number(100 + i % 800) + ";" +
-                QByteArray::number(60 + i % 30) + "," + QByteArray::number(10 + i % 89) + ";\"EUR\";" +
+                QByteArray::number(60 + i % 30) + "," + QByteArray::number(10 + i % 89) + ";\"USD\";" +
                 (i % 7 == 0 ? "2" : "1") + ";2;14;2;7;\"" + (i % 10 == 0 ? "lange Fahrt" : "") +
                 "\";6,76;0,00;0,00;0,00;\"Aral\";\"D\";\"\";\"Kassel\";;\r\n";
         if (text.size() > (1 << 20)) {
