@@ -1,6 +1,7 @@
-// The import of another program's export against its floor: 100,000 Fuelly fuel-ups into an
-// empty car, measured as the log CSV import is, next to the sqlite3 command-line tool's
-// .import of the same file into a plain table of its seventeen columns.
+// The import of another program's export against its floor: 100,000 Fuelly fuel-ups, German
+// Spritmonitor fuelings and Fuelio refuels into an empty car, measured as the log CSV import
+// is, next to the sqlite3 command-line tool's .import of the same file into a plain table of
+// its columns.
 #include "BenchCars.h"
 #include "ImportFloor.h"
 
@@ -45,12 +46,112 @@ QString FuellyFileOf(int rows) {
     return path;
 }
 
+// Spritmonitor's German fuelings, newest first, a fueling every 600 km with its fuel sort; in
+// dollars, the currency of the empty car they go into.
+QString SpritmonitorFileOf(int rows) {
+    static std::map<int, QString> files;
+    if (auto it = files.find(rows); it != files.end())
+        return it->second;
+    const QString path = BenchFileDir().filePath(QStringLiteral("%1_fuelings.csv").arg(rows));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray text =
+        "Datum;Km-Stand;Teil-Km;Spritmenge;Kosten;W\xC3\xA4hrung;Tankart;Reifen;Strecken;Fahrweise;"
+        "Kraftstoff;Bemerkung;Verbrauch;BC-Verbrauch;BC-Spritmenge;BC-Geschwindigkeit;Tankstelle;"
+        "Land;Gro\xC3\x9Fraum;Ort;Breitengrad;L\xC3\xA4ngengrad\r\n";
+    const QDate first(1990, 1, 1);
+    for (int i = rows - 1; i >= 0; --i) {
+        const QByteArray date = first.addDays(i / 3).toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+        text += date + ";" + QByteArray::number(10000 + i * 600) + ",50;600,50;" +
+                QByteArray::number(35 + i % 17) + "," + QByteArray::number(100 + i % 800) + ";" +
+                QByteArray::number(60 + i % 30) + "," + QByteArray::number(10 + i % 89) + ";\"USD\";" +
+                (i % 7 == 0 ? "2" : "1") + ";2;14;2;7;\"" + (i % 10 == 0 ? "lange Fahrt" : "") +
+                "\";6,76;0,00;0,00;0,00;\"Aral\";\"D\";\"\";\"Kassel\";;\r\n";
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
+    file.write(text);
+    files[rows] = path;
+    return path;
+}
+
+// A Fuelio backup: its vehicle, then the refuels of its log.
+QString FuelioFileOf(int rows) {
+    static std::map<int, QString> files;
+    if (auto it = files.find(rows); it != files.end())
+        return it->second;
+    const QString path = BenchFileDir().filePath(QStringLiteral("vehicle-%1-sync.csv").arg(rows));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray text =
+        "\"## Vehicle\"\n\"Name\",\"DistUnit\",\"FuelUnit\",\"ConsumptionUnit\"\n"
+        "\"Bench\",\"0\",\"0\",\"0\"\n\"## Log\"\n"
+        "\"Data\",\"Odo (km)\",\"Fuel (litres)\",\"Full\",\"Price (optional)\",\"l/100km "
+        "(optional)\",\"latitude (optional)\",\"longitude (optional)\",\"City (optional)\",\"Notes "
+        "(optional)\",\"Missed\",\"TankNumber\",\"FuelType\",\"VolumePrice\",\"StationID "
+        "(optional)\",\"ExcludeDistance\",\"UniqueId\",\"TankCalc\"\n";
+    const QDate first(1990, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray date = first.addDays(i / 3).toString(Qt::ISODate).toLatin1();
+        text += "\"" + date + " 17:05\",\"" + QByteArray::number(10000 + i * 600) + ".0\",\"" +
+                QByteArray::number(35 + i % 17) + ".37\",\"" + (i % 7 == 0 ? "0" : "1") + "\",\"" +
+                QByteArray::number(60 + i % 30) + ".35\",\"6.8\",\"0\",\"0\",\"\",\"" +
+                (i % 10 == 0 ? "long trip" : "") + "\",\"0\",\"1\",\"110\",\"1.749\",\"0\",\"0.0\",\"" +
+                QByteArray::number(i + 1) + "\",\"0.0\"\n";
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
+    file.write(text);
+    files[rows] = path;
+    return path;
+}
+
+bool ImportForeign(CCarStore& store, const QString& path) {
+    NoQuestions prompt;
+    ForeignImportSettings settings;
+    settings.target = ForeignTarget::Current;
+    settings.units = ForeignUnits::KmLitres;
+    settings.askUnits = false;
+    CForeignImport import(store, prompt, settings);
+    return import.Import(path) == ForeignImportResult::Imported;
+}
+
+void BM_ImportSpritmonitorIntoEmptyCar(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QString csv = SpritmonitorFileOf(n);
+    const double floor = SqliteImportFloorMs(
+        csv, QStringLiteral("fuelings"),
+        QStringLiteral("c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17,c18,c19,"
+                       "c20,c21,c22"),
+        QStringLiteral(";"));
+    TimeImportIntoEmptyCar(state, floor, uint32_t(n),
+                           [&csv](CCarStore& store) { return ImportForeign(store, csv); });
+}
+
+void BM_ImportFuelioIntoEmptyCar(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QString csv = FuelioFileOf(n);
+    // The floor reads the log's rows; the section lines above them are few.
+    const double floor =
+        SqliteImportFloorMs(csv, QStringLiteral("log"),
+                            QStringLiteral("c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17,c18"),
+                            QStringLiteral(","));
+    TimeImportIntoEmptyCar(state, floor, uint32_t(n),
+                           [&csv](CCarStore& store) { return ImportForeign(store, csv); });
+}
+
 void BM_ImportFuellyIntoEmptyCar(benchmark::State& state) {
     const int n = int(state.range(0));
     const QString csv = FuellyFileOf(n);
-    const double floor = SqliteImportFloorMs(csv, QStringLiteral("fuelups"),
-                                             QStringLiteral("c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17"),
-                                             QStringLiteral(","));
+    const double floor = SqliteImportFloorMs(
+        csv, QStringLiteral("fuelups"),
+        QStringLiteral("c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16,c17"), QStringLiteral(","));
     TimeImportIntoEmptyCar(state, floor, uint32_t(n), [&csv](CCarStore& store) {
         NoQuestions prompt;
         ForeignImportSettings settings;
@@ -64,3 +165,5 @@ void BM_ImportFuellyIntoEmptyCar(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ImportFuellyIntoEmptyCar)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportSpritmonitorIntoEmptyCar)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFuelioIntoEmptyCar)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #include "exchange/CarExchange.h"
 #include "exchange/ChartImageFile.h"
 #include "exchange/FilePath.h"
+#include "exchange/ForeignFile.h"
 #include "exchange/ForeignImport.h"
 #include "exchange/ItemCsv.h"
 #include "exchange/VehicleReport.h"
@@ -285,6 +286,17 @@ int CCommandLine::ImportForeign(const CommandLineArguments& args, CCarStore& sto
     settings.imperialGallons = options.impgal != 0;
     settings.currencies = options.CurrencyTable();
     settings.refuseOnInvalid = args.stopOnInvalid;
+    settings.currency = args.currency;
+    const qsizetype order = DateOrderNames().indexOf(args.dateOrder);
+    const ForeignDateOrder orders[] = {ForeignDateOrder::DayMonthYear, ForeignDateOrder::MonthDayYear,
+                                       ForeignDateOrder::YearMonthDay};
+    if (order >= 0)
+        settings.read.dateOrder = orders[order];
+    const qsizetype kind = RecordKindNames().indexOf(args.kind);
+    if (kind >= 0)
+        settings.read.recordKind = kind == 0   ? CText::tr("Service")
+                                   : kind == 1 ? CText::tr("Repair")
+                                               : CText::tr("Upgrade");
     CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
         Message(path + QStringLiteral(": ") + text);
     });
@@ -295,6 +307,13 @@ int CCommandLine::ImportForeign(const CommandLineArguments& args, CCarStore& sto
     case ForeignImportResult::NeedsUnits:
         return Usage(CText::tr("%1 does not say its units: say --units %2")
                          .arg(path, ForeignUnitNames().join(QStringLiteral(", "))));
+    case ForeignImportResult::NeedsDateOrder:
+        return Usage(CText::tr("%1: its dates read both day first and month first: say --date-order %2")
+                         .arg(path, DateOrderNames().join(QLatin1Char('|'))));
+    case ForeignImportResult::NeedsKind:
+        return Usage(CText::tr("%1 does not say whether its records are services, repairs or upgrades: say "
+                               "--kind %2")
+                         .arg(path, RecordKindNames().join(QLatin1Char('|'))));
     case ForeignImportResult::Cancelled:
     case ForeignImportResult::Failed:
         return Fail(CText::tr("%1: the import did not complete").arg(path));
@@ -309,6 +328,8 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
     const QString& path = args.file;
     if (!args.importFrom.isEmpty() || IsForeignFile(path))
         return ImportForeign(args, store, options);
+    if (!HasFileEnding(path, kCsvEnding) && !HasFileEnding(path, kPdbEnding))
+        return Fail(CForeignFile::NoFormatText(path));
     const QString before = store.CurrentCarName();
     CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
         Message(path + QStringLiteral(": ") + text);
@@ -322,10 +343,9 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
     if ((store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding)) &&
         !WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"),
                             store.CurrentCarName()))
-        return Fail(
-            CText::tr("%1: the data was imported into the car %2, but the settings file %3 cannot be "
-                      "written, so %2 is not the current car")
-                .arg(path, store.CurrentCarName(), SettingsFilePath()));
+        return Fail(CText::tr("%1: the data was imported into the car %2, but the settings file %3 cannot be "
+                              "written, so %2 is not the current car")
+                        .arg(path, store.CurrentCarName(), SettingsFilePath()));
     return kSuccess;
 }
 

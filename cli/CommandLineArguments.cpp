@@ -25,7 +25,10 @@ const CommandShape* FindShape(const QString& name) {
         {"summary", CliCommand::Summary, 0, {"--span", "--from", "--to", "--category"}},
         {"log", CliCommand::Log, 0, {"--category", "--column"}},
         {"chart", CliCommand::Chart, 1, {"--image", "--size"}},
-        {"import", CliCommand::Import, 1, {"--into", "--stop-on-invalid", "--from", "--units"}},
+        {"import",
+         CliCommand::Import,
+         1,
+         {"--into", "--stop-on-invalid", "--from", "--units", "--currency", "--date-order", "--kind"}},
         {"export", CliCommand::Export, 1, {}},
         {"export-recurring", CliCommand::ExportRecurring, 1, {}},
         {"import-recurring", CliCommand::ImportRecurring, 1, {}},
@@ -50,8 +53,9 @@ bool IsIsoDate(const QString& text) {
 // Reads the options and operands; the first problem found, or an empty text.
 QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed, QStringList& operands,
                       QStringList& given) {
-    const QStringList valued = {"--data-dir", "--car",    "--today", "--span",  "--from",  "--to",
-                                "--category", "--column", "--into",  "--units", "--image", "--size"};
+    const QStringList valued = {"--data-dir", "--car",        "--today",  "--span",  "--from",
+                                "--to",       "--category",   "--column", "--into",  "--units",
+                                "--image",    "--size",       "--currency", "--date-order", "--kind"};
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString arg = arguments[i];
@@ -126,6 +130,12 @@ QString ReadArguments(const QStringList& arguments, CommandLineArguments& parsed
                 parsed.image = value;
             else if (arg == QLatin1String("--size"))
                 parsed.sizeText = value;
+            else if (arg == QLatin1String("--currency"))
+                parsed.currency = value;
+            else if (arg == QLatin1String("--date-order"))
+                parsed.dateOrder = value;
+            else if (arg == QLatin1String("--kind"))
+                parsed.kind = value;
             else
                 parsed.into = value;
         }
@@ -197,6 +207,12 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         return CText::tr("--from takes %1").arg(ForeignFormatNames().join(QLatin1Char('|')));
     if (!parsed.units.isEmpty() && !ForeignUnitNames().contains(parsed.units))
         return CText::tr("--units takes %1").arg(ForeignUnitNames().join(QLatin1Char('|')));
+    if (!parsed.dateOrder.isEmpty() && !DateOrderNames().contains(parsed.dateOrder))
+        return CText::tr("--date-order takes %1").arg(DateOrderNames().join(QLatin1Char('|')));
+    if (!parsed.kind.isEmpty() && !RecordKindNames().contains(parsed.kind))
+        return CText::tr("--kind takes %1").arg(RecordKindNames().join(QLatin1Char('|')));
+    if (parsed.currency.trimmed().isEmpty() != parsed.currency.isEmpty() || parsed.currency.size() > 3)
+        return CText::tr("--currency takes a currency of up to 3 characters, such as EUR");
 
     if (parsed.command == CliCommand::Chart) {
         bool ok = false;
@@ -225,7 +241,9 @@ QString CheckArguments(CommandLineArguments& parsed, const QStringList& operands
         return HasFileEnding(parsed.file, QLatin1String(".pdf"))
                    ? QString()
                    : CText::tr("%1: the report's name must end in .pdf").arg(parsed.file);
-    if (carFile && !HasFileEnding(parsed.file, kCsvEnding) && !HasFileEnding(parsed.file, kPdbEnding))
+    // An import is told by its content too (a Fuelio backup, with or without its ".zip").
+    if (parsed.command == CliCommand::Export && !HasFileEnding(parsed.file, kCsvEnding) &&
+        !HasFileEnding(parsed.file, kPdbEnding))
         return CText::tr("%1: the file name must end in .csv or .pdb").arg(parsed.file);
     if (!carFile && !HasFileEnding(parsed.file, kCsvEnding))
         return CText::tr("%1: the file name must end in .csv").arg(parsed.file);
@@ -265,9 +283,13 @@ QString CommandLineUsage() {
         "  import FILE [--into current|new] [--stop-on-invalid]\n"
         "  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor\n"
         "         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]\n"
+        "         [--currency CUR] [--date-order dmy|mdy|ymd] [--kind service|repair|upgrade]\n"
         "                                         another program's export (CSV, or Fuelio's zip); new: the\n"
         "                                         car named after the vehicle; --units where the file has "
-        "none\n"
+        "none;\n"
+        "                                         --currency for a car made for the file (else the file's\n"
+        "                                         most common); --date-order where the file's dates read\n"
+        "                                         both ways; --kind for LubeLogger records of unsaid kind\n"
         "  export FILE\n"
         "  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE\n"
         "  reminders [--due]                      the reminders' list texts; --due: only those due today\n"
@@ -285,6 +307,17 @@ QString CommandLineUsage() {
                "                                         the vehicle report of the car: summary, charts,\n"
                "                                         recurring costs, reminders and the log of the "
                "span, as a PDF\n");
+}
+
+const QStringList& DateOrderNames() {
+    static const QStringList names = {QStringLiteral("dmy"), QStringLiteral("mdy"), QStringLiteral("ymd")};
+    return names;
+}
+
+const QStringList& RecordKindNames() {
+    static const QStringList names = {QStringLiteral("service"), QStringLiteral("repair"),
+                                      QStringLiteral("upgrade")};
+    return names;
 }
 
 const QStringList& ForeignFormatNames() {

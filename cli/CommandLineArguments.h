@@ -44,6 +44,9 @@ struct CommandLineArguments {
     QString into;       // "current", "new" or empty
     QString importFrom; // with import: one of ForeignFormatNames(), or empty
     QString units;      // with import: one of ForeignUnitNames(), or empty
+    QString currency;   // with import: the currency of a car made for the file, or empty
+    QString dateOrder;  // with import: one of DateOrderNames(), or empty
+    QString kind;       // with import: one of RecordKindNames(), or empty
     bool stopOnInvalid = false;
     bool due = false;
     QString image;    // with chart: the picture to write, .png or .svg
@@ -59,5 +62,8 @@ QString CommandLineUsage();
 // The values of --from ("auto" first) and of --units.
 const QStringList& ForeignFormatNames();
 const QStringList& ForeignUnitNames();
+// The values of --date-order and of --kind.
+const QStringList& DateOrderNames();
+const QStringList& RecordKindNames();
 // The log list's value columns, in the order of the option logviewtype.
 const QStringList& LogColumnNames();

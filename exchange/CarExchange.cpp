@@ -3,6 +3,7 @@
 #include "core/CarStore.h"
 #include "core/Options.h"
 #include "core/Prompt.h"
+#include "core/StringTable.h"
 #include "exchange/FilePath.h"
 #include "exchange/ForeignFile.h"
 #include "exchange/ForeignImport.h"
@@ -12,7 +13,10 @@
 bool IsForeignFile(const QString& path) {
     if (HasFileEnding(path, kZipEnding))
         return true;
-    return HasFileEnding(path, kCsvEnding) && CForeignFile::RecogniseFile(path) != ForeignFormat::Unknown;
+    if (HasFileEnding(path, kPdbEnding))
+        return false;
+    // Told by the content, whatever the name: a Fuelio backup saved without its ".zip".
+    return CForeignFile::RecogniseFile(path) != ForeignFormat::Unknown;
 }
 
 bool ImportForeignFile(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options) {
@@ -38,7 +42,10 @@ bool ImportFile(CCarStore& store, const QString& path, CPrompt& prompt, COptions
     if (IsForeignFile(path))
         return ImportForeignFile(store, path, prompt, options);
     if (HasFileEnding(path, kCsvEnding))
-        return ImportLogCsv(store, path, prompt, alwaysNewCar);
+        return ImportLogCsv(store, path, prompt, alwaysNewCar, options ? options->CurrencyTable() : nullptr,
+                            options && options->impgal != 0);
+    // The window offers every file: one of no format read must say so rather than do nothing.
+    prompt.Ask(CForeignFile::NoFormatText(path), CPrompt::Buttons::Ok, CPrompt::Icon::Error);
     return false;
 }
 

@@ -12,7 +12,8 @@ class CPrompt;
 
 // Palm import and export when the path ends in ".pdb", CSV when it ends in ".csv"; a ".zip"
 // file, or a ".csv" file whose content is another program's export, goes to the import of
-// those (ImportForeignFile); any other ending gives false without a message. options may be
+// those (ImportForeignFile), as does a file of any name whose content is one; any other file is
+// refused with a message naming the formats tried. options may be
 // null; a Palm import and another program's export set its curcar.
 // alwaysNewCar: a CSV file goes into a new car without the question, even beside an empty car.
 bool ImportFile(CCarStore& store, const QString& path, CPrompt& prompt, COptions* options,

@@ -1,5 +1,6 @@
 #include "exchange/CsvFile.h"
 
+#include "calc/CodePage.h"
 #include "calc/FixedPoint.h"
 #include "core/ByteBuffer.h"
 #include "exchange/FileAccess.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -52,10 +54,15 @@ QByteArray EncodeAnsi(const QString& text) {
 // Cuts escaped field bytes to at most `limit` without splitting a character of two bytes
 // (East Asian code pages) or a doubled quote, which would turn the closing quote into an
 // escaped one.
-void TruncateEscaped(QByteArray& bytes, qsizetype limit) {
+void TruncateEscaped(QByteArray& bytes, qsizetype limit, bool utf8) {
     if (bytes.size() <= limit)
         return;
-    if (!IsAscii(bytes.constData(), bytes.size()))
+    if (utf8) {
+        // Never in the middle of a character: back to the first byte of the one cut.
+        while (limit > 0 && (uint8_t(bytes[limit]) & 0xC0) == 0x80)
+            --limit;
+        bytes.truncate(limit);
+    } else if (!IsAscii(bytes.constData(), bytes.size()))
         bytes = ToAnsiCut(FromAnsi(bytes.constData(), bytes.size()), limit);
     else
         bytes.truncate(limit);
@@ -221,7 +228,29 @@ int CCsvFile::OpenWrite(const QString& path) {
     m_pendingFields.clear();
     m_atLineStart = true;
     m_writeFailed = false;
+    m_utf8Out = false;
     return kOk;
+}
+
+void CCsvFile::WriteUtf8WithMark() {
+    if (!m_out || m_utf8Out)
+        return;
+    m_utf8Out = true;
+    m_outBuffer.prepend("\xEF\xBB\xBF");
+}
+
+bool CCsvFile::FitsCodePage(const QString& text) {
+    const QChar* chars = text.constData();
+    qsizetype i = 0;
+    while (i < text.size() && chars[i].unicode() < 0x80)
+        ++i;
+    if (i == text.size())
+        return true;
+    QStringEncoder encoder(AnsiCodePageName(), QStringEncoder::Flag::Stateless);
+    if (!encoder.isValid())
+        return false;
+    (void)QByteArray(encoder.encode(text));
+    return !encoder.hasError();
 }
 
 int CCsvFile::OpenRead(const QString& path) {
@@ -340,7 +369,7 @@ void CCsvFile::WriteField(const QString& text) {
         else if (c != QLatin1Char('\r'))
             escaped += c;
     }
-    m_pendingFields.push_back(EncodeAnsi(escaped));
+    m_pendingFields.push_back(m_utf8Out ? escaped.toUtf8() : EncodeAnsi(escaped));
     m_atLineStart = false;
 }
 
@@ -361,7 +390,7 @@ void CCsvFile::FlushLine(bool withLineEnd) {
         if (longest == m_pendingFields.end() || longest->isEmpty())
             break; // only the frame is left; cannot happen with the few fields of our files
         const qsizetype before = longest->size();
-        TruncateEscaped(*longest, std::max<qsizetype>(0, before - (total - kMaxLineBytes)));
+        TruncateEscaped(*longest, std::max<qsizetype>(0, before - (total - kMaxLineBytes)), m_utf8Out);
         total -= before - longest->size();
     }
     for (qsizetype i = 0; i < count; ++i) {

@@ -46,6 +46,11 @@ public:
     // file, or for a target that is no regular file, OpenWrite fails. OpenRead takes regular
     // files of at most kMaxFileBytes.
     int OpenWrite(const QString& path) override;
+    // Fields written from now on are UTF-8, after a byte-order mark at the file's start, for
+    // text the code page cannot hold; call right after OpenWrite.
+    void WriteUtf8WithMark();
+    // Whether the code page of the user's locale holds every character of the text.
+    static bool FitsCodePage(const QString& text);
     int OpenRead(const QString& path) override;
     int Close() override;
     int CloseFile() override;
@@ -114,4 +119,5 @@ private:
     std::vector<QByteArray> m_pendingFields;
     bool m_atLineStart = true;
     bool m_writeFailed = false;
+    bool m_utf8Out = false; // WriteUtf8WithMark was called
 };

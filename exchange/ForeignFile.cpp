@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -31,12 +32,20 @@ QString FirstLine(const QByteArray& start) {
     return QString();
 }
 
-QString VehicleNameFromPath(const QString& path) {
+// LubeLogger downloads its exports as "<guid>.csv": such a name names no vehicle.
+bool IsGuid(const QString& name) {
+    static const QRegularExpression guid(
+        QStringLiteral("^\\{?[0-9a-f]{8}-?[0-9a-f]{4}-?[0-9a-f]{4}-?[0-9a-f]{4}-?[0-9a-f]{12}\\}?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return guid.match(name).hasMatch();
+}
+
+QString VehicleNameFromPath(const QString& path, ForeignFormat format) {
     QString name = CarNameFromFilePath(path);
     for (const QLatin1String suffix : {QLatin1String("_fuelings"), QLatin1String("_costs")})
         if (name.endsWith(suffix, Qt::CaseInsensitive) && name.size() > suffix.size())
             name.chop(suffix.size());
-    return name;
+    return IsGuid(name) ? ForeignFormatName(format) : name;
 }
 
 void MergeLines(std::vector<ForeignRefusal>& into, std::vector<ForeignRefusal>&& part,
@@ -66,7 +75,14 @@ ForeignFormat CForeignFile::Recognise(const QByteArray& start) {
     if (line.contains(QLatin1String("car_name")) &&
         (line.contains(QLatin1String("fuelup_date")) || line.contains(QLatin1String("service_date"))))
         return ForeignFormat::Fuelly;
+    if (line.startsWith(QLatin1String("type,")) && line.contains(QLatin1String(",vehicle,")) &&
+        line.contains(QLatin1String(",total cost")))
+        return ForeignFormat::Fuelly; // the Android app's layout
     if (line.startsWith(QLatin1String("date;")) && line.contains(QLatin1String(";total price")))
+        return ForeignFormat::Spritmonitor;
+    // The site writes its files in the user's language: German ones are the most common.
+    if (line.startsWith(QLatin1String("datum;")) &&
+        (line.contains(QLatin1String(";spritmenge")) || line.contains(QLatin1String(";kostenart"))))
         return ForeignFormat::Spritmonitor;
     if (line.startsWith(QLatin1String("date,")) &&
         (line.contains(QLatin1String(",fuelconsumed")) || line.contains(QLatin1String(",description"))))
@@ -82,7 +98,18 @@ ForeignFormat CForeignFile::RecogniseFile(const QString& path) {
     return CZipArchive::LooksLikeZip(start) ? ForeignFormat::Fuelio : Recognise(start);
 }
 
-ForeignLog CForeignFile::ReadBytes(QIODevice& device, const QString& name, ForeignFormat wanted) {
+QString CForeignFile::FormatsTried() {
+    return QStringLiteral("Gravelynth CSV, Fuelly, Fuelio, LubeLogger, Spritmonitor");
+}
+
+QString CForeignFile::NoFormatText(const QString& path) {
+    return CText::tr(
+               "The file %1 is in none of the formats Gravelynth reads (tried: %2); nothing was imported.")
+        .arg(path, FormatsTried());
+}
+
+ForeignLog CForeignFile::ReadBytes(QIODevice& device, const QString& name, ForeignFormat wanted,
+                                   const ForeignReadOptions& options) {
     const QByteArray start = device.peek(kProbeBytes);
     const ForeignFormat format = wanted == ForeignFormat::Unknown ? Recognise(start) : wanted;
     ForeignLog log;
@@ -99,8 +126,10 @@ ForeignLog CForeignFile::ReadBytes(QIODevice& device, const QString& name, Forei
     }
     case ForeignFormat::LubeLogger: {
         CForeignCsvReader reader(device, QLatin1Char(','), false);
-        log = CLubeLoggerImport::Read(reader, CLubeLoggerImport::RecordTypeFromFileName(name),
-                                      CLubeLoggerImport::UserLocale());
+        ForeignReadOptions own = options;
+        if (own.recordKind.isEmpty())
+            own.recordKind = CLubeLoggerImport::RecordTypeFromFileName(name);
+        log = CLubeLoggerImport::Read(reader, own, CLubeLoggerImport::UserDecimal());
         break;
     }
     case ForeignFormat::Spritmonitor: {
@@ -109,16 +138,17 @@ ForeignLog CForeignFile::ReadBytes(QIODevice& device, const QString& name, Forei
         break;
     }
     case ForeignFormat::Unknown:
-        log.error = CText::tr("it is no export of Fuelly, Fuelio, LubeLogger or Spritmonitor");
+        log.error = CText::tr("it is in none of the formats read (tried: %1)").arg(FormatsTried());
         return log;
     }
     for (ForeignVehicle& vehicle : log.vehicles)
         if (vehicle.name.isEmpty())
-            vehicle.name = VehicleNameFromPath(name);
+            vehicle.name = VehicleNameFromPath(name, log.format);
     return log;
 }
 
-ForeignLog CForeignFile::ReadArchive(const QString& path, ForeignFormat wanted) {
+ForeignLog CForeignFile::ReadArchive(const QString& path, ForeignFormat wanted,
+                                     const ForeignReadOptions& options) {
     ForeignLog log;
     log.format = ForeignFormat::Fuelio;
     std::vector<CZipArchive::Entry> entries;
@@ -132,7 +162,7 @@ ForeignLog CForeignFile::ReadArchive(const QString& path, ForeignFormat wanted) 
             wanted == ForeignFormat::Unknown ? Recognise(entry.bytes.left(kProbeBytes)) : wanted;
         if (format == ForeignFormat::Unknown)
             continue; // a file of the archive that is no backup
-        ForeignLog part = ReadBytes(buffer, entry.name, format);
+        ForeignLog part = ReadBytes(buffer, entry.name, format, options);
         if (!part.error.isEmpty()) {
             log.error = entry.name + QStringLiteral(": ") + part.error;
             return log;
@@ -145,14 +175,14 @@ ForeignLog CForeignFile::ReadArchive(const QString& path, ForeignFormat wanted) 
     return log;
 }
 
-ForeignLog CForeignFile::Read(const QString& path, ForeignFormat wanted) {
+ForeignLog CForeignFile::Read(const QString& path, ForeignFormat wanted, const ForeignReadOptions& options) {
     QFile file;
     ForeignLog log;
     if (!OpenInputFile(file, path, CCsvFile::kMaxFileBytes, &log.error))
         return log;
     if (CZipArchive::LooksLikeZip(file.peek(4))) {
         file.close();
-        return ReadArchive(path, wanted);
+        return ReadArchive(path, wanted, options);
     }
-    return ReadBytes(file, path, wanted);
+    return ReadBytes(file, path, wanted, options);
 }

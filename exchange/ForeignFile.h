@@ -19,9 +19,15 @@ public:
     // Reads the file in the wanted format, or in the one it shows when wanted is Unknown.
     // Vehicles without a name of their own are named after the file. log.error says why a
     // file could not be read at all.
-    static ForeignLog Read(const QString& path, ForeignFormat wanted);
+    static ForeignLog Read(const QString& path, ForeignFormat wanted, const ForeignReadOptions& options = {});
+    // The formats tried on a file no reader recognises, for the message that says so.
+    static QString FormatsTried();
+    // The message for a file of none of the formats read, naming the formats tried.
+    static QString NoFormatText(const QString& path);
 
 private:
-    static ForeignLog ReadBytes(class QIODevice& device, const QString& name, ForeignFormat wanted);
-    static ForeignLog ReadArchive(const QString& path, ForeignFormat wanted);
+    static ForeignLog ReadBytes(class QIODevice& device, const QString& name, ForeignFormat wanted,
+                                const ForeignReadOptions& options);
+    static ForeignLog ReadArchive(const QString& path, ForeignFormat wanted,
+                                  const ForeignReadOptions& options);
 };

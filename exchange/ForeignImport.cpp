@@ -8,6 +8,7 @@
 #include "exchange/CurrencyMatch.h"
 #include "exchange/FileAccess.h"
 #include "exchange/ForeignFile.h"
+#include "exchange/OdometerReadings.h"
 #include "exchange/UnitConversion.h"
 
 #include <QFileInfo>
@@ -36,9 +37,71 @@ bool SameReminder(const CReminder& a, const CReminder& b) {
 CForeignImport::CForeignImport(CCarStore& store, CPrompt& prompt, const ForeignImportSettings& settings)
     : m_store(store), m_prompt(prompt), m_settings(settings) {}
 
+struct CForeignImport::ConvertedEntry {
+    const ForeignEntry* row;
+    uint32_t odometer;
+    uint32_t fuel;
+    uint32_t cost;
+};
+
+CDate CForeignImport::OpenEndDate() {
+    return CDate::FromYmd(2031, 12, 31); // the last day the car header's item dates can hold
+}
+
 ForeignImportResult CForeignImport::Import(const QString& path) {
-    const ForeignLog log = CForeignFile::Read(path, m_settings.format);
+    m_path = path;
+    ForeignReadOptions options = m_settings.read;
+    ForeignLog log = CForeignFile::Read(path, m_settings.format, options);
+    // A file that leaves its date order or record kind open is read again once the user said it.
+    while (log.error.isEmpty() && (log.needsDateOrder || log.needsRecordKind)) {
+        if (const ForeignImportResult r = AskReadOptions(log, options); r != ForeignImportResult::Imported)
+            return r;
+        log = CForeignFile::Read(path, m_settings.format, options);
+    }
     return Store(log, path);
+}
+
+ForeignImportResult CForeignImport::AskReadOptions(const ForeignLog& log, ForeignReadOptions& options) {
+    const QString name = QFileInfo(m_path).fileName();
+    if (log.needsDateOrder && options.dateOrder == ForeignDateOrder::Unknown) {
+        if (!m_settings.askUnits)
+            return ForeignImportResult::NeedsDateOrder;
+        const Answer answer =
+            m_prompt.Ask(CText::tr("The dates of the file %1 can be read day first or month first, and the "
+                                   "file does not tell which.\nAre they day/month/year?\n(\"No\": "
+                                   "month/day/year)")
+                             .arg(name),
+                         CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+        if (answer != Answer::Yes && answer != Answer::No)
+            return ForeignImportResult::Cancelled;
+        options.dateOrder =
+            answer == Answer::Yes ? ForeignDateOrder::DayMonthYear : ForeignDateOrder::MonthDayYear;
+    }
+    if (log.needsRecordKind && options.recordKind.isEmpty()) {
+        if (!m_settings.askUnits)
+            return ForeignImportResult::NeedsKind;
+        const Answer service = m_prompt.Ask(
+            CText::tr("The file %1 does not say what its records are.\nAre they services?\n(\"No\": repairs "
+                      "or upgrades)")
+                .arg(name),
+            CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+        if (service != Answer::Yes && service != Answer::No)
+            return ForeignImportResult::Cancelled;
+        if (service == Answer::Yes) {
+            options.recordKind = CText::tr("Service");
+        } else {
+            const Answer repair = m_prompt.Ask(CText::tr("Are they repairs?\n(\"No\": upgrades)"),
+                                               CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
+            if (repair != Answer::Yes && repair != Answer::No)
+                return ForeignImportResult::Cancelled;
+            options.recordKind = repair == Answer::Yes ? CText::tr("Repair") : CText::tr("Upgrade");
+        }
+    }
+    // An answer the reader does not take would ask for ever.
+    if ((log.needsDateOrder && options.dateOrder == ForeignDateOrder::Unknown) ||
+        (log.needsRecordKind && options.recordKind.isEmpty()))
+        return ForeignImportResult::Cancelled;
+    return ForeignImportResult::Imported;
 }
 
 ForeignImportResult CForeignImport::Fail(const QString& message) {
@@ -55,6 +118,7 @@ ForeignImportResult CForeignImport::Store(const ForeignLog& log, const QString& 
     m_path = path;
     m_report = ForeignImportReport{};
     m_failure.clear();
+    m_conversions.clear();
     if (!log.error.isEmpty())
         return Fail(ReadFailureText(path, log.error));
     if (log.RowCount() == 0) {
@@ -107,7 +171,14 @@ bool CForeignImport::NeedsUnits(const ForeignVehicle& vehicle) const {
                                      [](const ForeignEntry& e) { return e.odometer != 0 || e.fuel != 0; });
     const bool reminders = std::any_of(vehicle.reminders.begin(), vehicle.reminders.end(),
                                        [](const ForeignReminder& r) { return r.odometer != 0; });
-    return vehicle.units == ForeignUnits::Unknown && (entries || reminders);
+    // Fuelly's services go into the car their account's fuel-ups made: they take its units.
+    return vehicle.units == ForeignUnits::Unknown && (entries || reminders) &&
+           !(m_format == ForeignFormat::Fuelly && HasOwnCar(vehicle));
+}
+
+bool CForeignImport::HasOwnCar(const ForeignVehicle& vehicle) const {
+    const QString name = vehicle.name.trimmed();
+    return m_settings.target != ForeignTarget::Current && !name.isEmpty() && m_store.IsCarNameTaken(name);
 }
 
 ForeignImportResult CForeignImport::ChooseUnits(const ForeignLog& log, ForeignUnits& units) {
@@ -149,10 +220,11 @@ ForeignImportResult CForeignImport::ChooseTarget(const ForeignLog& log, ForeignT
     target = ForeignTarget::OwnCar;
     if (log.vehicles.size() > 1) {
         if (m_settings.target == ForeignTarget::Current)
-            return Fail(CText::tr("The file %1 holds %2 vehicles: each goes into a car of its own, none into the "
-                           "current car.")
-                            .arg(m_path)
-                            .arg(log.vehicles.size()));
+            return Fail(
+                CText::tr("The file %1 holds %2 vehicles: each goes into a car of its own, none into the "
+                          "current car.")
+                    .arg(m_path)
+                    .arg(log.vehicles.size()));
         return ForeignImportResult::Imported;
     }
     if (m_settings.target != ForeignTarget::Ask) {
@@ -165,7 +237,7 @@ ForeignImportResult CForeignImport::ChooseTarget(const ForeignLog& log, ForeignT
         return ForeignImportResult::Imported;
     const Answer answer = m_prompt.Ask(
         CText::tr("Do you want to import \"%1\" as a car of its own?\n(\"No\" will import for the current "
-           "car \"%2\")")
+                  "car \"%2\")")
             .arg(name, current),
         CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
     if (answer == Answer::Yes)
@@ -198,7 +270,9 @@ bool CForeignImport::OpenTarget(const ForeignVehicle& vehicle, ForeignUnits unit
         header.SetUnits(&km, &litres, &consumption);
         header.SetDisplayUnits(&km, &litres);
     }
-    if (!vehicle.currency.isEmpty())
+    if (!m_settings.currency.isEmpty())
+        header.SetCurrency(m_settings.currency);
+    else if (!vehicle.currency.isEmpty())
         header.SetCurrency(vehicle.currency);
     return m_store.SaveHeader();
 }
@@ -215,6 +289,9 @@ CUnitConversion CForeignImport::ConversionFrom(ForeignUnits units) const {
 bool CForeignImport::StoreVehicle(const ForeignVehicle& vehicle, ForeignUnits units) {
     const CUnitConversion conversion = ConversionFrom(units);
     m_carCurrency = m_store.Currency();
+    if (conversion.ConvertsAnything())
+        m_conversions
+            << CText::tr("odometers and fuel into the units of the car \"%1\"").arg(m_store.CurrentCarName());
     return StoreEntries(vehicle, conversion) && StoreItems(vehicle, conversion);
 }
 
@@ -228,6 +305,10 @@ bool CForeignImport::ToCarCurrency(uint32_t& amount, const QString& currency, in
             continue;
         bool clamped = false;
         amount = table->ToHome(amount, row.name, &clamped);
+        const QString what =
+            CText::tr("costs in \"%1\" into \"%2\" with the currency table").arg(row.name, m_carCurrency);
+        if (!m_conversions.contains(what))
+            m_conversions << what;
         if (clamped) {
             m_failure = CText::tr("Line %1: the cost is too large in the currency of the car.").arg(line);
             return false;
@@ -236,26 +317,19 @@ bool CForeignImport::ToCarCurrency(uint32_t& amount, const QString& currency, in
     }
     m_failure =
         CText::tr("Line %1 has a cost in \"%2\", which is not the currency of the car \"%3\" (\"%4\") and is "
-           "not in the currency table. Add \"%2\" with its factor under Currencies and import again.")
+                  "not in the currency table. Add \"%2\" with its factor under Currencies and import again.")
             .arg(line)
             .arg(currency, m_store.CurrentCarName(), m_carCurrency);
     return false;
 }
 
 bool CForeignImport::StoreEntries(const ForeignVehicle& vehicle, const CUnitConversion& conversion) {
-    // In the store's order (by date, then odometer): the car's records are kept sorted in
-    // memory, and a file written newest first would otherwise put every entry in front of
-    // all the others.
-    std::vector<const ForeignEntry*> order;
-    order.reserve(vehicle.entries.size());
-    for (const ForeignEntry& e : vehicle.entries)
-        order.push_back(&e);
-    std::stable_sort(order.begin(), order.end(), [](const ForeignEntry* a, const ForeignEntry* b) {
-        return std::make_pair(a->date.Days(), a->odometer) < std::make_pair(b->date.Days(), b->odometer);
-    });
     // Entries whose fuel has units of its own (a second tank) convert with those.
     std::map<ForeignUnits, CUnitConversion> ownUnits;
+    const CUnitConversion unchanged;
     const auto conversionOf = [&](const ForeignEntry& e) -> const CUnitConversion& {
+        if (e.keepFuel)
+            return unchanged;
         if (e.units == ForeignUnits::Unknown)
             return conversion;
         auto it = ownUnits.find(e.units);
@@ -263,24 +337,40 @@ bool CForeignImport::StoreEntries(const ForeignVehicle& vehicle, const CUnitConv
             it = ownUnits.emplace(e.units, ConversionFrom(e.units)).first;
         return it->second;
     };
-    CLogEntry entry;
-    for (const ForeignEntry* row : order) {
-        const ForeignEntry& e = *row;
+    std::vector<ConvertedEntry> rows;
+    rows.reserve(vehicle.entries.size());
+    bool anyWithout = false;
+    for (const ForeignEntry& e : vehicle.entries) {
         const std::optional<uint32_t> odometer = conversion.Distance(e.odometer);
         const std::optional<uint32_t> fuel = conversionOf(e).Volume(e.fuel);
         if (!odometer || !fuel) {
-            m_failure =
-                CText::tr("Line %1: the odometer or the fuel is too large in the units of the car.").arg(e.line);
+            m_failure = CText::tr("Line %1: the odometer or the fuel is too large in the units of the car.")
+                            .arg(e.line);
             return false;
         }
         uint32_t cost = e.cost;
         if (!ToCarCurrency(cost, e.currency.isEmpty() ? vehicle.currency : e.currency, e.line))
             return false;
+        rows.push_back({&e, *odometer, *fuel, cost});
+        anyWithout = anyWithout || (e.noOdometer && e.odometer == 0);
+    }
+    if (anyWithout)
+        FillOdometers(rows);
+    // In the store's order (by date, then odometer): the car's records are kept sorted in
+    // memory, and a file written newest first would otherwise put every entry in front of
+    // all the others.
+    std::stable_sort(rows.begin(), rows.end(), [](const ConvertedEntry& a, const ConvertedEntry& b) {
+        return std::make_pair(a.row->date.Days(), a.odometer) <
+               std::make_pair(b.row->date.Days(), b.odometer);
+    });
+    CLogEntry entry;
+    for (const ConvertedEntry& row : rows) {
+        const ForeignEntry& e = *row.row;
         entry.Reset();
         entry.SetDate(e.date);
-        entry.SetOdometer(*odometer);
-        entry.SetFuel(*fuel);
-        entry.SetCost(cost);
+        entry.SetOdometer(row.odometer);
+        entry.SetFuel(row.fuel);
+        entry.SetCost(row.cost);
         entry.SetCredit(e.credit);
         if (e.missing)
             entry.SetMissingRefuel();
@@ -299,6 +389,31 @@ bool CForeignImport::StoreEntries(const ForeignVehicle& vehicle, const CUnitConv
     return true;
 }
 
+void CForeignImport::FillOdometers(std::vector<ConvertedEntry>& rows) {
+    COdometerReadings readings;
+    for (const ConvertedEntry& row : rows)
+        if (!(row.row->noOdometer && row.row->odometer == 0))
+            readings.Add(row.row->date, row.odometer);
+    // The car's own readings count too: a tax file alone has none of its own.
+    CLogEntry existing;
+    for (bool more = m_store.FirstEntry(existing); more; more = m_store.NextEntry(existing))
+        readings.Add(existing.Date(), existing.Odometer());
+    const QString unit = LoadStringRes(m_store.Header().IsKm() ? Str::Kilometres : Str::Miles);
+    for (ConvertedEntry& row : rows) {
+        if (!row.row->noOdometer || row.row->odometer != 0)
+            continue;
+        const std::optional<uint32_t> odometer = readings.At(row.row->date);
+        if (!odometer)
+            continue; // no reading anywhere: the car counts no distance either
+        row.odometer = *odometer;
+        ForeignLog::Keep(m_remarks, m_remarkedLines, row.row->line,
+                         CText::tr("no odometer reading: %1 %2 taken from the readings around its date")
+                             .arg(FormatFixed(*odometer, 1, 1), unit));
+    }
+    std::stable_sort(m_remarks.begin(), m_remarks.end(),
+                     [](const ForeignRefusal& a, const ForeignRefusal& b) { return a.line < b.line; });
+}
+
 bool CForeignImport::StoreItems(const ForeignVehicle& vehicle, const CUnitConversion& conversion) {
     CCarHeader& header = m_store.Header();
     bool changed = false;
@@ -308,9 +423,8 @@ bool CForeignImport::StoreItems(const ForeignVehicle& vehicle, const CUnitConver
             return false;
         auto item = std::make_unique<CRecurringCost>();
         item->SetStartDate(c.start);
-        CDate end = c.start;
-        AddMonths(end, std::max(12, c.months)); // as a new item of the dialog: a year, or one interval
-        item->SetEndDate(end);
+        // The file's repeats have no end: the item books until the latest date it can hold.
+        item->SetEndDate(c.end.IsValid() ? c.end : OpenEndDate());
         item->SetInterval(c.months);
         item->SetAmount(amount);
         item->SetCategory(c.category);
@@ -376,12 +490,15 @@ QString CForeignImport::ReportText() const {
     for (const QString& car : m_report.cars)
         cars << QLatin1Char('"') + car + QLatin1Char('"');
     QStringList text;
-    text << CText::tr("Imported from %1 into %2.").arg(ForeignFormatName(m_format), cars.join(QStringLiteral(", ")));
+    text << CText::tr("Imported from %1 into %2.")
+                .arg(ForeignFormatName(m_format), cars.join(QStringLiteral(", ")));
     text << CText::tr("Added: %1, %2, %3, %4.")
                 .arg(CText::tr("%n refuels", nullptr, m_report.refuels),
                      CText::tr("%n other costs", nullptr, m_report.costs),
                      CText::tr("%n recurring costs", nullptr, m_report.recurringCosts),
                      CText::tr("%n reminders", nullptr, m_report.reminders));
+    if (!m_conversions.isEmpty())
+        text << CText::tr("Converted: %1.").arg(m_conversions.join(QStringLiteral("; ")));
     text << CText::tr("Skipped as already present: %1.").arg(m_report.duplicates);
     if (m_remarkedLines > 0)
         text << CText::tr("Remarks: %1").arg(m_remarkedLines) << LineTexts(m_remarks, m_remarkedLines);

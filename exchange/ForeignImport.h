@@ -28,14 +28,18 @@ enum class ForeignTarget {
 struct ForeignImportSettings {
     ForeignFormat format = ForeignFormat::Unknown; // Unknown: recognised from the content
     ForeignUnits units = ForeignUnits::Unknown;    // for files that do not state theirs
-    bool askUnits = true; // ask through the prompt when needed and not given; else NeedsUnits
+    // Ask through the prompt for what a file does not say and the settings do not give (units,
+    // date order, record kind); else the import ends with NeedsUnits, NeedsDateOrder or NeedsKind.
+    bool askUnits = true;
+    ForeignReadOptions read; // date order and record kind, when the user gave them
+    QString currency;        // of a car made for the file; "" the file's most common one
     ForeignTarget target = ForeignTarget::Ask;
     bool imperialGallons = false;               // the user's gallons are imperial ones
     const CCurrencyTable* currencies = nullptr; // may be null: no other currency is known
     bool refuseOnInvalid = false;               // a refused line imports nothing at all
 };
 
-enum class ForeignImportResult { Imported, Cancelled, Failed, NeedsUnits };
+enum class ForeignImportResult { Imported, Cancelled, Failed, NeedsUnits, NeedsDateOrder, NeedsKind };
 
 struct ForeignImportReport {
     int refuels = 0;
@@ -52,6 +56,8 @@ public:
 
     // Reads the file and stores it.
     ForeignImportResult Import(const QString& path);
+    // The latest end date a recurring cost can hold: the end of a repeat that never ends.
+    static CDate OpenEndDate();
     // Stores what was read from `path` (named in messages).
     ForeignImportResult Store(const ForeignLog& log, const QString& path);
 
@@ -66,6 +72,10 @@ private:
     // Units for the vehicles whose file does not state them; Cancelled/NeedsUnits otherwise.
     ForeignImportResult ChooseUnits(const ForeignLog& log, ForeignUnits& units);
     ForeignImportResult ChooseTarget(const ForeignLog& log, ForeignTarget& target);
+    // Asks for the date order or the record kind the reader needs; Imported when answered.
+    ForeignImportResult AskReadOptions(const ForeignLog& log, ForeignReadOptions& options);
+    // The car the vehicle goes into exists already (its units are the file's then).
+    bool HasOwnCar(const ForeignVehicle& vehicle) const;
     // Opens (or makes) the car of the vehicle; false when the store fails.
     bool OpenTarget(const ForeignVehicle& vehicle, ForeignUnits units, ForeignTarget target);
     // From the units into the open car's; converts nothing from Unknown units.
@@ -73,6 +83,10 @@ private:
     // False (with m_failure set) when the store fails or a currency is unknown.
     bool StoreVehicle(const ForeignVehicle& vehicle, ForeignUnits units);
     bool StoreEntries(const ForeignVehicle& vehicle, const CUnitConversion& conversion);
+    // Readings for the entries the file gives none, from the readings around their dates (the
+    // file's and the car's); each one is told in the report's remarks.
+    struct ConvertedEntry;
+    void FillOdometers(std::vector<ConvertedEntry>& rows);
     bool StoreItems(const ForeignVehicle& vehicle, const CUnitConversion& conversion);
     // The amount in the car's currency; false with m_failure when the currency is unknown.
     bool ToCarCurrency(uint32_t& amount, const QString& currency, int line);
@@ -92,6 +106,7 @@ private:
     std::vector<ForeignRefusal> m_remarks;
     int m_remarkedLines = 0;
     QString m_path;
-    QString m_failure;     // why storing stopped; empty: the store's own reason
-    QString m_carCurrency; // of the car being filled
+    QString m_failure;         // why storing stopped; empty: the store's own reason
+    QString m_carCurrency;     // of the car being filled
+    QStringList m_conversions; // what was converted, for the report
 };

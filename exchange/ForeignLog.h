@@ -13,6 +13,17 @@
 // The programs whose exports are read.
 enum class ForeignFormat { Unknown, Fuelly, Fuelio, LubeLogger, Spritmonitor };
 
+// The order of a numeric date's parts where the file does not tell it: Unknown asks.
+enum class ForeignDateOrder { Unknown, DayMonthYear, MonthDayYear, YearMonthDay };
+
+// What the reader of a file is told beyond the file itself (the user's answers or options).
+struct ForeignReadOptions {
+    ForeignDateOrder dateOrder = ForeignDateOrder::Unknown;
+    // LubeLogger's service, repair and upgrade files look alike: the category of their records
+    // ("Service", "Repair", "Upgrade"), or "" to tell it from the file name or to ask.
+    QString recordKind;
+};
+
 // Distance and volume units of a file; Unknown where the file does not say them.
 enum class ForeignUnits {
     Unknown,
@@ -45,12 +56,18 @@ struct ForeignEntry {
     // The units of this entry's fuel when they are not the vehicle's (a second tank); Unknown:
     // the vehicle's.
     ForeignUnits units = ForeignUnits::Unknown;
+    // The fuel is no volume (kilograms of CNG, kWh): stored as the figure it is, never converted.
+    bool keepFuel = false;
+    // The file gives no odometer reading (an empty field, or the 0 some programs write for
+    // "not given"): the import takes one from the readings around the entry's date.
+    bool noOdometer = false;
 };
 
-// A cost that repeats every `months` months from `start`.
+// A cost that repeats every `months` months from `start`, up to `end` (invalid: for ever).
 struct ForeignRecurringCost {
     int line = 0;
     CDate start;
+    CDate end = CDate::Invalid();
     int months = 0;
     uint32_t amount = 0;
     QString category;
@@ -96,6 +113,9 @@ struct ForeignLog {
     int refusedLines = 0;
     // A problem of the whole file (no header, a column missing, unreadable); empty when none.
     QString error;
+    // The reader could not tell what the caller must say (ForeignReadOptions) to read the file.
+    bool needsDateOrder = false;
+    bool needsRecordKind = false;
 
     // Lines that were read but lost something the car cannot hold, and lines of the file that
     // are not read at all; counted and kept as the refusals are.

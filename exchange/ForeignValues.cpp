@@ -190,6 +190,12 @@ int NumericDateOrder(QStringView text) {
     return 0;
 }
 
+bool IsAmbiguousNumericDate(QStringView text) {
+    const DateParts parts = SplitDate(text);
+    return parts.ok && parts.firstDigits != 4 && parts.first <= 12 && parts.second <= 12 &&
+           parts.first != parts.second;
+}
+
 QString NoteLine(const QString& label, const QString& value) {
     const QString trimmed = value.trimmed();
     return trimmed.isEmpty() ? QString() : label + QStringLiteral(": ") + trimmed;

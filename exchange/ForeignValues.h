@@ -37,6 +37,9 @@ CDate ParseNumericDate(QStringView text, bool dayFirst);
 // What a numeric date says about the order of its parts: +1 day first (its first part is
 // above 12), -1 month first (its second part is above 12), 0 it does not tell.
 int NumericDateOrder(QStringView text);
+// Whether a numeric date reads as two different days in the two orders (1/5/2024, not 5/5/2024
+// or 2024-01-05).
+bool IsAmbiguousNumericDate(QStringView text);
 
 // The text as a line of a note: "Label: value", or "" when the value is empty.
 QString NoteLine(const QString& label, const QString& value);

@@ -52,6 +52,27 @@ std::optional<ForeignVolume> VolumeUnit(const QString& code) {
     return std::nullopt;
 }
 
+// FuelUnit 4: kilograms, the unit of a CNG tank.
+bool IsKilograms(const QString& code) {
+    return code == QLatin1String("4");
+}
+
+// The log's fuel column: "Fuel (litres)" and the like, or headed by its unit alone ("kg").
+QString FuelColumn(const CForeignColumns& columns) {
+    for (const QString& name : columns.Names()) {
+        const QString key = name.toLower();
+        if (key.startsWith(QLatin1String("fuel (")) || key.startsWith(QLatin1String("fuel(")) ||
+            key == QLatin1String("fuel") || key == QLatin1String("kg") || key.contains(QLatin1String("(kg)")))
+            return name;
+    }
+    return QString();
+}
+
+// Placeholders Fuelio writes where no reminder is set.
+bool IsPlaceholderRemindDate(const QString& text) {
+    return text.isEmpty() || text == QLatin1String("0") || text.startsWith(QLatin1String("2011-01-01"));
+}
+
 QString Location(const CForeignRow& row, const CForeignColumns& columns) {
     const QString latitude = row.Text(columns.StartingWith(QStringLiteral("latitude")));
     const QString longitude = row.Text(columns.StartingWith(QStringLiteral("longitude")));
@@ -85,8 +106,10 @@ struct CFuelioImport::State {
     std::map<QString, QString> stationNames;  // by the ID of "## FavStations"
     std::vector<size_t> costEntries;          // positions of the entries that hold a CostTypeID
     std::vector<Pending> pending;
-    QString tank1Unit; // FuelUnit
-    QString tank2Unit; // FuelUnitTank2; "" when the file does not give it
+    QString tank1Unit;                // FuelUnit
+    QString tank2Unit;                // FuelUnitTank2; "" when the file does not give it
+    bool kgColumn = false;            // the log's fuel column is headed in kilograms
+    std::vector<size_t> tank1Entries; // refuels of the first tank, told their unit at the end
     // A section of the file that is not read, while its lines are counted.
     QString skipped;
     int skippedLine = 0;
@@ -169,7 +192,9 @@ void CFuelioImport::ReadVehicle(CForeignRow& row, State& state) {
     const QString consumption = row.Text(QStringLiteral("ConsumptionUnit"));
     state.tank1Unit = fuel;
     state.tank2Unit = row.Text(QStringLiteral("FuelUnitTank2"));
-    const std::optional<ForeignVolume> volume = VolumeUnit(fuel);
+    // A CNG car keeps its kilograms as the fuel figure of a car in litres.
+    const std::optional<ForeignVolume> volume =
+        IsKilograms(fuel) ? std::optional<ForeignVolume>(ForeignVolume::Litres) : VolumeUnit(fuel);
     if ((distance == QLatin1String("0") || distance == QLatin1String("1")) && volume)
         vehicle.units = CUnitConversion::Combine(distance == QLatin1String("0"), *volume);
     if (!consumption.isEmpty())
@@ -179,13 +204,17 @@ void CFuelioImport::ReadVehicle(CForeignRow& row, State& state) {
 void CFuelioImport::ReadLog(CForeignRow& row, State& state) {
     const CForeignColumns& columns = state.columns;
     const QString odometer = columns.StartingWith(QStringLiteral("odo"));
-    const QString fuel = columns.StartingWith(QStringLiteral("fuel ("));
+    const QString fuel = FuelColumn(columns);
     const QString price = columns.StartingWith(QStringLiteral("price"));
     const QStringList required = {QStringLiteral("Data"), odometer, fuel};
-    if (odometer.isEmpty() || fuel.isEmpty() || !columns.Has(QStringLiteral("Data"))) {
-        row.Fail(CText::tr("the header of \"## Log\" lacks one of the columns Data, Odo, Fuel"));
+    if (const QStringList missing =
+            columns.Missing({QStringLiteral("Data"), odometer.isEmpty() ? QStringLiteral("Odo") : odometer,
+                             fuel.isEmpty() ? QStringLiteral("Fuel") : fuel});
+        !missing.isEmpty()) {
+        row.Fail(CText::tr("the header of \"## Log\" has no column \"%1\"").arg(missing.first()));
         return;
     }
+    state.kgColumn = fuel.contains(QLatin1String("kg"), Qt::CaseInsensitive);
     if (!row.HasFields(required))
         return;
     ForeignEntry entry;
@@ -215,6 +244,8 @@ void CFuelioImport::ReadLog(CForeignRow& row, State& state) {
     if (station == QLatin1String("0"))
         station.clear();
     const bool secondTank = row.Text(QStringLiteral("TankNumber")) == QLatin1String("2");
+    if (!secondTank)
+        state.tank1Entries.push_back(state.vehicle.entries.size());
     if (!station.isEmpty() || secondTank)
         state.pending.push_back(
             {state.vehicle.entries.size(), notes, location, station, secondTank, row.Text(fuel)});
@@ -242,6 +273,7 @@ void CFuelioImport::ReadCost(CForeignRow& row, State& state) {
     entry.line = row.Line();
     entry.date = row.Date(QStringLiteral("Date"), ParseIsoDate);
     entry.odometer = row.Number(QStringLiteral("Odo"), 1, kPoint);
+    entry.noOdometer = entry.odometer == 0; // Fuelio's 0 means "not given"
     entry.cost = row.Number(QStringLiteral("Cost"), 2, kPoint);
     entry.credit = row.Flag(QStringLiteral("isIncome"));
     const QString title = row.Text(QStringLiteral("CostTitle"));
@@ -249,8 +281,8 @@ void CFuelioImport::ReadCost(CForeignRow& row, State& state) {
     const uint32_t months = row.Number(QStringLiteral("RepeatMonths"), 0, kPoint);
     const uint32_t remindOdometer = row.Number(QStringLiteral("RemindOdo"), 1, kPoint);
     const uint32_t repeatOdometer = row.Number(QStringLiteral("RepeatOdo"), 1, kPoint);
-    const QString remindText = row.Text(QStringLiteral("RemindDate"));
-    const bool hasRemindDate = !remindText.isEmpty() && remindText != QLatin1String("0");
+    // Fuelio writes 2011-01-01 on every cost without a reminder: that date names none.
+    const bool hasRemindDate = !IsPlaceholderRemindDate(row.Text(QStringLiteral("RemindDate")));
     const CDate remindDate =
         hasRemindDate ? row.Date(QStringLiteral("RemindDate"), ParseIsoDate) : CDate::Invalid();
     if (months > 1200)
@@ -297,10 +329,29 @@ void CFuelioImport::FinishRefuels(State& state) {
         VolumeUnit(state.tank2Unit.isEmpty() ? state.tank1Unit : state.tank2Unit);
     const QString stationLabel = CText::tr("Station");
     const QString tank2Category = CText::tr("Fuel (tank 2)");
+    const QString cngCategory = QStringLiteral("CNG");
+    const bool tank1Kg = IsKilograms(state.tank1Unit) || (state.tank1Unit.isEmpty() && state.kgColumn);
+    const bool tank2Kg = IsKilograms(state.tank2Unit);
+    // Kilograms kept as the fuel figure, in a category of their own: consumption per category
+    // stays in one unit.
+    int kgRefuels = 0;
+    int firstKgLine = 0;
+    const auto keepKilograms = [&](ForeignEntry& entry) {
+        entry.category = cngCategory;
+        entry.keepFuel = true;
+        entry.units = ForeignUnits::Unknown;
+        if (kgRefuels++ == 0 || entry.line < firstKgLine)
+            firstKgLine = entry.line;
+    };
+    if (tank1Kg)
+        for (size_t i : state.tank1Entries)
+            keepKilograms(vehicle.entries[i]);
     for (const State::Pending& p : state.pending) {
         ForeignEntry& entry = vehicle.entries[p.entry];
         QString fuelLine;
-        if (p.secondTank) {
+        if (p.secondTank && tank2Kg) {
+            keepKilograms(entry);
+        } else if (p.secondTank) {
             // A category of its own keeps each tank's consumption apart when one is chosen.
             entry.category = tank2Category;
             if (tank2 && vehicle.units != ForeignUnits::Unknown) {
@@ -320,6 +371,13 @@ void CFuelioImport::FinishRefuels(State& state) {
             name == state.stationNames.end() ? QString() : NoteLine(stationLabel, name->second);
         entry.note = JoinNote({p.note, fuelLine, station, p.location});
     }
+    if (kgRefuels > 0)
+        state.log.Remark(
+            firstKgLine,
+            CText::tr("%n refuels of CNG are in kilograms: they are kept in the category \"%1\", "
+                      "each with its kilograms as the fuel figure",
+                      nullptr, kgRefuels)
+                .arg(cngCategory));
 }
 
 void CFuelioImport::Finish(State& state) {

@@ -60,6 +60,12 @@ QString Location(const CForeignRow& row, const NoteLabels& labels) {
     return NoteLine(labels.location, latitude + QStringLiteral(", ") + longitude);
 }
 
+// Fuelly writes ISO dates; a file saved again by a spreadsheet has US ones (M/D/YY).
+CDate ParseFuellyDate(QStringView text) {
+    const CDate iso = ParseIsoDate(text);
+    return iso.IsValid() ? iso : ParseNumericDate(text, false);
+}
+
 // "engine_oil" as a category: "Engine oil".
 QString TypeName(QString key) {
     key = key.trimmed();
@@ -85,7 +91,9 @@ ForeignLog CFuellyImport::Read(CForeignCsvReader& reader) {
     if (!ReadForeignTitle(reader, log, header))
         return log;
     const CForeignColumns columns(header);
-    if (columns.Has(QStringLiteral("fuelup_date")))
+    if (columns.Has(QStringLiteral("Vehicle")) && columns.Has(QStringLiteral("Type")))
+        ReadAndroid(reader, columns, log);
+    else if (columns.Has(QStringLiteral("fuelup_date")))
         ReadFuelups(reader, columns, log);
     else if (columns.Has(QStringLiteral("service_date")))
         ReadServices(reader, columns, log);
@@ -116,7 +124,7 @@ void CFuellyImport::ReadFuelups(CForeignCsvReader& reader, const CForeignColumns
         entry.line = row.Line();
         uint32_t trip = 0;
         if (row.HasFields(required + QStringList{QStringLiteral("fuelup_date"), units.volumeColumn})) {
-            entry.date = row.Date(QStringLiteral("fuelup_date"), ParseIsoDate);
+            entry.date = row.Date(QStringLiteral("fuelup_date"), ParseFuellyDate);
             entry.odometer = row.Number(QStringLiteral("odometer"), 1, kPoint);
             trip = row.Number(units.distanceColumn, 2, kPoint);
             entry.fuel = row.Number(units.volumeColumn, 3, kPoint);
@@ -163,8 +171,9 @@ void CFuellyImport::ReadServices(CForeignCsvReader& reader, const CForeignColumn
         ForeignEntry entry;
         entry.line = row.Line();
         if (row.HasFields(required)) {
-            entry.date = row.Date(QStringLiteral("service_date"), ParseIsoDate);
+            entry.date = row.Date(QStringLiteral("service_date"), ParseFuellyDate);
             entry.odometer = row.Number(QStringLiteral("odometer"), 1, kPoint);
+            entry.noOdometer = entry.odometer == 0;
             entry.cost = row.Number(QStringLiteral("price"), 2, kPoint, QChar(), &entry.credit);
         }
         if (row.Failed()) {
@@ -185,5 +194,74 @@ void CFuellyImport::ReadServices(CForeignCsvReader& reader, const CForeignColumn
              types.size() > 1 ? NoteLine(labels.services, types.join(QStringLiteral(", "))) : QString(),
              NoteLine(labels.tags, row.Text(QStringLiteral("tags"))), Location(row, labels)});
         log.Vehicle(row.Text(QStringLiteral("car_name"))).entries.push_back(std::move(entry));
+    }
+}
+
+void CFuellyImport::ReadAndroid(CForeignCsvReader& reader, const CForeignColumns& columns, ForeignLog& log) {
+    // Type (Gas or Service), MPG, Date, Time, Vehicle, Odometer, Filled Up, Price, Gallons,
+    // Total Cost, ..., Notes, Services; money with its sign, numbers with thousands commas.
+    const QString volume =
+        columns.FirstOf({QStringLiteral("Gallons"), QStringLiteral("Litres"), QStringLiteral("Liters")});
+    const QStringList required = {QStringLiteral("Date"), QStringLiteral("Vehicle"),
+                                  QStringLiteral("Odometer"), QStringLiteral("Total Cost")};
+    if (QStringList missing = columns.Missing(required); !missing.isEmpty() || volume.isEmpty()) {
+        log.error = CText::tr("the first line has no column \"%1\"")
+                        .arg(missing.isEmpty() ? QStringLiteral("Gallons") : missing.first());
+        return;
+    }
+    ForeignUnits units = ForeignUnits::Unknown;
+    int consumption = -1;
+    if (columns.Has(QStringLiteral("MPG")) && volume == QLatin1String("Gallons")) {
+        units = ForeignUnits::MilesUsGallons;
+        consumption = 0;
+    } else if (columns.Has(QStringLiteral("L/100km")) && volume != QLatin1String("Gallons")) {
+        units = ForeignUnits::KmLitres;
+        consumption = 1;
+    }
+    const QString fuelCategory = LoadStringRes(Str::Fuel);
+    const NoteLabels labels;
+    const QChar comma(u',');
+    QStringList record;
+    while (NextForeignRecord(reader, log, record)) {
+        CForeignRow row(columns, record, reader.RecordLine());
+        ForeignEntry entry;
+        entry.line = row.Line();
+        const bool gas =
+            row.Text(QStringLiteral("Type")).compare(QLatin1String("Gas"), Qt::CaseInsensitive) == 0;
+        if (row.HasFields(required)) {
+            entry.date = row.Date(QStringLiteral("Date"), ParseFuellyDate);
+            entry.odometer = row.Number(QStringLiteral("Odometer"), 1, kPoint, comma);
+            entry.noOdometer = !gas && entry.odometer == 0;
+            entry.cost = row.Money(QStringLiteral("Total Cost"), kPoint, comma, &entry.credit);
+            if (gas) {
+                entry.fuel = row.Number(volume, 3, kPoint, comma);
+                const QString filled = row.Text(QStringLiteral("Filled Up"));
+                entry.partial = filled.compare(QLatin1String("Partial"), Qt::CaseInsensitive) == 0;
+            }
+        }
+        if (row.Failed()) {
+            log.Refuse(row.Line(), row.Reason());
+            continue;
+        }
+        const QString services = row.Text(QStringLiteral("Services"));
+        if (gas) {
+            entry.category = fuelCategory;
+        } else {
+            entry.category = services.isEmpty() ? LoadStringRes(Str::Maintenance)
+                                                : TypeName(services.section(QLatin1Char(','), 0, 0));
+        }
+        entry.note = JoinNote(
+            {row.Text(QStringLiteral("Notes")),
+             !gas && services.contains(QLatin1Char(',')) ? NoteLine(labels.services, services) : QString(),
+             NoteLine(labels.tags, row.Text(QStringLiteral("Tags"))),
+             NoteLine(labels.station, row.Text(QStringLiteral("Gas Brand"))),
+             NoteLine(labels.location, row.Text(QStringLiteral("Location")))});
+        const QString symbol = MoneySymbol(row.Text(QStringLiteral("Total Cost")));
+        ForeignVehicle& vehicle = log.Vehicle(row.Text(QStringLiteral("Vehicle")));
+        vehicle.units = units;
+        vehicle.consumption = consumption;
+        if (vehicle.currency.isEmpty() && !symbol.isEmpty())
+            vehicle.currency = symbol;
+        vehicle.entries.push_back(std::move(entry));
     }
 }

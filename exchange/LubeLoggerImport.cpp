@@ -16,12 +16,22 @@ struct Record {
     QStringList fields;
 };
 
-// The locale of the file, from what its dates and numbers show.
-CLubeLoggerImport::Locale FileLocale(const CForeignColumns& columns, const std::vector<Record>& records,
-                                     const CLubeLoggerImport::Locale& user) {
-    CLubeLoggerImport::Locale locale = user;
+struct FileLocale {
+    ForeignDateOrder order = ForeignDateOrder::Unknown; // Unknown: the file does not tell
+    bool ambiguous = false;                             // a date reads as two different days
+    QChar decimal = QLatin1Char('.');
+};
+
+// The locale of the file, from what its dates and numbers show. .NET writes "$64.95" (en-US,
+// month first), "£64.95" (en-GB), "64,95 €" (de-DE with dotted dates, fr-FR with slashes):
+// only the dollar puts the month first.
+FileLocale LocaleOf(const CForeignColumns& columns, const std::vector<Record>& records, QChar userDecimal) {
+    FileLocale locale;
+    locale.decimal = userDecimal;
     int order = 0;
     bool dotDates = false;
+    bool dollar = false;
+    bool dayFirstMoney = false;
     bool commaNumbers = false;
     bool pointNumbers = false;
     static const QRegularExpression comma(QStringLiteral("^[^,.]*\\d,\\d{1,2}\\D*$"));
@@ -33,6 +43,12 @@ CLubeLoggerImport::Locale FileLocale(const CForeignColumns& columns, const std::
             order = NumericDateOrder(date);
         if (date.contains(QLatin1Char('.')))
             dotDates = true;
+        locale.ambiguous = locale.ambiguous || IsAmbiguousNumericDate(date);
+        const QString symbol = MoneySymbol(columns.Field(r.fields, QStringLiteral("Cost")));
+        if (symbol == QLatin1String("$"))
+            dollar = true;
+        else if (symbol == QStringLiteral("€") || symbol == QStringLiteral("£"))
+            dayFirstMoney = true;
         for (const QString& name : {QStringLiteral("Cost"), QStringLiteral("FuelConsumed")}) {
             const QString value = columns.Field(r.fields, name);
             if (const auto m = both.match(value); m.hasMatch())
@@ -44,9 +60,11 @@ CLubeLoggerImport::Locale FileLocale(const CForeignColumns& columns, const std::
         }
     }
     if (order != 0)
-        locale.dayFirst = order > 0;
-    else if (dotDates)
-        locale.dayFirst = true;
+        locale.order = order > 0 ? ForeignDateOrder::DayMonthYear : ForeignDateOrder::MonthDayYear;
+    else if (dotDates || (dayFirstMoney && !dollar))
+        locale.order = ForeignDateOrder::DayMonthYear;
+    else if (dollar && !dayFirstMoney)
+        locale.order = ForeignDateOrder::MonthDayYear;
     if (dotDates || (commaNumbers && !pointNumbers))
         locale.decimal = QLatin1Char(',');
     else if (pointNumbers && !commaNumbers)
@@ -64,12 +82,8 @@ QString ExtraFields(const CForeignColumns& columns, const QStringList& fields) {
 
 } // namespace
 
-CLubeLoggerImport::Locale CLubeLoggerImport::UserLocale() {
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    Locale locale;
-    locale.dayFirst = format.indexOf(QLatin1Char('d')) < format.indexOf(QLatin1Char('M'));
-    locale.decimal = QLocale().decimalPoint().isEmpty() ? QLatin1Char('.') : QLocale().decimalPoint().at(0);
-    return locale;
+QChar CLubeLoggerImport::UserDecimal() {
+    return QLocale().decimalPoint().isEmpty() ? QLatin1Char('.') : QLocale().decimalPoint().at(0);
 }
 
 QString CLubeLoggerImport::RecordTypeFromFileName(const QString& path) {
@@ -78,11 +92,13 @@ QString CLubeLoggerImport::RecordTypeFromFileName(const QString& path) {
         return CText::tr("Repair");
     if (name.contains(QLatin1String("upgrade")))
         return CText::tr("Upgrade");
-    return CText::tr("Service");
+    if (name.contains(QLatin1String("service")))
+        return CText::tr("Service");
+    return QString();
 }
 
-ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& recordType,
-                                   const Locale& userLocale) {
+ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const ForeignReadOptions& options,
+                                   QChar userDecimal) {
     ForeignLog log;
     log.format = ForeignFormat::LubeLogger;
     QStringList header;
@@ -104,13 +120,23 @@ ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& rec
     QStringList fields;
     while (NextForeignRecord(reader, log, fields))
         records.push_back({reader.RecordLine(), fields});
-    const Locale locale = FileLocale(columns, records, userLocale);
+    const FileLocale locale = LocaleOf(columns, records, userDecimal);
+    // What the user says wins; where neither the file nor the user tells, nothing is guessed.
+    ForeignDateOrder order =
+        options.dateOrder != ForeignDateOrder::Unknown ? options.dateOrder : locale.order;
+    if (order == ForeignDateOrder::Unknown && locale.ambiguous)
+        log.needsDateOrder = true;
+    if (!fuel && !tax && options.recordKind.isEmpty())
+        log.needsRecordKind = true;
+    if (log.needsDateOrder || log.needsRecordKind)
+        return log;
+    const bool dayFirst = order == ForeignDateOrder::DayMonthYear;
     const QChar thousands = locale.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    const auto parseDate = [&locale](QStringView text) { return ParseNumericDate(text, locale.dayFirst); };
+    const auto parseDate = [dayFirst](QStringView text) { return ParseNumericDate(text, dayFirst); };
 
     ForeignVehicle vehicle;
     QStringList symbols;
-    const QString category = fuel ? LoadStringRes(Str::Fuel) : tax ? CText::tr("Tax") : recordType;
+    const QString category = fuel ? LoadStringRes(Str::Fuel) : tax ? CText::tr("Tax") : options.recordKind;
     for (const Record& r : records) {
         CForeignRow row(columns, r.fields, r.line);
         ForeignEntry entry;
@@ -118,6 +144,7 @@ ForeignLog CLubeLoggerImport::Read(CForeignCsvReader& reader, const QString& rec
         if (row.HasFields(required)) {
             entry.date = row.Date(QStringLiteral("Date"), parseDate);
             entry.odometer = row.Number(QStringLiteral("Odometer"), 1, locale.decimal, thousands);
+            entry.noOdometer = tax; // a tax record has no odometer column
             entry.cost = row.Money(QStringLiteral("Cost"), locale.decimal, thousands, &entry.credit);
             if (fuel) {
                 entry.fuel = row.Number(QStringLiteral("FuelConsumed"), 3, locale.decimal, thousands);

@@ -1,10 +1,12 @@
 #pragma once
 // CLubeLoggerImport: reads one of LubeLogger's CSV exports (fuel, service, repair, upgrade or
 // tax records; one vehicle, one record type per file) into rows. The file states no units
-// and writes numbers and dates in its server's locale: the order of day and month and the
-// decimal separator are taken from the file where its values tell, else from the user's
-// locale. The record type of service, repair and upgrade files is not in their content:
-// the caller names it. Pure: no store, no window.
+// and writes numbers and dates in its server's locale (en-US, en-GB, de-DE, fr-FR): the order
+// of day and month comes from the file (a day above 12, dates with dots, the currency sign of
+// its costs), never from the user's locale; where the file leaves it open the caller must
+// say it. The decimal separator comes from the file's numbers, else the user's locale. Gas
+// and tax files are told by their columns; service, repair and upgrade files look alike, and
+// their kind comes from the caller or the file's name. Pure: no store, no window.
 
 #include "exchange/ForeignLog.h"
 
@@ -12,15 +14,14 @@ class CForeignCsvReader;
 
 class CLubeLoggerImport final {
 public:
-    struct Locale {
-        bool dayFirst = false; // in a date whose parts could be either
-        QChar decimal = QLatin1Char('.');
-    };
-
-    // recordType: the category of service-like records ("Service", "Repair", "Upgrade").
-    static ForeignLog Read(CForeignCsvReader& reader, const QString& recordType, const Locale& userLocale);
-    // The user's locale: day first when its short date format puts the day before the month.
-    static Locale UserLocale();
-    // The record type a file name states ("...repair..." is "Repair"), or "Service".
+    // options.recordKind: the category of service-like records ("Service", "Repair",
+    // "Upgrade"); when empty such a file sets log.needsRecordKind. A file whose dates the file
+    // itself leaves open and options do not order sets log.needsDateOrder. Either way no row
+    // is read then.
+    static ForeignLog Read(CForeignCsvReader& reader, const ForeignReadOptions& options, QChar userDecimal);
+    // The user's decimal separator, for files whose numbers do not show theirs.
+    static QChar UserDecimal();
+    // The record kind a file name states ("...repair..." is "Repair"), or "" when it says none
+    // (LubeLogger downloads as "<guid>.csv").
     static QString RecordTypeFromFileName(const QString& path);
 };

@@ -16,8 +16,9 @@ namespace {
 class CommandLineTest : public CCliFixture {
 protected:
     // lang sets every locale category; messages, when given, the language of the texts alone.
-    CliResult Run(QStringList args, const QString& lang = QStringLiteral("en_US.UTF-8"), bool withDataDir = true,
-                  const QString& outputFile = QString(), const QString& messages = QString()) {
+    CliResult Run(QStringList args, const QString& lang = QStringLiteral("en_US.UTF-8"),
+                  bool withDataDir = true, const QString& outputFile = QString(),
+                  const QString& messages = QString()) {
         if (withDataDir)
             args.prepend(DataDir()), args.prepend(QStringLiteral("--data-dir"));
         CliEnvironment how;
@@ -96,7 +97,7 @@ TEST_F(CommandLineTest, AnEmptyDataDirectoryGetsMyCar) {
 
 TEST_F(CommandLineTest, WithoutDataDirTheProgramsOwnLocationsAreUsed) {
     const CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))},
-                         QStringLiteral("en_US.UTF-8"), false);
+                            QStringLiteral("en_US.UTF-8"), false);
     EXPECT_EQ(r.code, 1) << "the file does not exist";
     EXPECT_TRUE(r.err.contains(QLatin1String(": No such file or directory."))) << r.err.toStdString();
     EXPECT_TRUE(
@@ -179,14 +180,20 @@ TEST_F(CommandLineTest, OtherProgramsExportsAreImportedWithTheirReport) {
     Write(QStringLiteral("golf.txt"),
           "Date,Odometer,FuelConsumed,Cost,FuelEconomy,IsFillToFull,MissedFuelUp,Notes,Tags\n"
           "3/4/2024,48211,11.482,39.71,29.63,True,False,Costco,highway\n");
+    // Its dates read both ways (3/4/2024 and no sign that tells): --date-order first.
     r = Run({QStringLiteral("import"), File(QStringLiteral("golf.txt")), QStringLiteral("--from"),
              QStringLiteral("auto")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QLatin1String("say --date-order dmy|mdy|ymd"))) << r.err.toStdString();
+    r = Run({QStringLiteral("import"), File(QStringLiteral("golf.txt")), QStringLiteral("--from"),
+             QStringLiteral("auto"), QStringLiteral("--date-order"), QStringLiteral("mdy")});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains(
         QLatin1String("does not say its units: say --units km-l, mi-gal, mi-impgal, mi-l, km-gal")))
         << r.err.toStdString();
     r = Run({QStringLiteral("import"), File(QStringLiteral("golf.txt")), QStringLiteral("--from"),
-             QStringLiteral("lubelogger"), QStringLiteral("--units"), QStringLiteral("mi-gal")});
+             QStringLiteral("lubelogger"), QStringLiteral("--units"), QStringLiteral("mi-gal"),
+             QStringLiteral("--date-order"), QStringLiteral("mdy")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\nOutback\ngolf\n"));
 
@@ -301,7 +308,8 @@ TEST_F(CommandLineTest, MessagesInTheUsersLanguage) {
         {"C", "", "gravelynth-cli: unknown span weekly\n", "usage: "},
     };
     for (const auto& c : cases) {
-        const CliResult r = Run(badSpan, QString::fromLatin1(c.lang), true, QString(), QString::fromLatin1(c.messages));
+        const CliResult r =
+            Run(badSpan, QString::fromLatin1(c.lang), true, QString(), QString::fromLatin1(c.messages));
         EXPECT_EQ(r.code, 2) << c.lang << " " << c.messages;
         EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.first)))
             << c.lang << " " << c.messages << ": " << r.err.toStdString();
@@ -320,9 +328,7 @@ protected:
               "20.03.2006;11100,0;60,00;45;;;Fuel\r\n25.03.2006;11150,0;-5,00;0;;;Wash\r\n");
         ASSERT_EQ(German({QStringLiteral("import"), File(QStringLiteral("log.csv"))}).code, 0);
     }
-    CliResult German(const QStringList& args) {
-        return Run(args, QStringLiteral("de_DE.UTF-8"));
-    }
+    CliResult German(const QStringList& args) { return Run(args, QStringLiteral("de_DE.UTF-8")); }
 };
 
 TEST_F(CommandLineFiguresTest, Summary) {
@@ -399,7 +405,8 @@ TEST_F(CommandLineFiguresTest, LogColumns) {
         QString expected;
         for (int i = 0; i < 4; ++i)
             expected += QLatin1String(dates[i]) + QLatin1String(c.values[i]) + QLatin1Char('\n');
-        const CliResult r = German({QStringLiteral("log"), QStringLiteral("--column"), QLatin1String(c.column)});
+        const CliResult r =
+            German({QStringLiteral("log"), QStringLiteral("--column"), QLatin1String(c.column)});
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.out, expected) << c.column;
     }
@@ -509,7 +516,7 @@ TEST_F(CommandLineTest, TheLockNamesItsRealCauseAndAStaleOneIsTakenOver) {
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     }
     CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")), QStringLiteral("--into"),
-                    QStringLiteral("current")});
+                       QStringLiteral("current")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
 
     QFile::remove(lockFile);
@@ -630,7 +637,7 @@ TEST_F(CommandLineTest, AnImportWhoseCarCannotBecomeCurrentSaysSo) {
     QFile::remove(settings);
     ASSERT_TRUE(QDir().mkdir(settings));
     const CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")),
-                          QStringLiteral("--into"), QStringLiteral("new")});
+                             QStringLiteral("--into"), QStringLiteral("new")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(
         r.err.contains(QLatin1String("the data was imported into the car Golf, but the settings file")))

@@ -256,9 +256,10 @@ TEST_F(ForeignImportTest, AHugeFileIsRefusedBeforeItIsRead) {
 
 TEST_F(ForeignImportTest, AFileOfNoKnownProgramIsRefused) {
     EXPECT_EQ(Import(QStringLiteral("x.csv"), "a,b,c\n1,2,3\n"), ForeignImportResult::Failed);
-    EXPECT_EQ(LastMessage(), QStringLiteral("Could not read the file %1: it is no export of Fuelly, Fuelio, "
-                                            "LubeLogger or Spritmonitor.")
-                                 .arg(Path(QStringLiteral("x.csv"))));
+    EXPECT_EQ(LastMessage(),
+              QStringLiteral("Could not read the file %1: it is in none of the formats read "
+                             "(tried: Gravelynth CSV, Fuelly, Fuelio, LubeLogger, Spritmonitor).")
+                  .arg(Path(QStringLiteral("x.csv"))));
 }
 
 } // namespace

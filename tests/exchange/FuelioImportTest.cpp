@@ -105,19 +105,20 @@ protected:
         EXPECT_TRUE(km && litres && consumption);
         EXPECT_EQ(Entries(),
                   (std::vector<EntryRow>{
-                      {20230115, 0, 43000, 0, 0, "Yearly insurance", "Insurance"},
-                      {20240115, 0, 45000, 0, 0, "Yearly insurance", "Insurance"},
+                      // Odo 0 is "not given": the reading of the day, from those around it.
+                      {20230115, 476000, 43000, 0, 0, "Yearly insurance", "Insurance"},
+                      {20240115, 476000, 45000, 0, 0, "Yearly insurance", "Insurance"},
                       // Only the price per litre: 1.799 * 20.00.
                       {20240220, 476000, 3598, 20000, CLogEntry::kMissing, "half", fuel},
                       {20240301, 480000, 8990, 0, 0, "Oil change\r\n5W30", "Service"},
-                      {20240302, 0, 4000, 0, CLogEntry::kCredit, "Sold old tyres", "Service"},
+                      {20240302, 480703, 4000, 0, CLogEntry::kCredit, "Sold old tyres", "Service"},
                       {20240304, 482110, 7235, 41370, 0, "Location: Kassel (51.3128, 9.4797)", fuel},
                   }));
         // The newest payment of the yearly cost books the next ones.
         ASSERT_EQ(store->RecurringCostCount(), 1);
         const CRecurringCost* cost = store->RecurringCostAt(0);
         EXPECT_EQ(cost->StartDate(), D(2025, 1, 15));
-        EXPECT_EQ(cost->EndDate(), D(2026, 1, 15));
+        EXPECT_EQ(cost->EndDate(), CForeignImport::OpenEndDate()); // the repeat has no end
         EXPECT_EQ(cost->Interval(), 12);
         EXPECT_EQ(cost->Amount(), 45000u);
         EXPECT_EQ(cost->Category(), QStringLiteral("Insurance"));

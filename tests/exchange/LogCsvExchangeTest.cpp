@@ -394,9 +394,13 @@ TEST_F(LogCsvExchangeTest, UnreadableFilesAndOtherEndings) {
                                         .arg(Path(QStringLiteral("missing.csv"))));
     EXPECT_EQ(prompt.asked[0].icon, CPrompt::Icon::Error);
 
+    // A file of another ending is refused with a message naming the formats tried.
     WriteFile(QStringLiteral("data.txt"), "3/1/2007,1\r\n");
+    ScriptedPrompt told;
+    EXPECT_FALSE(Import(QStringLiteral("data.txt"), told));
+    ASSERT_EQ(told.asked.size(), 1u);
+    EXPECT_TRUE(told.asked[0].text.contains(QLatin1String("is in none of the formats Gravelynth reads")));
     ScriptedPrompt quiet;
-    EXPECT_FALSE(Import(QStringLiteral("data.txt"), quiet));
     EXPECT_FALSE(ExportFile(*store, Path(QStringLiteral("data.txt"))));
     EXPECT_FALSE(ExportFile(*store, Path(QStringLiteral("no/such/folder/x.csv"))));
     EXPECT_TRUE(quiet.asked.empty());

@@ -49,16 +49,24 @@ TEST_F(LubeLoggerImportTest, UsRecordsTakeTheirTypeFromTheFileNameAndTheirCurren
     EXPECT_FALSE(km);
 }
 
-TEST_F(LubeLoggerImportTest, TheDatesOrderFollowsTheUserWhereTheFileDoesNotTell) {
+TEST_F(LubeLoggerImportTest, ADateOrderTheFileLeavesOpenIsNeverTakenFromTheUsersLocale) {
     const QByteArray file = "Date,Description,Cost,Notes,Odometer,Tags\n3/4/2024,Oil,10.00,,100,\n";
-    CLubeLoggerImport::Locale dayFirst{true, QLatin1Char('.')};
-    QByteArray bytes = file;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CForeignCsvReader reader(buffer, QLatin1Char(','), false);
-    const ForeignLog log = CLubeLoggerImport::Read(reader, QStringLiteral("Service"), dayFirst);
-    ASSERT_EQ(log.vehicles.size(), 1u);
-    EXPECT_EQ(log.vehicles[0].entries.at(0).date, D(2024, 4, 3));
+    const auto read = [&file](ForeignDateOrder order) {
+        QByteArray bytes = file;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        CForeignCsvReader reader(buffer, QLatin1Char(','), false);
+        ForeignReadOptions options;
+        options.dateOrder = order;
+        options.recordKind = QStringLiteral("Service");
+        return CLubeLoggerImport::Read(reader, options, QLatin1Char('.'));
+    };
+    const ForeignLog open = read(ForeignDateOrder::Unknown);
+    EXPECT_TRUE(open.needsDateOrder);
+    EXPECT_TRUE(open.vehicles.empty());
+    const ForeignLog dayFirst = read(ForeignDateOrder::DayMonthYear);
+    ASSERT_EQ(dayFirst.vehicles.size(), 1u);
+    EXPECT_EQ(dayFirst.vehicles[0].entries.at(0).date, D(2024, 4, 3));
 }
 
 TEST_F(LubeLoggerImportTest, UnitsTheFileDoesNotStateAreAskedOrRequired) {

@@ -46,14 +46,16 @@ TEST_F(SpritmonitorImportTest, FuelingsAndCostsGoIntoTheCarOfTheirVehicle) {
     EXPECT_EQ(
         Entries(),
         (std::vector<EntryRow>{
-            {20240210, 470000, 1799, 10000, CLogEntry::kMissing, "", fuel}, // type 0: no consumption
-            {20240220, 476001, 3598, 20000, CLogEntry::kPartial, "", fuel},
+            {20240210, 470000, 1799, 10000, CLogEntry::kMissing, "Fuel: Super",
+             fuel}, // type 0: no consumption
+            {20240220, 476001, 3598, 20000, CLogEntry::kPartial, "Fuel: Super", fuel},
             {20240301, 480000, 45000, 0, 0, "Haftpflicht", "Insurance"},
-            {20240304, 482110, 7235, 41370, CLogEntry::kMissing, "", fuel}, // type 3: a new chain
-            {20240305, 0, 2550, 0, CLogEntry::kCredit, "", "Refund"},
-            {20240306, 483000, 4200, 0, 0, "Gotthard", "Toll"}, // 40.00 CHF at 1.05
+            {20240304, 482110, 7235, 41370, CLogEntry::kMissing, "Fuel: Super", fuel}, // type 3: a new chain
+            {20240305, 482555, 2550, 0, CLogEntry::kCredit, "", "Refund"}, // no reading: that of its day
+            {20240306, 483000, 4200, 0, 0, "Gotthard", "Toll"},            // 40.00 CHF at 1.05
             {20240318, 488110, 7106, 39500, 0,
-             "Tank \"voll\"\r\nzweite Zeile\r\nStation: Aral\r\nLocation: Kassel, D, (51,312800; 9,479700)",
+             "Tank \"voll\"\r\nzweite Zeile\r\nFuel: Super\r\nStation: Aral\r\nLocation: Kassel, D, "
+             "(51,312800; 9,479700)",
              fuel},
         }));
     ASSERT_EQ(store->RecurringCostCount(), 1);

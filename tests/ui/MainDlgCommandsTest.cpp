@@ -42,14 +42,21 @@ TEST_F(MainDlgCommandsTest, ExportAndImportGoThroughTheFileDialogs) {
     ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kFirstCar + 1));
     ASSERT_EQ(store->CurrentCarName(), "Empty");
     ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kThisYear));
-    ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kImport));
+    {
+        MessageBoxCloser closer(QMessageBox::Ok);
+        ASSERT_TRUE(TriggerCommand(dialog.get(), CMainDlg::kImport));
+        // The file is in kilometres and litres, the car in miles and gallons: asked, then converted.
+        ASSERT_EQ(closer.texts.size(), 1);
+        EXPECT_TRUE(closer.texts[0].startsWith("The file Trip.csv gives its figures in km, l, $; the car "
+                                               "\"Empty\" keeps them in mi, gal, $."));
+    }
     CFileDialog::SetChooser({});
     EXPECT_FALSE(requests[1].save);
     EXPECT_EQ(store->CurrentCarName(), "Empty");
     EXPECT_EQ(Label(*dialog, CMainDlg::kCarLabel)->Value(), "Empty");
     EXPECT_EQ(Label(*dialog, CMainDlg::kSpanLabel)->Value(), "All Entries");
-    // The new car keeps its own units (miles here); the entries came in as they were.
-    EXPECT_EQ(Value(*dialog, "Total mileage"), "1,100 mi");
+    // The car keeps its own units (miles here); the entries came in converted into them.
+    EXPECT_EQ(Value(*dialog, "Total mileage"), "684 mi");
 }
 
 TEST_F(MainDlgCommandsTest, ImportTakesOtherProgramsExportsAndAsksWhatTheyDoNotSay) {

@@ -1058,10 +1058,6 @@ Möchten Sie alle Einträge umrechnen?</translation>
         <translation>der alte Schnappschuss %1 kann nicht entfernt werden: %2</translation>
     </message>
     <message>
-        <source>it is no export of Fuelly, Fuelio, LubeLogger or Spritmonitor</source>
-        <translation>sie ist kein Export von Fuelly, Fuelio, LubeLogger oder Spritmonitor</translation>
-    </message>
-    <message>
         <source>it holds no Fuelio backup</source>
         <translation>sie enthält keine Fuelio-Sicherung</translation>
     </message>
@@ -1184,10 +1180,6 @@ Möchten Sie alle Einträge umrechnen?</translation>
     <message>
         <source>the file has no section such as &quot;## Log&quot;</source>
         <translation>die Datei hat keinen Abschnitt wie „## Log“</translation>
-    </message>
-    <message>
-        <source>the header of &quot;## Log&quot; lacks one of the columns Data, Odo, Fuel</source>
-        <translation>dem Kopf von „## Log“ fehlt eine der Spalten Data, Odo, Fuel</translation>
     </message>
     <message>
         <source>the cost of the line is too large</source>
@@ -1354,51 +1346,6 @@ Die ersetzten Daten sind als Schnappschuss %2 aufbewahrt.</translation>
     <message>
         <source>%1 does not say its units: say --units %2</source>
         <translation>%1 nennt seine Einheiten nicht: geben Sie --units %2 an</translation>
-    </message>
-    <message>
-        <source>gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND
-  cars                                   the car names, one a line
-  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
-                                         the summary rows, title TAB value, exactly as the main list shows them
-  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
-                                         date TAB mileage TAB value, as the log list shows them
-  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB label
-  import FILE [--into current|new] [--stop-on-invalid]
-  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor
-         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
-                                         another program&apos;s export (CSV, or Fuelio&apos;s zip); new: the
-                                         car named after the vehicle; --units where the file has none
-  export FILE
-  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE
-  reminders [--due]                      the reminders&apos; list texts; --due: only those due today
-  backup FILE                            every car, entry, setting and currency in one file; works
-                                         while Gravelynth runs
-  restore FILE|SNAPSHOT                  replaces all data by a backup&apos;s or a snapshot&apos;s; the data
-                                         it replaces is kept as a snapshot first
-  snapshots                              the snapshots, oldest first: name TAB time taken
-</source>
-        <translation>gravelynth-cli [--data-dir ORDNER] [--car NAME] [--today JJJJ-MM-TT] BEFEHL
-  cars                                   die Fahrzeugnamen, einer je Zeile
-  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
-                                         die Zeilen der Übersicht, Titel TAB Wert, genau wie die Hauptliste sie zeigt
-  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
-                                         Datum TAB Kilometerstand TAB Wert, wie die Eintragsliste sie zeigt
-  chart ART                              die Punkte des Diagramms ART (0-6): x-Text TAB y-Text TAB Beschriftung
-  import DATEI [--into current|new] [--stop-on-invalid]
-  import DATEI --from auto|fuelly|fuelio|lubelogger|spritmonitor
-         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
-                                         der Export eines anderen Programms (CSV oder Fuelios Zip); new:
-                                         das Fahrzeug heißt wie im Export; --units, wo die Datei keine nennt
-  export DATEI
-  export-recurring DATEI | import-recurring DATEI | export-reminders DATEI | import-reminders DATEI
-  reminders [--due]                      die Listentexte der Erinnerungen; --due: nur die heute fälligen
-  backup DATEI                           alle Fahrzeuge, Einträge, Einstellungen und Währungen in einer
-                                         Datei; geht auch, während Gravelynth läuft
-  restore DATEI|SCHNAPPSCHUSS            ersetzt alle Daten durch die einer Sicherung oder eines
-                                         Schnappschusses; die ersetzten Daten werden zuerst als
-                                         Schnappschuss aufbewahrt
-  snapshots                              die Schnappschüsse, älteste zuerst: Name TAB Aufnahmezeit
-</translation>
     </message>
     <message>
         <source>The file %1 does not say its units.
@@ -1954,6 +1901,221 @@ Alle Einträge von %2 nach %1 verschieben und nur %1 behalten?</translation>
     <message>
         <source>The report could not be printed.</source>
         <translation>Der Bericht konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>%1: its dates read both day first and month first: say --date-order %2</source>
+        <translation>%1: ihre Daten lassen sich mit dem Tag oder mit dem Monat zuerst lesen: geben Sie --date-order %2 an</translation>
+    </message>
+    <message>
+        <source>%1 does not say whether its records are services, repairs or upgrades: say --kind %2</source>
+        <translation>%1 sagt nicht, ob ihre Einträge Wartungen, Reparaturen oder Nachrüstungen sind: geben Sie --kind %2 an</translation>
+    </message>
+    <message>
+        <source>--date-order takes %1</source>
+        <translation>--date-order nimmt %1 an</translation>
+    </message>
+    <message>
+        <source>--kind takes %1</source>
+        <translation>--kind nimmt %1 an</translation>
+    </message>
+    <message>
+        <source>--currency takes a currency of up to 3 characters, such as EUR</source>
+        <translation>--currency nimmt eine Währung aus höchstens 3 Zeichen an, etwa EUR</translation>
+    </message>
+    <message>
+        <source>gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND
+  cars                                   the car names, one a line
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
+                                         the summary rows, title TAB value, exactly as the main list shows them
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         date TAB mileage TAB value, as the log list shows them
+  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB label
+  import FILE [--into current|new] [--stop-on-invalid]
+  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor
+         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
+         [--currency CUR] [--date-order dmy|mdy|ymd] [--kind service|repair|upgrade]
+                                         another program&apos;s export (CSV, or Fuelio&apos;s zip); new: the
+                                         car named after the vehicle; --units where the file has none;
+                                         --currency for a car made for the file (else the file&apos;s
+                                         most common); --date-order where the file&apos;s dates read
+                                         both ways; --kind for LubeLogger records of unsaid kind
+  export FILE
+  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE
+  reminders [--due]                      the reminders&apos; list texts; --due: only those due today
+  backup FILE                            every car, entry, setting and currency in one file; works
+                                         while Gravelynth runs
+  restore FILE|SNAPSHOT                  replaces all data by a backup&apos;s or a snapshot&apos;s; the data
+                                         it replaces is kept as a snapshot first
+  snapshots                              the snapshots, oldest first: name TAB time taken
+</source>
+        <translation>gravelynth-cli [--data-dir ORDNER] [--car NAME] [--today JJJJ-MM-TT] BEFEHL
+  cars                                   die Fahrzeugnamen, einer je Zeile
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
+                                         die Zeilen der Übersicht, Titel TAB Wert, genau wie die Hauptliste sie zeigt
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         Datum TAB Kilometerstand TAB Wert, wie die Eintragsliste sie zeigt
+  chart ART                              die Punkte des Diagramms ART (0-6): x-Text TAB y-Text TAB Beschriftung
+  import DATEI [--into current|new] [--stop-on-invalid]
+  import DATEI --from auto|fuelly|fuelio|lubelogger|spritmonitor
+         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
+         [--currency WÄHRUNG] [--date-order dmy|mdy|ymd] [--kind service|repair|upgrade]
+                                         der Export eines anderen Programms (CSV oder Fuelios Zip); new:
+                                         das Fahrzeug heißt wie im Export; --units, wo die Datei keine nennt;
+                                         --currency für ein Fahrzeug, das für die Datei angelegt wird (sonst
+                                         ihre häufigste); --date-order, wo sich die Daten der Datei in beiden
+                                         Reihenfolgen lesen lassen; --kind für LubeLogger-Einträge ohne Art
+  export DATEI
+  export-recurring DATEI | import-recurring DATEI | export-reminders DATEI | import-reminders DATEI
+  reminders [--due]                      die Listentexte der Erinnerungen; --due: nur die heute fälligen
+  backup DATEI                           alle Fahrzeuge, Einträge, Einstellungen und Währungen in einer
+                                         Datei; geht auch, während Gravelynth läuft
+  restore DATEI|SCHNAPPSCHUSS            ersetzt alle Daten durch die einer Sicherung oder eines
+                                         Schnappschusses; die ersetzten Daten werden zuerst als
+                                         Schnappschuss aufbewahrt
+  snapshots                              die Schnappschüsse, älteste zuerst: Name TAB Aufnahmezeit
+</translation>
+    </message>
+    <message>
+        <source>The file %1 is in none of the formats Gravelynth reads (tried: %2); nothing was imported.</source>
+        <translation>Die Datei %1 ist in keinem der Formate, die Gravelynth liest (versucht: %2); nichts wurde importiert.</translation>
+    </message>
+    <message>
+        <source>it is in none of the formats read (tried: %1)</source>
+        <translation>sie ist in keinem der gelesenen Formate (versucht: %1)</translation>
+    </message>
+    <message>
+        <source>The dates of the file %1 can be read day first or month first, and the file does not tell which.
+Are they day/month/year?
+(&quot;No&quot;: month/day/year)</source>
+        <translation>Die Daten der Datei %1 lassen sich mit dem Tag oder mit dem Monat zuerst lesen, und die Datei sagt nicht, welches gilt.
+Sind sie Tag/Monat/Jahr?
+(„Nein“: Monat/Tag/Jahr)</translation>
+    </message>
+    <message>
+        <source>The file %1 does not say what its records are.
+Are they services?
+(&quot;No&quot;: repairs or upgrades)</source>
+        <translation>Die Datei %1 sagt nicht, was ihre Einträge sind.
+Sind es Wartungen?
+(„Nein“: Reparaturen oder Nachrüstungen)</translation>
+    </message>
+    <message>
+        <source>Are they repairs?
+(&quot;No&quot;: upgrades)</source>
+        <translation>Sind es Reparaturen?
+(„Nein“: Nachrüstungen)</translation>
+    </message>
+    <message>
+        <source>no odometer reading: %1 %2 taken from the readings around its date</source>
+        <translation>kein Kilometerstand: %1 %2 aus den Ständen um ihr Datum übernommen</translation>
+    </message>
+    <message>
+        <source>the header of &quot;## Log&quot; has no column &quot;%1&quot;</source>
+        <translation>der Kopf von „## Log“ hat keine Spalte „%1“</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n refuels of CNG are in kilograms: they are kept in the category &quot;%1&quot;, each with its kilograms as the fuel figure</source>
+        <translation>
+            <numerusform>%n Tankvorgang mit CNG ist in Kilogramm: er steht in der Kategorie „%1“, mit seinen Kilogramm als Kraftstoffmenge</numerusform>
+            <numerusform>%n Tankvorgänge mit CNG sind in Kilogramm: sie stehen in der Kategorie „%1“, jeder mit seinen Kilogramm als Kraftstoffmenge</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The costs of the file %1 are in &quot;%2&quot;, which is not the currency of the car &quot;%3&quot; (&quot;%4&quot;) and is not in the currency table. Add &quot;%2&quot; with its factor under Currencies and import again.</source>
+        <translation>Die Kosten der Datei %1 sind in „%2“, das nicht die Währung des Fahrzeugs „%3“ („%4“) ist und nicht in der Währungstabelle steht. Fügen Sie „%2“ mit seinem Faktor unter Währungen hinzu und importieren Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The file %1 gives its figures in %2; the car &quot;%3&quot; keeps them in %4.
+They are converted into the car&apos;s units and currency.</source>
+        <translation>Die Datei %1 gibt ihre Werte in %2 an; das Fahrzeug „%3“ führt sie in %4.
+Sie werden in die Einheiten und die Währung des Fahrzeugs umgerechnet.</translation>
+    </message>
+    <message>
+        <source>Line %1: the figures are too large in the units of the car; nothing was imported.</source>
+        <translation>Zeile %1: die Werte sind in den Einheiten des Fahrzeugs zu groß; nichts wurde importiert.</translation>
+    </message>
+    <message>
+        <source>Change tires</source>
+        <translation>Reifenwechsel</translation>
+    </message>
+    <message>
+        <source>Change oil</source>
+        <translation>Ölwechsel</translation>
+    </message>
+    <message>
+        <source>Insurance</source>
+        <translation>Versicherung</translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation>Hauptuntersuchung</translation>
+    </message>
+    <message>
+        <source>Tuning</source>
+        <translation>Tuning</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Bußgeld</translation>
+    </message>
+    <message>
+        <source>Parking</source>
+        <translation>Parken</translation>
+    </message>
+    <message>
+        <source>Toll</source>
+        <translation>Maut</translation>
+    </message>
+    <message>
+        <source>Spare parts</source>
+        <translation>Ersatzteile</translation>
+    </message>
+    <message>
+        <source>Vegetable oil</source>
+        <translation>Pflanzenöl</translation>
+    </message>
+    <message>
+        <source>Premium diesel</source>
+        <translation>Premium-Diesel</translation>
+    </message>
+    <message>
+        <source>Regular petrol</source>
+        <translation>Normalbenzin</translation>
+    </message>
+    <message>
+        <source>Premium petrol 100</source>
+        <translation>Premium-Benzin 100</translation>
+    </message>
+    <message>
+        <source>Two-stroke mix</source>
+        <translation>Zweitakt-Gemisch</translation>
+    </message>
+    <message>
+        <source>Premium petrol 95</source>
+        <translation>Premium-Benzin 95</translation>
+    </message>
+    <message>
+        <source>Electricity</source>
+        <translation>Strom</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fuelings of gas (kilograms) or electricity (kWh) are kept in a category of their own, each with its amount as the fuel figure</source>
+        <translation>
+            <numerusform>%n Betankung mit Gas (Kilogramm) oder Strom (kWh) steht in einer eigenen Kategorie, mit ihrer Menge als Kraftstoffmenge</numerusform>
+            <numerusform>%n Betankungen mit Gas (Kilogramm) oder Strom (kWh) stehen in einer eigenen Kategorie, jede mit ihrer Menge als Kraftstoffmenge</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>odometers and fuel into the units of the car &quot;%1&quot;</source>
+        <translation>Kilometerstände und Kraftstoff in die Einheiten des Fahrzeugs „%1“</translation>
+    </message>
+    <message>
+        <source>costs in &quot;%1&quot; into &quot;%2&quot; with the currency table</source>
+        <translation>Kosten in „%1“ nach „%2“ mit der Währungstabelle</translation>
+    </message>
+    <message>
+        <source>Converted: %1.</source>
+        <translation>Umgerechnet: %1.</translation>
     </message>
 </context>
 </TS>

@@ -52,5 +52,19 @@
             <numerusform>%n records cannot be read</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n refuels of CNG are in kilograms: they are kept in the category &quot;%1&quot;, each with its kilograms as the fuel figure</source>
+        <translation>
+            <numerusform>%n refuel of CNG is in kilograms: it is kept in the category &quot;%1&quot;, with its kilograms as the fuel figure</numerusform>
+            <numerusform>%n refuels of CNG are in kilograms: they are kept in the category &quot;%1&quot;, each with its kilograms as the fuel figure</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fuelings of gas (kilograms) or electricity (kWh) are kept in a category of their own, each with its amount as the fuel figure</source>
+        <translation>
+            <numerusform>%n fueling of gas (kilograms) or electricity (kWh) is kept in a category of its own, with its amount as the fuel figure</numerusform>
+            <numerusform>%n fuelings of gas (kilograms) or electricity (kWh) are kept in a category of their own, each with its amount as the fuel figure</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
