@@ -1923,59 +1923,6 @@ Alle Einträge von %2 nach %1 verschieben und nur %1 behalten?</translation>
         <translation>--currency nimmt eine Währung aus höchstens 3 Zeichen an, etwa EUR</translation>
     </message>
     <message>
-        <source>gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND
-  cars                                   the car names, one a line
-  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
-                                         the summary rows, title TAB value, exactly as the main list shows them
-  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
-                                         date TAB mileage TAB value, as the log list shows them
-  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB label
-  import FILE [--into current|new] [--stop-on-invalid]
-  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor
-         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
-         [--currency CUR] [--date-order dmy|mdy|ymd] [--kind service|repair|upgrade]
-                                         another program&apos;s export (CSV, or Fuelio&apos;s zip); new: the
-                                         car named after the vehicle; --units where the file has none;
-                                         --currency for a car made for the file (else the file&apos;s
-                                         most common); --date-order where the file&apos;s dates read
-                                         both ways; --kind for LubeLogger records of unsaid kind
-  export FILE
-  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE
-  reminders [--due]                      the reminders&apos; list texts; --due: only those due today
-  backup FILE                            every car, entry, setting and currency in one file; works
-                                         while Gravelynth runs
-  restore FILE|SNAPSHOT                  replaces all data by a backup&apos;s or a snapshot&apos;s; the data
-                                         it replaces is kept as a snapshot first
-  snapshots                              the snapshots, oldest first: name TAB time taken
-</source>
-        <translation>gravelynth-cli [--data-dir ORDNER] [--car NAME] [--today JJJJ-MM-TT] BEFEHL
-  cars                                   die Fahrzeugnamen, einer je Zeile
-  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
-                                         die Zeilen der Übersicht, Titel TAB Wert, genau wie die Hauptliste sie zeigt
-  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
-                                         Datum TAB Kilometerstand TAB Wert, wie die Eintragsliste sie zeigt
-  chart ART                              die Punkte des Diagramms ART (0-6): x-Text TAB y-Text TAB Beschriftung
-  import DATEI [--into current|new] [--stop-on-invalid]
-  import DATEI --from auto|fuelly|fuelio|lubelogger|spritmonitor
-         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
-         [--currency WÄHRUNG] [--date-order dmy|mdy|ymd] [--kind service|repair|upgrade]
-                                         der Export eines anderen Programms (CSV oder Fuelios Zip); new:
-                                         das Fahrzeug heißt wie im Export; --units, wo die Datei keine nennt;
-                                         --currency für ein Fahrzeug, das für die Datei angelegt wird (sonst
-                                         ihre häufigste); --date-order, wo sich die Daten der Datei in beiden
-                                         Reihenfolgen lesen lassen; --kind für LubeLogger-Einträge ohne Art
-  export DATEI
-  export-recurring DATEI | import-recurring DATEI | export-reminders DATEI | import-reminders DATEI
-  reminders [--due]                      die Listentexte der Erinnerungen; --due: nur die heute fälligen
-  backup DATEI                           alle Fahrzeuge, Einträge, Einstellungen und Währungen in einer
-                                         Datei; geht auch, während Gravelynth läuft
-  restore DATEI|SCHNAPPSCHUSS            ersetzt alle Daten durch die einer Sicherung oder eines
-                                         Schnappschusses; die ersetzten Daten werden zuerst als
-                                         Schnappschuss aufbewahrt
-  snapshots                              die Schnappschüsse, älteste zuerst: Name TAB Aufnahmezeit
-</translation>
-    </message>
-    <message>
         <source>The file %1 is in none of the formats Gravelynth reads (tried: %2); nothing was imported.</source>
         <translation>Die Datei %1 ist in keinem der Formate, die Gravelynth liest (versucht: %2); nichts wurde importiert.</translation>
     </message>
@@ -2116,6 +2063,101 @@ Sie werden in die Einheiten und die Währung des Fahrzeugs umgerechnet.</transla
     <message>
         <source>Converted: %1.</source>
         <translation>Umgerechnet: %1.</translation>
+    </message>
+    <message>
+        <source>gravelynth-cli [--data-dir DIR] [--car NAME] [--today YYYY-MM-DD] COMMAND
+gravelynth-cli --help | --version
+  cars                                   the car names, one a line
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from YYYY-MM-DD --to YYYY-MM-DD] [--category NAME]
+                                         the summary rows, title TAB value, exactly as the main list shows them
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         date TAB mileage TAB value, as the log list shows them
+  chart TYPE                             the points of chart TYPE (0-6): x text TAB y text TAB label
+  import FILE [--into current|new] [--stop-on-invalid]
+  import FILE --from auto|fuelly|fuelio|lubelogger|spritmonitor
+         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
+         [--currency CUR] [--date-order dmy|mdy|ymd] [--kind service|repair|upgrade]
+                                         another program&apos;s export (CSV, or Fuelio&apos;s zip); new: the
+                                         car named after the vehicle; --units where the file has none;
+                                         --currency for a car made for the file (else the file&apos;s
+                                         most common); --date-order where the file&apos;s dates read
+                                         both ways; --kind for LubeLogger records of unsaid kind
+  export FILE
+  export-recurring FILE | import-recurring FILE | export-reminders FILE | import-reminders FILE
+  reminders [--due]                      the reminders&apos; list texts; --due: only those due today
+  backup FILE                            every car, entry, setting and currency in one file; works
+                                         while Gravelynth runs
+  restore FILE|SNAPSHOT                  replaces all data by a backup&apos;s or a snapshot&apos;s; the data
+                                         it replaces is kept as a snapshot first
+  snapshots                              the snapshots, oldest first: name TAB time taken
+</source>
+        <translation>gravelynth-cli [--data-dir ORDNER] [--car NAME] [--today JJJJ-MM-TT] BEFEHL
+gravelynth-cli --help | --version
+  cars                                   die Fahrzeugnamen, einer je Zeile
+  summary [--span all|this-quarter|last-quarter|this-year|last-year | --from JJJJ-MM-TT --to JJJJ-MM-TT] [--category NAME]
+                                         die Zeilen der Übersicht, Titel TAB Wert, genau wie die Hauptliste sie zeigt
+  log [--category NAME] [--column cost|fuel|economy|consumption|price|distance]
+                                         Datum TAB Kilometerstand TAB Wert, wie die Eintragsliste sie zeigt
+  chart ART                              die Punkte des Diagramms ART (0-6): x-Text TAB y-Text TAB Beschriftung
+  import DATEI [--into current|new] [--stop-on-invalid]
+  import DATEI --from auto|fuelly|fuelio|lubelogger|spritmonitor
+         [--units km-l|mi-gal|mi-impgal|mi-l|km-gal] [--into current|new] [--stop-on-invalid]
+         [--currency WÄHRUNG] [--date-order dmy|mdy|ymd] [--kind service|repair|upgrade]
+                                         der Export eines anderen Programms (CSV oder Fuelios Zip); new:
+                                         das Fahrzeug heißt wie im Export; --units, wo die Datei keine nennt;
+                                         --currency für ein Fahrzeug, das für die Datei angelegt wird (sonst
+                                         ihre häufigste); --date-order, wo sich die Daten der Datei in beiden
+                                         Reihenfolgen lesen lassen; --kind für LubeLogger-Einträge ohne Art
+  export DATEI
+  export-recurring DATEI | import-recurring DATEI | export-reminders DATEI | import-reminders DATEI
+  reminders [--due]                      die Listentexte der Erinnerungen; --due: nur die heute fälligen
+  backup DATEI                           alle Fahrzeuge, Einträge, Einstellungen und Währungen in einer
+                                         Datei; geht auch, während Gravelynth läuft
+  restore DATEI|SCHNAPPSCHUSS            ersetzt alle Daten durch die einer Sicherung oder eines
+                                         Schnappschusses; die ersetzten Daten werden zuerst als
+                                         Schnappschuss aufbewahrt
+  snapshots                              die Schnappschüsse, älteste zuerst: Name TAB Aufnahmezeit
+</translation>
+    </message>
+    <message>
+        <source>All Entries</source>
+        <translation>Alle Einträge</translation>
+    </message>
+    <message>
+        <source>This Quarter</source>
+        <translation>Dieses Quartal</translation>
+    </message>
+    <message>
+        <source>Last Quarter</source>
+        <translation>Letztes Quartal</translation>
+    </message>
+    <message>
+        <source>This Year</source>
+        <translation>Dieses Jahr</translation>
+    </message>
+    <message>
+        <source>Last Year</source>
+        <translation>Letztes Jahr</translation>
+    </message>
+    <message>
+        <source>Cost Per Category</source>
+        <translation>Kosten je Kategorie</translation>
+    </message>
+    <message>
+        <source>Mileage Per Category</source>
+        <translation>Strecke je Kategorie</translation>
+    </message>
+    <message>
+        <source>Fuel Consumption</source>
+        <translation>Kraftstoffverbrauch</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Strecke</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Kosten</translation>
     </message>
 </context>
 </TS>
