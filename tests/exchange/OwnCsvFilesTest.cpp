@@ -137,9 +137,10 @@ TEST_F(OwnCsvFilesTest, TheTitleAndTheContentDecideHowAFileIsRead) {
         QStringList said;
         for (const ScriptedPrompt::Question& q : prompt.asked)
             said << q.text;
-        if (!c.said.isEmpty())
+        if (!c.said.isEmpty()) {
             EXPECT_TRUE(said.join(QLatin1Char('\n')).contains(c.said))
                 << said.join(QLatin1Char('\n')).toStdString();
+        }
         if (c.car == QLatin1String("metric") && c.imported) {
             bool km = false;
             bool litres = false;
