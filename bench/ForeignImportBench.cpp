@@ -9,6 +9,7 @@
 #include "exchange/ForeignImport.h"
 
 #include <QFile>
+#include <functional>
 #include <map>
 
 namespace {
@@ -18,76 +19,74 @@ public:
     Answer Ask(const QString&, Buttons, Icon) override { return Answer::Ok; }
 };
 
-// Rows newest first, as Fuelly writes them: a fill-up every 600 km, some partial, with notes.
-QString FuellyFileOf(int rows) {
-    static std::map<int, QString> files;
-    if (auto it = files.find(rows); it != files.end())
+// The file named name in the bench folder, written once a process: the header, then row(i) for
+// every i the order gives, in chunks so a 100,000-row file never sits in memory whole. The
+// order is the program's own: some write their rows newest first.
+enum class RowOrder { OldestFirst, NewestFirst };
+QString BenchFile(const QString& name, const QByteArray& header, int rows, RowOrder order,
+                  const std::function<QByteArray(int)>& row) {
+    static std::map<QString, QString> files;
+    if (auto it = files.find(name); it != files.end())
         return it->second;
-    const QString path = BenchFileDir().filePath(QStringLiteral("fuelups%1.csv").arg(rows));
+    const QString path = BenchFileDir().filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
-    QByteArray text = "car_name, model, km/l,  odometer, km, litres, price, city_percentage, fuelup_date, "
-                      "date_added, tags, notes, missed_fuelup, partial_fuelup, latitude, longitude, brand\n";
-    const QDate first(1990, 1, 1);
-    for (int i = rows - 1; i >= 0; --i) {
-        const QByteArray date = first.addDays(i / 3).toString(Qt::ISODate).toLatin1();
-        text += "\"Bench\",\"Bench Car\",15.2," + QByteArray::number(10000.0 + i * 600.5, 'f', 1) +
-                ",600.5," + QByteArray::number(35 + (i % 17) * 0.731, 'f', 3) + ",1." +
-                QByteArray::number(500 + i % 400) + ",40," + date + "," + date + " 17:06:41,\"\",\"" +
-                (i % 10 == 0 ? "long trip" : "") + "\",0," + (i % 7 == 0 ? "1" : "0") + ",,,\"Aral\"\n";
+    QByteArray text = header;
+    for (int n = 0; n < rows; ++n) {
+        text += row(order == RowOrder::NewestFirst ? rows - 1 - n : n);
         if (text.size() > (1 << 20)) {
             file.write(text);
             text.clear();
         }
     }
     file.write(text);
-    files[rows] = path;
+    files[name] = path;
     return path;
+}
+
+// Rows newest first, as Fuelly writes them: a fill-up every 600 km, some partial, with notes.
+QString FuellyFileOf(int rows) {
+    const QByteArray header =
+        "car_name, model, km/l,  odometer, km, litres, price, city_percentage, fuelup_date, "
+        "date_added, tags, notes, missed_fuelup, partial_fuelup, latitude, longitude, brand\n";
+    const QDate first(1990, 1, 1);
+    return BenchFile(QStringLiteral("fuelups%1.csv").arg(rows), header, rows, RowOrder::NewestFirst,
+                     [&first](int i) -> QByteArray {
+                         const QByteArray date = first.addDays(i / 3).toString(Qt::ISODate).toLatin1();
+                         return "\"Bench\",\"Bench Car\",15.2," +
+                                QByteArray::number(10000.0 + i * 600.5, 'f', 1) + ",600.5," +
+                                QByteArray::number(35 + (i % 17) * 0.731, 'f', 3) + ",1." +
+                                QByteArray::number(500 + i % 400) + ",40," + date + "," + date +
+                                " 17:06:41,\"\",\"" + (i % 10 == 0 ? "long trip" : "") + "\",0," +
+                                (i % 7 == 0 ? "1" : "0") + ",,,\"Aral\"\n";
+                     });
 }
 
 // Spritmonitor's German fuelings, newest first, a fueling every 600 km with its fuel sort; in
 // dollars, the currency of the empty car they go into.
 QString SpritmonitorFileOf(int rows) {
-    static std::map<int, QString> files;
-    if (auto it = files.find(rows); it != files.end())
-        return it->second;
-    const QString path = BenchFileDir().filePath(QStringLiteral("%1_fuelings.csv").arg(rows));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    QByteArray text =
+    const QByteArray header =
         "Datum;Km-Stand;Teil-Km;Spritmenge;Kosten;W\xC3\xA4hrung;Tankart;Reifen;Strecken;Fahrweise;"
         "Kraftstoff;Bemerkung;Verbrauch;BC-Verbrauch;BC-Spritmenge;BC-Geschwindigkeit;Tankstelle;"
         "Land;Gro\xC3\x9Fraum;Ort;Breitengrad;L\xC3\xA4ngengrad\r\n";
     const QDate first(1990, 1, 1);
-    for (int i = rows - 1; i >= 0; --i) {
-        const QByteArray date = first.addDays(i / 3).toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
-        text += date + ";" + QByteArray::number(10000 + i * 600) + ",50;600,50;" +
-                QByteArray::number(35 + i % 17) + "," + QByteArray::number(100 + i % 800) + ";" +
-                QByteArray::number(60 + i % 30) + "," + QByteArray::number(10 + i % 89) + ";\"USD\";" +
-                (i % 7 == 0 ? "2" : "1") + ";2;14;2;7;\"" + (i % 10 == 0 ? "lange Fahrt" : "") +
-                "\";6,76;0,00;0,00;0,00;\"Aral\";\"D\";\"\";\"Kassel\";;\r\n";
-        if (text.size() > (1 << 20)) {
-            file.write(text);
-            text.clear();
-        }
-    }
-    file.write(text);
-    files[rows] = path;
-    return path;
+    return BenchFile(QStringLiteral("%1_fuelings.csv").arg(rows), header, rows, RowOrder::NewestFirst,
+                     [&first](int i) -> QByteArray {
+                         const QByteArray date =
+                             first.addDays(i / 3).toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+                         return date + ";" + QByteArray::number(10000 + i * 600) + ",50;600,50;" +
+                                QByteArray::number(35 + i % 17) + "," + QByteArray::number(100 + i % 800) +
+                                ";" + QByteArray::number(60 + i % 30) + "," +
+                                QByteArray::number(10 + i % 89) + ";\"USD\";" + (i % 7 == 0 ? "2" : "1") +
+                                ";2;14;2;7;\"" + (i % 10 == 0 ? "lange Fahrt" : "") +
+                                "\";6,76;0,00;0,00;0,00;\"Aral\";\"D\";\"\";\"Kassel\";;\r\n";
+                     });
 }
 
 // A Fuelio backup: its vehicle, then the refuels of its log.
 QString FuelioFileOf(int rows) {
-    static std::map<int, QString> files;
-    if (auto it = files.find(rows); it != files.end())
-        return it->second;
-    const QString path = BenchFileDir().filePath(QStringLiteral("vehicle-%1-sync.csv").arg(rows));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    QByteArray text =
+    const QByteArray header =
         "\"## Vehicle\"\n\"Name\",\"DistUnit\",\"FuelUnit\",\"ConsumptionUnit\"\n"
         "\"Bench\",\"0\",\"0\",\"0\"\n\"## Log\"\n"
         "\"Data\",\"Odo (km)\",\"Fuel (litres)\",\"Full\",\"Price (optional)\",\"l/100km "
@@ -95,21 +94,16 @@ QString FuelioFileOf(int rows) {
         "(optional)\",\"Missed\",\"TankNumber\",\"FuelType\",\"VolumePrice\",\"StationID "
         "(optional)\",\"ExcludeDistance\",\"UniqueId\",\"TankCalc\"\n";
     const QDate first(1990, 1, 1);
-    for (int i = 0; i < rows; ++i) {
-        const QByteArray date = first.addDays(i / 3).toString(Qt::ISODate).toLatin1();
-        text += "\"" + date + " 17:05\",\"" + QByteArray::number(10000 + i * 600) + ".0\",\"" +
-                QByteArray::number(35 + i % 17) + ".37\",\"" + (i % 7 == 0 ? "0" : "1") + "\",\"" +
-                QByteArray::number(60 + i % 30) + ".35\",\"6.8\",\"0\",\"0\",\"\",\"" +
-                (i % 10 == 0 ? "long trip" : "") + "\",\"0\",\"1\",\"110\",\"1.749\",\"0\",\"0.0\",\"" +
-                QByteArray::number(i + 1) + "\",\"0.0\"\n";
-        if (text.size() > (1 << 20)) {
-            file.write(text);
-            text.clear();
-        }
-    }
-    file.write(text);
-    files[rows] = path;
-    return path;
+    return BenchFile(QStringLiteral("vehicle-%1-sync.csv").arg(rows), header, rows, RowOrder::OldestFirst,
+                     [&first](int i) -> QByteArray {
+                         const QByteArray date = first.addDays(i / 3).toString(Qt::ISODate).toLatin1();
+                         return "\"" + date + " 17:05\",\"" + QByteArray::number(10000 + i * 600) +
+                                ".0\",\"" + QByteArray::number(35 + i % 17) + ".37\",\"" +
+                                (i % 7 == 0 ? "0" : "1") + "\",\"" + QByteArray::number(60 + i % 30) +
+                                ".35\",\"6.8\",\"0\",\"0\",\"\",\"" + (i % 10 == 0 ? "long trip" : "") +
+                                "\",\"0\",\"1\",\"110\",\"1.749\",\"0\",\"0.0\",\"" +
+                                QByteArray::number(i + 1) + "\",\"0.0\"\n";
+                     });
 }
 
 bool ImportForeign(CCarStore& store, const QString& path) {
