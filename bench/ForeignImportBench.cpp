@@ -6,7 +6,7 @@
 #include "ImportFloor.h"
 
 #include "core/Prompt.h"
-#include "exchange/ForeignImport.h"
+#include "exchange/foreign/ForeignImport.h"
 
 #include <QFile>
 #include <functional>

@@ -44,7 +44,6 @@ public:
     // A view type outside 0-5 (the option is taken as stored) gives no columns and no rows.
     explicit CLogView(int viewType = Cost) : m_viewType(viewType) {}
 
-    int ViewType() const { return m_viewType; }
     bool HasColumns() const { return IsViewType(m_viewType); }
     int ColumnCount() const { return HasColumns() ? kColumnCount : 0; }
 

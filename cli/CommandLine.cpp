@@ -17,12 +17,12 @@
 #include "core/SettingsStore.h"
 #include "core/SnapshotFolder.h"
 #include "core/StringTable.h"
-#include "exchange/CarExchange.h"
+#include "exchange/foreign/CarExchange.h"
 #include "exchange/ChartImageFile.h"
 #include "exchange/FilePath.h"
-#include "exchange/ForeignFile.h"
-#include "exchange/ForeignImport.h"
-#include "exchange/ItemCsv.h"
+#include "exchange/foreign/ForeignFile.h"
+#include "exchange/foreign/ForeignImport.h"
+#include "items/ItemCsv.h"
 #include "exchange/VehicleReport.h"
 
 #include <QCoreApplication>
@@ -329,7 +329,7 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
     if (!args.importFrom.isEmpty() || IsForeignFile(path))
         return ImportForeign(args, store, options);
     if (!HasFileEnding(path, kCsvEnding) && !HasFileEnding(path, kPdbEnding))
-        return Fail(CForeignFile::NoFormatText(path));
+        return Fail(NoImportFormatText(path));
     const QString before = store.CurrentCarName();
     CommandLinePrompt prompt(args.into, args.stopOnInvalid, [this, &path](const QString& text) {
         Message(path + QStringLiteral(": ") + text);

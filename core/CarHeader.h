@@ -47,8 +47,6 @@ public:
     void SetCarName(const QString& name) { m_carName = name; }
     const QString& Currency() const { return m_currency; }
     void SetCurrency(const QString& currency) { m_currency = currency; }
-    const QString& ExtraText() const { return m_extra; }
-    void SetExtraText(const QString& text) { m_extra = text; }
     void GetUnits(bool* km, bool* litres, bool* consumption) const;
     void SetUnits(const bool* km, const bool* litres, const bool* consumption);
     void GetDisplayUnits(bool* km, bool* litres) const;

@@ -11,6 +11,13 @@ constexpr int kDatabaseNameBase = 29;
 constexpr int kDatabaseNameCandidates = 100;
 } // namespace
 
+void CCarStore::HandDownSchemaRewrites() {
+    // Before schema version 2 the item blobs held their titles and categories in Windows-1252,
+    // which loses every character that code page lacks; version 2 holds UTF-8.
+    CRecordStore::HandDownSchemaRewrite(
+        2, {kCarDatabaseType, {CCarHeader::kPropReminders, CCarHeader::kPropRecurringCosts}, ItemListBlobTextsToUtf8});
+}
+
 CCarStore::CCarStore(CRecordStore& store) : m_store(store) {
     // A leftover that stays does no harm: it is never read, and the next start tries again.
     (void)CCategoryList::DeleteLegacyDatabase(store, kCarDatabaseType);

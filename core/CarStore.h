@@ -44,6 +44,11 @@ public:
     static constexpr const char* kDatabasePrefix = "PendraluxGravelynth";
     static constexpr const char* kLegacyCategoryDatabase = "PendraluxGravelynthCategoryDB";
 
+    // Hands the record store the schema steps only the car model can do (the car headers' item
+    // texts from Windows-1252 to UTF-8). Called before the first store of a process opens: the
+    // program data, a backup's check, the tests' entry points.
+    static void HandDownSchemaRewrites();
+
     // Deletes the legacy category database when the store holds one.
     explicit CCarStore(CRecordStore& store);
     ~CCarStore(); // closes the open car

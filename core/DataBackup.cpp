@@ -38,6 +38,7 @@ bool PrepareCopy(const QString& backup, const QString& copy, QByteArray* setting
                  QString* remark = nullptr, bool checkCars = true) {
     if (!CBackupFile::Unpack(backup, copy, settings, error, remark))
         return false;
+    CCarStore::HandDownSchemaRewrites();
     {
         CRecordStore records(copy);
         if (!records.IsOpen()) {

@@ -20,7 +20,9 @@ QString SettingsFileFor(const QString& dataDirectory) {
 
 CProgramData::CProgramData(const QString& dataDirectory, Access access)
     : m_dataDirectory(dataDirectory.isEmpty() ? DefaultDataDirectory() : dataDirectory), m_access(access),
-      m_settingsFile(SettingsFileFor(dataDirectory)), m_lock(m_dataDirectory) {}
+      m_settingsFile(SettingsFileFor(dataDirectory)), m_lock(m_dataDirectory) {
+    CCarStore::HandDownSchemaRewrites();
+}
 
 CProgramData::~CProgramData() {
     // The car store closes its car, writing the category placeholders, while the record store

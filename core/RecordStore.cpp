@@ -8,6 +8,7 @@
 #include "core/internal/DatabaseCache.h"
 #include "core/internal/PropertyCodec.h"
 #include "core/internal/RecordStoreImpl.h"
+#include "core/internal/SchemaRewrite.h"
 
 #include <algorithm>
 #include <optional>
@@ -246,6 +247,10 @@ bool CRecordStore::DatabaseInfo(CeOid dbId, CeDatabaseInfo* info) {
 
 int CRecordStore::SchemaVersion() {
     return StoreSchemaVersion();
+}
+
+void CRecordStore::HandDownSchemaRewrite(int toVersion, CeSchemaRewrite rewrite) {
+    SetSchemaRewrite(toVersion, std::move(rewrite));
 }
 
 bool CRecordStore::ReplaceContents(const QString& storeFile) {

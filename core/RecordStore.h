@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,16 @@ using CePropertyList = std::vector<CeProperty>;
 
 // Property ids of a sort order, all ascending; empty means "no sort order requested".
 using CeSortOrder = std::vector<uint32_t>;
+
+// A rewrite of stored property blobs that a step of the file's schema needs. The layout of the
+// file is the store's own, but what a blob holds only the layers above know: they hand the
+// rewrite down. Every listed property of every record of the databases of the type becomes
+// convert(blob).
+struct CeSchemaRewrite {
+    uint32_t databaseType = 0;
+    std::vector<uint32_t> properties;
+    std::function<QByteArray(const QByteArray&)> convert;
+};
 
 inline constexpr uint32_t kErrorInvalidParameter = 87; // the database does not declare that sort order
 inline constexpr uint32_t kErrorNotFound = 2;
@@ -180,6 +191,10 @@ public:
 
     // The version of the file layout this program writes; older files are upgraded on opening.
     static int SchemaVersion();
+    // Hands down the rewrite of the step that brings a file to schema version toVersion, for
+    // every store opened afterwards in this process. Without it a file with records that needs
+    // the step is refused unchanged.
+    static void HandDownSchemaRewrite(int toVersion, CeSchemaRewrite rewrite);
     // Replaces the whole volume by the databases of another store file (of this version) in one
     // transaction: all of them or, on failure, none. Open handles read nothing afterwards
     // unless their database is there again under its id. Not inside a transaction.

@@ -1,5 +1,7 @@
 #include "exchange/FilePath.h"
 
+#include "core/StringTable.h"
+
 #include <algorithm>
 
 bool HasFileEnding(const QString& path, QLatin1String ending) {
@@ -14,4 +16,13 @@ QString CarNameFromFilePath(const QString& path) {
     if (dot > 0)
         name.truncate(dot);
     return name;
+}
+
+QString ImportFormatsTried() {
+    return QStringLiteral("Gravelynth CSV, Fuelly, Fuelio, LubeLogger, Spritmonitor");
+}
+
+QString NoImportFormatText(const QString& path) {
+    return CText::tr("The file %1 is in none of the formats Gravelynth reads (tried: %2); nothing was imported.")
+        .arg(path, ImportFormatsTried());
 }

@@ -11,7 +11,6 @@
 #include "exchange/FieldFile.h"
 #include "exchange/FileAccess.h"
 #include "exchange/FilePath.h"
-#include "exchange/ForeignFile.h"
 #include "exchange/LogCsvTitle.h"
 #include "exchange/LogEntryCsv.h"
 #include "exchange/UnitConversion.h"
@@ -133,7 +132,7 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
     }
     // A file no reader knows must not pass for imported with every line "ignored".
     if (!IsOwnLogCsv(path, *title)) {
-        ShowError(prompt, CForeignFile::NoFormatText(path));
+        ShowError(prompt, NoImportFormatText(path));
         return false;
     }
     CPrompt::Answer answer = alwaysNewCar ? CPrompt::Answer::Yes : CPrompt::Answer::No;

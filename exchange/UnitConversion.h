@@ -4,11 +4,23 @@
 // is changed (mi/km 1.609 and 0.62137; gal/l 3.785 and 0.2642, imperial 4.546 and 0.21997).
 // US and imperial gallons convert through litres. A value, made per car imported into.
 
-#include "exchange/ForeignLog.h"
-
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+// Distance and volume units of a file; Unknown where the file does not say them.
+enum class ForeignUnits {
+    Unknown,
+    KmLitres,
+    MilesUsGallons,
+    MilesImperialGallons,
+    MilesLitres,
+    KmUsGallons,
+    KmImperialGallons
+};
+
+// The volume part of the units.
+enum class ForeignVolume { Litres, UsGallons, ImperialGallons };
 
 class CUnitConversion final {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // CCarDatabaseCleaner: deletes the car databases straight from the program's record store
 // file, through SQLite alone, so the setup library needs nothing of the program. It knows
-// the file layout of schema version 1 (a table of databases and a table of their records)
-// and leaves a file of any other version alone. Owned by the caller for one clean-up.
+// the file layout of schema versions 1 and 2 (a table of databases and a table of their
+// records) and leaves a file of any other version alone. Owned by the caller for one clean-up.
 
 #include <cstdint>
 #include <set>
@@ -24,7 +24,7 @@ public:
     CCarDatabaseCleaner& operator=(const CCarDatabaseCleaner&) = delete;
 
     // Opens the existing file (never creates one); false when it is missing, is no store or
-    // has another schema version than the known one.
+    // has a schema version outside the known ones.
     bool Open();
     // Deletes, one pass at a time, the first database of the car type whose name begins with
     // the prefix, until a pass finds none. Answers how many were deleted.

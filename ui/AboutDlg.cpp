@@ -41,12 +41,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);
     name->setFont(nameFont);
 
-    m_versionText = FormatVersion();
-    m_dateText = FileDateText(QCoreApplication::applicationFilePath());
-
-    auto* version = new QLabel(m_versionText, this);
+    auto* version = new QLabel(FormatVersion(), this);
     SetControlNumber(version, kVersionText);
-    auto* date = new QLabel(m_dateText, this);
+    auto* date = new QLabel(FileDateText(QCoreApplication::applicationFilePath()), this);
     SetControlNumber(date, kDateText);
 
     auto* ok = new QPushButton(CText::tr("OK"), this);

@@ -13,13 +13,6 @@ public:
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 
-    const QString& VersionText() const { return m_versionText; }
-    const QString& DateText() const { return m_dateText; }
-
     // The modification date of the file in the user's date format; "" when it cannot be read.
     static QString FileDateText(const QString& path);
-
-private:
-    QString m_versionText;
-    QString m_dateText;
 };

@@ -71,8 +71,6 @@ public:
     void SetCost(uint32_t cost) { m_values[kCostField] = cost; }
 
     int CurrentField() const { return m_field; }
-    const QString& DateSeparator() const { return m_dateSeparator; }
-    const QString& DecimalSeparator() const { return m_decimalSeparator; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

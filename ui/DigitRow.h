@@ -32,7 +32,6 @@ public:
     // The typing run ends: the next digit starts a new number. Says Finished when a run
     // was under way.
     void FinishTyping();
-    bool IsTyping() const { return m_typing.Started(); }
 
 signals:
     // A key changed the typed number; the buttons do not show it yet.

@@ -19,7 +19,6 @@ public:
 
     // The menu resource whose first submenu is shown; 0: none.
     void SetMenuId(int menuId) { m_menuId = menuId; }
-    int MenuId() const { return m_menuId; }
     // The row of the last tap-and-hold, -1 when it hit no row or none happened yet.
     int TappedRow() const { return m_tappedRow; }
 

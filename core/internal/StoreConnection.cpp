@@ -2,8 +2,8 @@
 
 #include "core/internal/StoreConnection.h"
 
-#include "core/internal/ItemTextUpgrade.h"
 #include "core/internal/PropertyCodec.h"
+#include "core/internal/SchemaRewrite.h"
 #include "core/internal/SqliteFile.h"
 
 #include <QFileInfo>
@@ -29,7 +29,8 @@ bool UpgradeStep(CStoreConnection& d, int from) {
                       "CREATE INDEX records_order ON records(db, key1, key2, key3, id);"
                       "INSERT INTO meta(key, value) VALUES('schema_version', 0);");
     case 1:
-        return UpgradeItemTextsToUtf8(d);
+        // The car headers' item blobs from Windows-1252 to UTF-8 texts (handed down by the car store).
+        return ApplySchemaRewrite(d, 2);
     default:
         return false;
     }

@@ -8,7 +8,7 @@
 // statements land whole.
 //
 // File layout (schema version 2; version 2 rewrote the car headers' item blobs with UTF-8 texts,
-// see ItemTextUpgrade.h):
+// a rewrite handed down from above, see SchemaRewrite.h):
 //   meta(key, value)            "schema_version" -> 2; "commit_mark" -> a random number each
 //                               transaction writes, so a commit that answered an error can be
 //                               looked for in the file; "highest_record_id" (RecordStoreImpl.h)

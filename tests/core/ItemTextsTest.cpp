@@ -8,6 +8,7 @@
 #include "core/CarStore.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
@@ -88,6 +89,39 @@ TEST(ItemTexts, AnOlderStoreIsConvertedOnce) {
         EXPECT_EQ(store.ReminderAt(0)->Category(), QStringLiteral("Öl")) << open;
         EXPECT_EQ(store.ReminderAt(0)->Title(), QStringLiteral("Café")) << open;
     }
+}
+
+// The record store cannot read item blobs: the conversion is handed down from the car store.
+// Without it an older store with records must be refused as it stands, never marked as
+// converted with its texts still in the old code page.
+TEST(ItemTexts, AnOlderStoreIsNotUpgradedWithoutTheConversion) {
+    TempDataDir dir;
+    {
+        CRecordStore records(dir.StoreFile());
+        CCarStore store(records);
+        ASSERT_TRUE(store.OpenCar(QStringLiteral("Car")));
+        ASSERT_TRUE(store.AddReminder(Reminder(QStringLiteral("Oil"), QString())));
+    }
+    ASSERT_TRUE(SetSchemaVersion(dir.StoreFile(), 1));
+    QFile file(dir.StoreFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    CRecordStore::HandDownSchemaRewrite(2, {});
+    {
+        CRecordStore records(dir.StoreFile());
+        EXPECT_FALSE(records.IsOpen());
+        EXPECT_TRUE(records.LastError().contains(QStringLiteral("upgrade"))) << records.LastError().toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    // A new store needs no conversion and opens without it.
+    TempDataDir other;
+    EXPECT_TRUE(CRecordStore(other.StoreFile()).IsOpen());
+    CCarStore::HandDownSchemaRewrites();
+    CRecordStore records(dir.StoreFile());
+    EXPECT_TRUE(records.IsOpen()) << records.LastError().toStdString();
 }
 
 TEST(ItemTexts, TheConversionKeepsWhatItCannotRead) {

@@ -1,10 +1,10 @@
 // Every export on a full disk: it answers false with the system's reason, and a file of that
 // name written before is still there as it was, not replaced by a cut or empty one.
 #include "common/ScopedDiskFull.h"
-#include "exchange/CarExchange.h"
-#include "exchange/ItemCsv.h"
+#include "exchange/foreign/CarExchange.h"
+#include "items/ItemCsv.h"
 
-#include "StoreFixture.h"
+#include "common/StoreFixture.h"
 
 #include <functional>
 

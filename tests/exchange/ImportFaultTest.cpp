@@ -5,10 +5,10 @@
 // reads from the file.
 #include "common/FaultPoints.h"
 #include "common/MakeEntry.h"
-#include "exchange/CarExchange.h"
-#include "exchange/ItemCsv.h"
+#include "exchange/foreign/CarExchange.h"
+#include "items/ItemCsv.h"
 
-#include "ScriptedPrompt.h"
+#include "common/ScriptedPrompt.h"
 
 #include <QTemporaryDir>
 #include <functional>

@@ -1,11 +1,11 @@
 // Log-entry CSV export and import on a real car store: the file written, the question for
 // a new car, invalid lines, duplicates, cancelling, and damaged files.
 #include "exchange/LogCsvExchange.h"
-#include "exchange/CarExchange.h"
+#include "exchange/foreign/CarExchange.h"
 #include "exchange/FilePath.h"
 
-#include "ScriptedPrompt.h"
-#include "StoreFixture.h"
+#include "common/ScriptedPrompt.h"
+#include "common/StoreFixture.h"
 #include "common/ScopedLocale.h"
 #include "exchange/CsvFile.h"
 

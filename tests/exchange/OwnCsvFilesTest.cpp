@@ -2,10 +2,10 @@
 // formats tried, a Fuelio backup is told by its content whatever its name, a title in other
 // units or another currency than the car's is converted after a question (or refused, never
 // mixed in), and an export keeps characters the code page cannot hold.
-#include "exchange/CarExchange.h"
+#include "exchange/foreign/CarExchange.h"
 
-#include "ScriptedPrompt.h"
-#include "StoreFixture.h"
+#include "common/ScriptedPrompt.h"
+#include "common/StoreFixture.h"
 #include "calc/CurrencyTable.h"
 #include "common/ZipBytes.h"
 #include "core/Options.h"

@@ -1,11 +1,11 @@
 // Palm export and import of a whole car: the records written, the round trip of header,
 // reminders, recurring costs and entries, and the refusal of damaged files without any
 // change to the store.
-#include "exchange/CarExchange.h"
+#include "exchange/foreign/CarExchange.h"
 #include "exchange/PalmCarExchange.h"
 
-#include "ScriptedPrompt.h"
-#include "StoreFixture.h"
+#include "common/ScriptedPrompt.h"
+#include "common/StoreFixture.h"
 #include "core/Options.h"
 #include "exchange/PalmDatabase.h"
 

@@ -5,7 +5,7 @@
 // tests/CMakeLists.txt) for a high-density screen.
 #include "UiTestSupport.h"
 
-#include "charts/ChartCanvas.h"
+#include "charts/dialogs/ChartCanvas.h"
 #include "charts/ChartGeometry.h"
 #include "charts/ChartPainter.h"
 #include "charts/ChartSeries.h"

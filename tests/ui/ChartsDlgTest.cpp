@@ -3,8 +3,8 @@
 // and the main window's "Charts..." opening it.
 #include "UiTestSupport.h"
 
-#include "charts/ChartCanvas.h"
-#include "charts/ChartsDlg.h"
+#include "charts/dialogs/ChartCanvas.h"
+#include "charts/dialogs/ChartsDlg.h"
 #include "core/Options.h"
 #include "ui/DropDownLabel.h"
 #include "ui/MainDlg.h"

@@ -6,7 +6,7 @@
 #include "UiTestSupport.h"
 
 #include "charts/ChartPainter.h"
-#include "items/ReminderDueDlg.h"
+#include "items/dialogs/ReminderDueDlg.h"
 #include "ui/ColourContrast.h"
 #include "ui/PictureButton.h"
 #include "ui/StripedListCtrl.h"

@@ -4,12 +4,12 @@
 
 #include "common/ScopedLocale.h"
 #include "items/RecurringCost.h"
-#include "items/RecurringCostDlg.h"
-#include "items/RecurringCostsDlg.h"
+#include "items/dialogs/RecurringCostDlg.h"
+#include "items/dialogs/RecurringCostsDlg.h"
 #include "items/Reminder.h"
-#include "items/ReminderDlg.h"
-#include "items/ReminderDueDlg.h"
-#include "items/RemindersDlg.h"
+#include "items/dialogs/ReminderDlg.h"
+#include "items/dialogs/ReminderDueDlg.h"
+#include "items/dialogs/RemindersDlg.h"
 #include "ui/CurrenciesDlg.h"
 
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "MainDlgFixture.h"
 
 #include "calc/Statistics.h"
-#include "items/ReminderDueDlg.h"
+#include "items/dialogs/ReminderDueDlg.h"
 #include "ui/Clipboard.h"
 #include "ui/DropDownLabel.h"
 

@@ -3,12 +3,12 @@
 // fixed ones; Alt, F10 and Alt with a letter reach the menu bar.
 #include "UiTestSupport.h"
 
-#include "charts/ChartsDlg.h"
+#include "charts/dialogs/ChartsDlg.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "core/Translation.h"
-#include "items/RecurringCostsDlg.h"
-#include "items/RemindersDlg.h"
+#include "items/dialogs/RecurringCostsDlg.h"
+#include "items/dialogs/RemindersDlg.h"
 #include "ui/DropDownLabel.h"
 #include "ui/FileDialog.h"
 #include "ui/LogListDlg.h"

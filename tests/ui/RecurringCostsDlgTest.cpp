@@ -7,10 +7,10 @@
 
 #include "calc/FixedPoint.h"
 #include "core/Options.h"
-#include "items/DatePicker.h"
+#include "items/dialogs/DatePicker.h"
 #include "items/RecurringCost.h"
-#include "items/RecurringCostDlg.h"
-#include "items/RecurringCostsDlg.h"
+#include "items/dialogs/RecurringCostDlg.h"
+#include "items/dialogs/RecurringCostsDlg.h"
 #include "ui/FileDialog.h"
 #include "ui/MainDlg.h"
 #include "ui/StripedListCtrl.h"

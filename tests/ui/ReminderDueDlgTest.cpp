@@ -7,8 +7,8 @@
 
 #include "core/Options.h"
 #include "items/Reminder.h"
-#include "items/ReminderDueDlg.h"
-#include "items/RemindersDlg.h"
+#include "items/dialogs/ReminderDueDlg.h"
+#include "items/dialogs/RemindersDlg.h"
 #include "ui/InputDlg.h"
 #include "ui/MainDlg.h"
 

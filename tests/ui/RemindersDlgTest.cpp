@@ -6,10 +6,10 @@
 #include "UiTestSupport.h"
 
 #include "common/ScopedLocale.h"
-#include "items/DatePicker.h"
+#include "items/dialogs/DatePicker.h"
 #include "items/Reminder.h"
-#include "items/ReminderDlg.h"
-#include "items/RemindersDlg.h"
+#include "items/dialogs/ReminderDlg.h"
+#include "items/dialogs/RemindersDlg.h"
 #include "ui/DigitButton.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "UiTestSupport.h"
 #include "WhenModal.h"
 
-#include "charts/ChartsDlg.h"
+#include "charts/dialogs/ChartsDlg.h"
 #include "common/PdfText.h"
 #include "core/Options.h"
 #include "ui/FileDialog.h"

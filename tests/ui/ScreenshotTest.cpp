@@ -1,8 +1,8 @@
 // Pictures of the main window and the dialogs it opens.
 #include "ScreenshotFixture.h"
 
-#include "charts/ChartCanvas.h"
-#include "charts/ChartsDlg.h"
+#include "charts/dialogs/ChartCanvas.h"
+#include "charts/dialogs/ChartsDlg.h"
 #include "common/ScopedLocale.h"
 #include "core/StringTable.h"
 #include "ui/AboutDlg.h"

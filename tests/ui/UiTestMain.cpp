@@ -2,6 +2,7 @@
 // needed), a fixed locale, and a fixed "today" unless a test sets another.
 #include "calc/Date.h"
 #include "calc/FixedPoint.h"
+#include "core/CarStore.h"
 #include "ui/LogbookApp.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ResetLocaleSeparators();
+    CCarStore::HandDownSchemaRewrites(); // as the program data does at every start
     CLogbookApp::InitResources();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
