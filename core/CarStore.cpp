@@ -208,9 +208,7 @@ QString CCarStore::FreeCarName(const QString& name, CarNameClash clash) {
         return name;
     const int last = clash == CarNameClash::Refuse ? 0 : clash == CarNameClash::NumberUpToNine ? 9 : INT_MAX;
     for (int i = 1; i <= last; ++i) {
-        const QString candidate = CText::tr("%s %d")
-                                      .replace(QLatin1String("%s"), name)
-                                      .replace(QLatin1String("%d"), QString::number(i));
+        const QString candidate = CText::tr("%1 %2").arg(name, QString::number(i));
         if (!taken.contains(candidate, Qt::CaseInsensitive))
             return candidate;
     }

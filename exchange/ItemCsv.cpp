@@ -180,7 +180,7 @@ void WriteRecurringCostCsvTitle(CFieldFile& file, const QString& currency) {
     file.WriteField(LoadStringRes(Str::StartDate));
     file.WriteField(LoadStringRes(Str::EndDate));
     file.WriteField(LoadStringRes(Str::IntervalMonths));
-    file.WriteField(LoadStringRes(Str::CostWithCurrency).replace(QLatin1String("%s"), currency));
+    file.WriteField(LoadStringRes(Str::CostWithCurrency).arg(currency));
     file.WriteField(LoadStringRes(Str::Note));
     file.WriteField(LoadStringRes(Str::Category));
     file.EndLine();

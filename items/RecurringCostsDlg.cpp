@@ -44,7 +44,7 @@ CItemListDlg::Outcome CRecurringCostsDlg::EditItem(int position) {
 }
 
 QString CRecurringCostsDlg::RemoveQuestion(int position) const {
-    return LoadStringRes(Str::RemoveRecurringCost).replace(QLatin1String("%s"), ItemText(position));
+    return LoadStringRes(Str::RemoveRecurringCost).arg(ItemText(position));
 }
 
 bool CRecurringCostsDlg::RemoveItem(int position) {

@@ -44,7 +44,7 @@ CItemListDlg::Outcome CRemindersDlg::EditItem(int position) {
 }
 
 QString CRemindersDlg::RemoveQuestion(int position) const {
-    return LoadStringRes(Str::RemoveReminder).replace(QLatin1String("%s"), ItemText(position));
+    return LoadStringRes(Str::RemoveReminder).arg(ItemText(position));
 }
 
 bool CRemindersDlg::RemoveItem(int position) {
