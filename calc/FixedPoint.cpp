@@ -339,7 +339,7 @@ QString FormatNegativeFixed(uint64_t value, int decimals, int shownDigits) {
     return QStringLiteral("-") + FormatFixed(value, decimals, shownDigits);
 }
 
-int32_t ParseFixed(const QString& text, int decimals) {
+int32_t ParseTypedFixed(const QString& text, int decimals) {
     const NumberText number = SplitNumberText(text);
     uint32_t magnitude = number.magnitude;
     qsizetype next = 0;
@@ -352,7 +352,7 @@ int32_t ParseFixed(const QString& text, int decimals) {
     return ApplySign(magnitude, number.negative);
 }
 
-ParsedDigits ParseFixedDigits(const QString& text) {
+ParsedDigits ParseTypedFixedDigits(const QString& text) {
     const NumberText number = SplitNumberText(text);
     uint32_t magnitude = number.magnitude;
     ParsedDigits result;

@@ -28,15 +28,19 @@ QString FormatFixed(uint64_t value, int decimals, int shownDigits);
 // "-" followed by FormatFixed of the magnitude.
 QString FormatNegativeFixed(uint64_t value, int decimals, int shownDigits);
 
-// Typed text to a value with the given decimals; extra fraction digits are truncated,
-// text that is no number gives 0. A leading "-" negates the fraction too ("-1.5" is -15
-// with one decimal). Digits beyond 32 bits wrap around.
-int32_t ParseFixed(const QString& text, int decimals);
+// What the user typed into a field, read leniently and never refused: the number at the
+// start of the text as SplitLocaleNumber cuts it (the locale's separators), whatever follows
+// it ignored, text that is no number 0. Extra fraction digits are truncated, a leading "-"
+// negates the fraction too ("-1.5" is -15 with one decimal), digits beyond 32 bits wrap
+// around. Callers check the text first where that matters; files and other programs'
+// exports have parsers of their own that refuse what this one takes.
+int32_t ParseTypedFixed(const QString& text, int decimals);
+// The same typed text with as many decimals as it has (at most 10), counted.
 struct ParsedDigits {
     int32_t value = 0;
     int digits = 0; // fraction digits taken, 0 to 10
 };
-ParsedDigits ParseFixedDigits(const QString& text);
+ParsedDigits ParseTypedFixedDigits(const QString& text);
 
 // A typed number cut into its pieces with the user's separators: every thousands separator
 // removed, blanks and an optional sign skipped, then the leading run of digits before the

@@ -9,19 +9,6 @@
 
 namespace {
 
-// Each "%s" of the format in turn takes the next argument.
-QString FillArguments(QString format, std::initializer_list<QString> arguments) {
-    qsizetype from = 0;
-    for (const QString& argument : arguments) {
-        const qsizetype at = format.indexOf(QLatin1String("%s"), from);
-        if (at < 0)
-            break;
-        format.replace(at, 2, argument);
-        from = at + argument.size();
-    }
-    return format;
-}
-
 void AddSaturated(uint32_t& sum, uint32_t value) {
     sum = value > UINT32_MAX - sum ? UINT32_MAX : sum + value;
 }
@@ -85,13 +72,13 @@ void CLogView::Fill(CCarStore& store, const QString& category) {
         valueHeading = store.Currency();
         break;
     case Fuel:
-        valueHeading = FillArguments(LoadStringRes(Str::FuelWithUnit), {volumeUnit});
+        valueHeading = LoadStringRes(Str::FuelWithUnit).arg(volumeUnit);
         break;
     case Economy:
-        valueHeading = FillArguments(QStringLiteral("%s/%s"), {distanceUnit, volumeUnit});
+        valueHeading = QStringLiteral("%1/%2").arg(distanceUnit, volumeUnit);
         break;
     case Consumption:
-        valueHeading = FillArguments(QStringLiteral("%s/100%s"), {volumeUnit, distanceUnit});
+        valueHeading = QStringLiteral("%1/100%2").arg(volumeUnit, distanceUnit);
         break;
     default:
         valueHeading = distanceUnit;

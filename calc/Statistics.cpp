@@ -24,7 +24,7 @@ constexpr const char* kAvgEconomy = QT_TRANSLATE_NOOP("Gravelynth", "Avg Economy
 constexpr const char* kAvgConsumption = QT_TRANSLATE_NOOP("Gravelynth", "Avg Consumption");
 constexpr const char* kTotalCost = QT_TRANSLATE_NOOP("Gravelynth", "Total Cost");
 constexpr const char* kMonthlyCost = QT_TRANSLATE_NOOP("Gravelynth", "Monthly Cost");
-constexpr const char* kCostPerUnit = QT_TRANSLATE_NOOP("Gravelynth", "Cost per %s");
+constexpr const char* kCostPerUnit = QT_TRANSLATE_NOOP("Gravelynth", "Cost per %1");
 constexpr const char* kTotalMileage = QT_TRANSLATE_NOOP("Gravelynth", "Total mileage");
 constexpr const char* kMileagePerMonth = QT_TRANSLATE_NOOP("Gravelynth", "Mileage per month");
 constexpr const char* kMileagePerYear = QT_TRANSLATE_NOOP("Gravelynth", "Mileage per year");
@@ -235,7 +235,7 @@ std::vector<CSummaryRow> CStatistics::SummaryRows(CDate start, CDate end, const 
         rows.push_back({Tr(kTotalCost), costText(FormatFixed(m_totalCost, 2, 0))});
     if (const uint64_t monthly = MonthlyCost(); monthly != 0)
         rows.push_back({Tr(kMonthlyCost), costText(FormatFixed(monthly, 2, 0))});
-    const QString perUnitTitle = Tr(kCostPerUnit).replace(QStringLiteral("%s"), unit);
+    const QString perUnitTitle = Tr(kCostPerUnit).arg(unit);
     if (totalBackwards && m_totalCost != 0) {
         rows.push_back({perUnitTitle, QString()});
     } else if (m_totalDistance != 0 && m_totalCost != 0) {

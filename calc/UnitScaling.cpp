@@ -24,7 +24,7 @@ constexpr DefaultFactor kDefaults[] = {
     {Str::Litres, Str::Gallons, 2642, 4, 21997, 5},
 };
 
-// The value ParseFixedDigits would build from the text, worked out in 64 bits so that an
+// The value ParseTypedFixedDigits would build from the text, worked out in 64 bits so that an
 // overflow shows. Same reading rules: thousands separators removed, integer part with
 // blanks and sign, then up to ten fraction characters taken as digits.
 struct WideDigits {
@@ -84,7 +84,7 @@ ScaleFactor DefaultScaleFactor(int oldUnit, int newUnit, bool imperialGallons) {
 }
 
 bool IsScaleEnabled(const QString& factorText) {
-    if (factorText.isEmpty() || ParseFixed(factorText, 5) == 100000)
+    if (factorText.isEmpty() || ParseTypedFixed(factorText, 5) == 100000)
         return false;
     // A factor of 0 would wipe every value of the field, and a negative one has no meaning.
     return ParseScaleFactor(factorText).valid;
@@ -94,7 +94,7 @@ ScaleFactor ParseScaleFactor(const QString& factorText) {
     ScaleFactor factor;
     WideDigits wide = ParseWide(factorText);
     if (wide.value <= INT32_MAX && wide.value >= 0) {
-        const ParsedDigits parsed = ParseFixedDigits(factorText);
+        const ParsedDigits parsed = ParseTypedFixedDigits(factorText);
         wide.value = parsed.value;
         wide.digits = parsed.digits;
     } else {

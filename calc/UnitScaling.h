@@ -32,7 +32,7 @@ ScaleFactor DefaultScaleFactor(int oldUnit, int newUnit, bool imperialGallons);
 // "Scale" is offered only for a factor that is typed and is not 1.
 bool IsScaleEnabled(const QString& factorText);
 
-// Reads the typed factor as ParseFixedDigits does. A factor whose typed digits would not
+// Reads the typed factor as ParseTypedFixedDigits does. A factor whose typed digits would not
 // fit 31 bits loses trailing fraction digits (rounded) instead of wrapping; one whose
 // integer part alone does not fit is not valid.
 ScaleFactor ParseScaleFactor(const QString& factorText);

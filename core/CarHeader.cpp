@@ -118,8 +118,8 @@ QByteArray ItemListBlobTextsToUtf8(const QByteArray& blob) {
 }
 
 void CCarHeader::Reset() {
-    m_reminders.clear();
-    m_costs.clear();
+    m_reminders.Clear();
+    m_costs.Clear();
     m_extra.clear();
     m_carName.clear();
     m_recordId = 0;
@@ -162,10 +162,10 @@ void CCarHeader::FromProperties(CeOid id, const CePropertyList& props) {
             m_extra = p.text;
             break;
         case kPropReminders:
-            m_reminders = ParseReminderBlob(p.blob);
+            m_reminders.Assign(ParseReminderBlob(p.blob));
             break;
         case kPropRecurringCosts:
-            m_costs = ParseRecurringCostBlob(p.blob);
+            m_costs.Assign(ParseRecurringCostBlob(p.blob));
             break;
         default:
             break;
@@ -182,15 +182,15 @@ CePropertyList CCarHeader::ToProperties() const {
     props.push_back(CeProperty::Text(8, m_currency));
     props.push_back(CeProperty::Text(7, m_carName));
     props.push_back(CeProperty::Text(6, m_extra));
-    props.push_back(m_reminders.empty() ? CeProperty::Remove(kPropReminders)
-                                        : CeProperty::Blob(9, BuildReminderBlob(m_reminders)));
-    props.push_back(m_costs.empty() ? CeProperty::Remove(kPropRecurringCosts)
-                                    : CeProperty::Blob(10, BuildRecurringCostBlob(m_costs)));
+    props.push_back(m_reminders.IsEmpty() ? CeProperty::Remove(kPropReminders)
+                                          : CeProperty::Blob(9, BuildReminderBlob(m_reminders.All())));
+    props.push_back(m_costs.IsEmpty() ? CeProperty::Remove(kPropRecurringCosts)
+                                      : CeProperty::Blob(10, BuildRecurringCostBlob(m_costs.All())));
     return props;
 }
 
 bool CCarHeader::Pack(CByteBuffer& buffer) const {
-    QByteArray bytes(kPackedHeaderSize + kPackedReminderSize * qsizetype(m_reminders.size()), '\0');
+    QByteArray bytes(kPackedHeaderSize + kPackedReminderSize * qsizetype(m_reminders.Count()), '\0');
     uint8_t* base = reinterpret_cast<uint8_t*>(bytes.data());
     uint8_t* cursor = base;
     PutBigEndian32(cursor, kPackedMagic);
@@ -199,8 +199,8 @@ bool CCarHeader::Pack(CByteBuffer& buffer) const {
     std::memcpy(base + 10, base + 6, kCurrencyField);
     PutAnsiField(base + 20, kCarNameField, m_carName);
     cursor = base + 42;
-    PutBigEndian16(cursor, uint16_t(m_reminders.size()));
-    for (const auto& r : m_reminders) {
+    PutBigEndian16(cursor, uint16_t(m_reminders.Count()));
+    for (const auto& r : m_reminders.All()) {
         uint8_t* item = cursor;
         const bool byDate = r->IsDateBased();
         const bool byOdometer = r->IsMileageBased();
@@ -250,7 +250,7 @@ bool CCarHeader::Unpack(const CByteBuffer& buffer) {
         if ((kind & kPackedRepeats) && (kind & kPackedByOdometer))
             r->SetRepeatMileage(GetBigEndian32(item + 12) * 10);
         r->SetTitle(FromAnsiZ(item + 16, kReminderTextField));
-        m_reminders.push_back(std::move(r));
+        m_reminders.Append(std::move(r));
     }
     return true;
 }
@@ -287,34 +287,6 @@ void CCarHeader::SetDisplayUnits(const bool* km, const bool* litres) {
         m_displayLitres = *litres;
 }
 
-CReminder* CCarHeader::ReminderAt(int i) const {
-    return i >= 0 && i < ReminderCount() ? m_reminders[size_t(i)].get() : nullptr;
-}
-
-void CCarHeader::AppendReminder(std::unique_ptr<CReminder> item) {
-    if (item)
-        m_reminders.push_back(std::move(item));
-}
-
-void CCarHeader::RemoveReminder(int i) {
-    if (i >= 0 && i < ReminderCount())
-        m_reminders.erase(m_reminders.begin() + i);
-}
-
-CRecurringCost* CCarHeader::RecurringCostAt(int i) const {
-    return i >= 0 && i < RecurringCostCount() ? m_costs[size_t(i)].get() : nullptr;
-}
-
-void CCarHeader::AppendRecurringCost(std::unique_ptr<CRecurringCost> item) {
-    if (item)
-        m_costs.push_back(std::move(item));
-}
-
-void CCarHeader::RemoveRecurringCost(int i) {
-    if (i >= 0 && i < RecurringCostCount())
-        m_costs.erase(m_costs.begin() + i);
-}
-
 void CCarHeader::CopyFrom(const CCarHeader& other) {
     m_carName = other.m_carName;
     m_currency = other.m_currency;
@@ -322,8 +294,6 @@ void CCarHeader::CopyFrom(const CCarHeader& other) {
     m_litres = other.m_litres;
     m_consumption = other.m_consumption;
     m_extra = other.m_extra;
-    for (const auto& r : other.m_reminders)
-        m_reminders.push_back(std::make_unique<CReminder>(*r));
-    for (const auto& c : other.m_costs)
-        m_costs.push_back(std::make_unique<CRecurringCost>(*c));
+    m_reminders.AppendCopiesOf(other.m_reminders);
+    m_costs.AppendCopiesOf(other.m_costs);
 }

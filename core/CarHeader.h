@@ -4,6 +4,7 @@
 // car's database, and the first record of a Palm file in its packed form. The car store
 // keeps the open car's header and writes it after every change.
 
+#include "core/ItemList.h"
 #include "core/RecordForm.h"
 #include "core/RecordStore.h"
 #include "items/RecurringCost.h"
@@ -55,14 +56,14 @@ public:
     bool IsLitres() const { return m_litres; }
     bool IsConsumption() const { return m_consumption; }
 
-    int ReminderCount() const { return int(m_reminders.size()); }
-    CReminder* ReminderAt(int i) const;
-    void AppendReminder(std::unique_ptr<CReminder> item);
-    void RemoveReminder(int i);
-    int RecurringCostCount() const { return int(m_costs.size()); }
-    CRecurringCost* RecurringCostAt(int i) const;
-    void AppendRecurringCost(std::unique_ptr<CRecurringCost> item);
-    void RemoveRecurringCost(int i);
+    int ReminderCount() const { return m_reminders.Count(); }
+    CReminder* ReminderAt(int i) const { return m_reminders.At(i); }
+    void AppendReminder(std::unique_ptr<CReminder> item) { m_reminders.Append(std::move(item)); }
+    void RemoveReminder(int i) { m_reminders.Remove(i); }
+    int RecurringCostCount() const { return m_costs.Count(); }
+    CRecurringCost* RecurringCostAt(int i) const { return m_costs.At(i); }
+    void AppendRecurringCost(std::unique_ptr<CRecurringCost> item) { m_costs.Append(std::move(item)); }
+    void RemoveRecurringCost(int i) { m_costs.Remove(i); }
 
     // Takes name, currency, units, mode and extra text, and appends copies of the other's
     // items; the display units stay.
@@ -73,8 +74,8 @@ public:
     void SetFlags(uint16_t flags);
 
 private:
-    std::vector<std::unique_ptr<CReminder>> m_reminders;
-    std::vector<std::unique_ptr<CRecurringCost>> m_costs;
+    CItemList<CReminder> m_reminders;
+    CItemList<CRecurringCost> m_costs;
     QString m_extra;
     QString m_carName;
     bool m_km = true;

@@ -215,9 +215,7 @@ QString CCarStore::FreeCarName(const QString& name, CarNameClash clash) {
         return name;
     const int last = clash == CarNameClash::Refuse ? 0 : clash == CarNameClash::NumberUpToNine ? 9 : INT_MAX;
     for (int i = 1; i <= last; ++i) {
-        const QString candidate = CText::tr("%s %d")
-                                      .replace(QLatin1String("%s"), name)
-                                      .replace(QLatin1String("%d"), QString::number(i));
+        const QString candidate = CText::tr("%1 %2").arg(name, QString::number(i));
         if (!taken.contains(candidate, Qt::CaseInsensitive))
             return candidate;
     }
@@ -302,17 +300,22 @@ bool CCarStore::SaveHeader() {
     return false;
 }
 
-bool CCarStore::AddRecurringCost(std::unique_ptr<CRecurringCost> item) {
+template <typename Item>
+bool CCarStore::AddHeaderItem(std::unique_ptr<Item> item, void (CCarHeader::*append)(std::unique_ptr<Item>)) {
     if (!item)
         return false;
     const QString category = item->Category();
     const bool listed = AddCategory(category);
-    m_header.AppendRecurringCost(std::move(item));
+    (m_header.*append)(std::move(item));
     if (SaveHeader())
         return true;
     if (listed)
         m_categories.RemoveCategoryName(category.trimmed());
     return false;
+}
+
+bool CCarStore::AddRecurringCost(std::unique_ptr<CRecurringCost> item) {
+    return AddHeaderItem(std::move(item), &CCarHeader::AppendRecurringCost);
 }
 
 bool CCarStore::RemoveRecurringCost(int i) {
@@ -321,16 +324,7 @@ bool CCarStore::RemoveRecurringCost(int i) {
 }
 
 bool CCarStore::AddReminder(std::unique_ptr<CReminder> item) {
-    if (!item)
-        return false;
-    const QString category = item->Category();
-    const bool listed = AddCategory(category);
-    m_header.AppendReminder(std::move(item));
-    if (SaveHeader())
-        return true;
-    if (listed)
-        m_categories.RemoveCategoryName(category.trimmed());
-    return false;
+    return AddHeaderItem(std::move(item), &CCarHeader::AppendReminder);
 }
 
 bool CCarStore::RemoveReminder(int i) {

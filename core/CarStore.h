@@ -183,6 +183,10 @@ private:
     OpenResult OpenMatchingCar(const QString& name);
     // Keeps the reason (the record store's when none is given) and answers false.
     bool Fail(const QString& reason = QString());
+    // Appends a reminder or a recurring cost with its category and saves the header; when
+    // the save fails, a category listed only for the item goes again.
+    template <typename Item>
+    bool AddHeaderItem(std::unique_ptr<Item> item, void (CCarHeader::*append)(std::unique_ptr<Item>));
     // Every readable car's name, without disturbing a running name enumeration.
     QStringList AllCarNames() {
         QStringList names;

@@ -19,12 +19,12 @@ constexpr StringEntry kStrings[] = {
     {4, QT_TRANSLATE_NOOP("Gravelynth", "km")},
     {5, QT_TRANSLATE_NOOP("Gravelynth", "mi")},
     {32776, QT_TRANSLATE_NOOP("Gravelynth", "&New")},
-    {32778, QT_TRANSLATE_NOOP("Gravelynth", "You can only enter an odometer value up to %s for this date.")},
+    {32778, QT_TRANSLATE_NOOP("Gravelynth", "You can only enter an odometer value up to %1 for this date.")},
     {32783, QT_TRANSLATE_NOOP("Gravelynth", "&All Categories")},
     {32785, QT_TRANSLATE_NOOP("Gravelynth", "Mileage")},
-    {32786, QT_TRANSLATE_NOOP("Gravelynth", "Fuel (%s)")},
+    {32786, QT_TRANSLATE_NOOP("Gravelynth", "Fuel (%1)")},
     {32789, QT_TRANSLATE_NOOP("Gravelynth", "Date")},
-    {32791, QT_TRANSLATE_NOOP("Gravelynth", "Cost (%s)")},
+    {32791, QT_TRANSLATE_NOOP("Gravelynth", "Cost (%1)")},
     {32793, QT_TRANSLATE_NOOP("Gravelynth", "Unfiled")},
     {32795, QT_TRANSLATE_NOOP("Gravelynth", "Could not import file. The file format is invalid.")},
     {32819, QT_TRANSLATE_NOOP("Gravelynth", "Show")},
@@ -36,7 +36,7 @@ constexpr StringEntry kStrings[] = {
     {32836, QT_TRANSLATE_NOOP("Gravelynth", "&Edit Categories...")},
     {32847, QT_TRANSLATE_NOOP("Gravelynth", "No data")},
     {32849, QT_TRANSLATE_NOOP("Gravelynth",
-                              "All data for car %s will be removed.\nThis operation cannot be undone.")},
+                              "All data for car %1 will be removed.\nThis operation cannot be undone.")},
     {32861, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth")},
     {32868, QT_TRANSLATE_NOOP("Gravelynth", "Start Date")},
     {32869, QT_TRANSLATE_NOOP("Gravelynth", "End Date")},
@@ -46,9 +46,9 @@ constexpr StringEntry kStrings[] = {
     {32873, QT_TRANSLATE_NOOP("Gravelynth", "Repeat (mileage)")},
     {32874, QT_TRANSLATE_NOOP("Gravelynth", "Comma Separated (*.csv)|*.csv|")},
     {32875, QT_TRANSLATE_NOOP("Gravelynth", "Gravelynth Palm (*.pdb)|*.pdb|")},
-    {32876, QT_TRANSLATE_NOOP("Gravelynth", "The following recurring cost will be removed:\n%s")},
-    {32877, QT_TRANSLATE_NOOP("Gravelynth", "The following category will be removed from all records:\n%s")},
-    {32878, QT_TRANSLATE_NOOP("Gravelynth", "The folllowing reminder will be removed:\n%s")},
+    {32876, QT_TRANSLATE_NOOP("Gravelynth", "The following recurring cost will be removed:\n%1")},
+    {32877, QT_TRANSLATE_NOOP("Gravelynth", "The following category will be removed from all records:\n%1")},
+    {32878, QT_TRANSLATE_NOOP("Gravelynth", "The folllowing reminder will be removed:\n%1")},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
@@ -61,9 +61,9 @@ QString LoadStringRes(int id) {
                                      [](const StringEntry& e, int value) { return e.id < value; });
     if (it == std::end(kStrings) || it->id != id)
         return QString();
-    return QCoreApplication::translate("Gravelynth", it->text);
+    return CText::tr(it->text);
 }
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("Gravelynth", text);
+    return CText::tr(text);
 }

@@ -74,18 +74,6 @@ void TruncateEscaped(QByteArray& bytes, qsizetype limit, bool utf8) {
         bytes.chop(1);
 }
 
-// A number of a file as the typed-number rules read it (thousands separators ignored, the
-// first decimal separator starts the fraction, digits beyond the decimals dropped), but
-// checked: a magnitude beyond 32 bits is reported instead of wrapped into another number, and
-// so is a field that is no plain decimal number. "1e10", "nan" or "12 kg" would otherwise
-// read as 1, 0 or 12; only a field of blanks stands for 0.
-struct ParsedFileNumber {
-    bool negative = false;
-    bool tooLarge = false;
-    bool malformed = false;
-    uint64_t magnitude = 0;
-};
-
 bool IsFieldBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
@@ -99,9 +87,11 @@ bool OnlyBlanksFrom(QStringView text, qsizetype i) {
     return true;
 }
 
-ParsedFileNumber ParseFileNumber(QStringView text, int decimals, QChar thousands, QChar fileThousands,
-                                 QChar decimal) {
-    ParsedFileNumber number;
+} // namespace
+
+ParsedFileDecimal ParsePlainFileDecimal(QStringView text, int decimals, QChar thousands, QChar fileThousands,
+                                        QChar decimal) {
+    ParsedFileDecimal number;
     constexpr uint64_t kLimit = uint64_t(std::numeric_limits<uint32_t>::max()) + 1;
     const auto skipped = [&](QChar c) { return c == thousands || c == fileThousands; };
     const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
@@ -161,6 +151,8 @@ ParsedFileNumber ParseFileNumber(QStringView text, int decimals, QChar thousands
     return number;
 }
 
+namespace {
+
 QChar FirstOf(const QString& text) {
     return text.isEmpty() ? QChar() : text.at(0);
 }
@@ -173,7 +165,7 @@ QString Borrowed(QStringView view) {
 
 // The value of a field that has no sign of its own: 0 and false when the number is negative
 // (but for a zero) or beyond 32 bits.
-bool UnsignedFileNumber(const ParsedFileNumber& number, uint32_t& value) {
+bool UnsignedFileNumber(const ParsedFileDecimal& number, uint32_t& value) {
     value = 0;
     if (number.malformed || number.tooLarge || (number.negative && number.magnitude != 0))
         return false;
@@ -655,9 +647,9 @@ int CCsvFile::ReadLong(int32_t& value) {
 }
 
 int CCsvFile::ReadFixed(uint32_t& value, int decimals) {
-    const ParsedFileNumber number =
-        ParseFileNumber(NextField(), decimals, FirstOf(m_localeThousands), FirstOf(m_fileThousands),
-                        FirstOf(LocaleSeparators().decimal));
+    const ParsedFileDecimal number =
+        ParsePlainFileDecimal(NextField(), decimals, FirstOf(m_localeThousands), FirstOf(m_fileThousands),
+                              FirstOf(LocaleSeparators().decimal));
     return UnsignedFileNumber(number, value) ? kOk : kFailed;
 }
 
@@ -669,8 +661,8 @@ int CCsvFile::ReadAmount(uint32_t& value, bool& negative) {
     negative = i < text.size() && text.at(i) == QLatin1Char('-');
     if (negative)
         ++i;
-    const ParsedFileNumber number =
-        ParseFileNumber(text.mid(i), 2, FirstOf(m_localeThousands), FirstOf(m_fileThousands),
-                        FirstOf(LocaleSeparators().decimal));
+    const ParsedFileDecimal number =
+        ParsePlainFileDecimal(text.mid(i), 2, FirstOf(m_localeThousands), FirstOf(m_fileThousands),
+                              FirstOf(LocaleSeparators().decimal));
     return UnsignedFileNumber(number, value) ? kOk : kFailed;
 }

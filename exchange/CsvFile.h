@@ -13,12 +13,29 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class QFile;
 class QSaveFile;
 class QStringDecoder;
+
+// A decimal number of the program's own files, read by the typed-number rules (thousands
+// separators ignored, the first decimal separator starts the fraction, digits beyond the
+// decimals dropped) but checked: a magnitude beyond 32 bits is reported instead of wrapped
+// into another number, and so is a field that is no plain decimal number. "1e10", "nan" or
+// "12 kg" would otherwise read as 1, 0 or 12; only a field of blanks stands for 0. Both the
+// locale's thousands separator and the one the file can hold (`fileThousands`) are skipped.
+struct ParsedFileDecimal {
+    bool negative = false;
+    bool tooLarge = false;
+    bool malformed = false;
+    uint64_t magnitude = 0; // with `decimals` digits of fraction
+};
+ParsedFileDecimal ParsePlainFileDecimal(QStringView text, int decimals, QChar thousands, QChar fileThousands,
+                                        QChar decimal);
 
 class CCsvFile final : public CFieldFile {
 public:

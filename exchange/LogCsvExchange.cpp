@@ -15,7 +15,6 @@
 #include "exchange/LogEntryCsv.h"
 #include "exchange/UnitConversion.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <optional>
 
@@ -138,9 +137,7 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
     CPrompt::Answer answer = alwaysNewCar ? CPrompt::Answer::Yes : CPrompt::Answer::No;
     if (!alwaysNewCar && store.HasEntries()) {
         answer = prompt.Ask(
-            QCoreApplication::translate(
-                "Gravelynth",
-                "Do you want to create a new car for the data?\n(\"No\" will import for current car)"),
+            CText::tr("Do you want to create a new car for the data?\n(\"No\" will import for current car)"),
             CPrompt::Buttons::YesNoCancel, CPrompt::Icon::Question);
         if (answer == CPrompt::Answer::Cancel)
             return false;
@@ -226,8 +223,7 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
     for (; line == LogCsvLine::Entry || line == LogCsvLine::Invalid; line = ReadLogEntryCsv(file, entry)) {
         if (line == LogCsvLine::Invalid) {
             // Numbered as the file's lines, the title line included.
-            const QString text = QCoreApplication::translate("Gravelynth", "Invalid line %d (ignored).")
-                                     .replace(QLatin1String("%d"), QString::number(file.LineNumber()));
+            const QString text = CText::tr("Invalid line %1 (ignored).").arg(file.LineNumber());
             if (prompt.Ask(text, CPrompt::Buttons::OkCancel, CPrompt::Icon::Error) ==
                 CPrompt::Answer::Cancel) {
                 result = false;

@@ -5,13 +5,10 @@
 #include "core/StringTable.h"
 #include "exchange/FieldFile.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 QString WithArgument(int id, const QString& argument) {
-    QString text = LoadStringRes(id);
-    return text.replace(QLatin1String("%s"), argument);
+    return LoadStringRes(id).arg(argument);
 }
 
 } // namespace
@@ -90,7 +87,7 @@ void WriteLogEntryCsvTitle(CFieldFile& file, const CCarHeader& header) {
     file.WriteField(WithArgument(Str::CostWithCurrency, header.Currency()));
     file.WriteField(
         WithArgument(Str::FuelWithUnit, LoadStringRes(header.IsLitres() ? Str::Litres : Str::Gallons)));
-    file.WriteField(QCoreApplication::translate("Gravelynth", "Partial/Missing Refuel"));
+    file.WriteField(CText::tr("Partial/Missing Refuel"));
     file.WriteField(LoadStringRes(Str::Note));
     file.WriteField(LoadStringRes(Str::Category));
     file.EndLine();

@@ -38,14 +38,6 @@ enum Column { kDate, kOdometer, kCategory, kFuel, kCost, kPrice, kMarks, kNote, 
 constexpr int kColumnShares[kColumnCount] = {10, 13, 12, 14, 12, 8, 9, 22};
 constexpr bool kRightAligned[kColumnCount] = {false, true, false, true, true, true, false, false};
 
-// Each "%s" of the format in turn takes the next argument (the units of the string table's texts).
-QString FillArgument(QString format, const QString& argument) {
-    const qsizetype at = format.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        format.replace(at, 2, argument);
-    return format;
-}
-
 QFont ReportFont(qreal points, bool bold = false) {
     QFont font = QGuiApplication::font();
     font.setPointSizeF(points);
@@ -268,8 +260,8 @@ void CVehicleReport::CollectLines() {
     const CDate today = TodayDate();
     add(Line::Heading, {CText::tr("Recurring Costs")});
     add(Line::Columns, {CText::tr("Title"), LoadStringRes(Str::Category),
-                        FillArgument(LoadStringRes(Str::CostWithCurrency), m_currency),
-                        CText::tr("Interval (months)"), CText::tr("Next due")});
+                        LoadStringRes(Str::CostWithCurrency).arg(m_currency), CText::tr("Interval (months)"),
+                        CText::tr("Next due")});
     int listed = 0;
     for (int i = 0; i < m_store.RecurringCostCount(); ++i) {
         const CRecurringCost* cost = m_store.RecurringCostAt(i);
@@ -472,8 +464,8 @@ CVehicleReport::Result CVehicleReport::Paint(QPagedPaintDevice& device, const Pr
     const QStringList headings = {LoadStringRes(Str::Date),
                                   LoadStringRes(Str::Mileage),
                                   LoadStringRes(Str::Category),
-                                  FillArgument(LoadStringRes(Str::FuelWithUnit), m_volumeUnit),
-                                  FillArgument(LoadStringRes(Str::CostWithCurrency), m_currency),
+                                  LoadStringRes(Str::FuelWithUnit).arg(m_volumeUnit),
+                                  LoadStringRes(Str::CostWithCurrency).arg(m_currency),
                                   CText::tr("Price"),
                                   CText::tr("Marks"),
                                   LoadStringRes(Str::Note)};

@@ -43,6 +43,28 @@ int LineResult(int readLine) {
     }
 }
 
+// Both item kinds end their line with the item's note (its title) and its category.
+template <typename Item> int ReadItemTexts(CFieldFile& file, Item& item) {
+    QString text;
+    file.ReadField(text);
+    item.SetTitle(text);
+    file.ReadField(text);
+    item.SetCategory(text);
+    return kItemCsvRead;
+}
+
+template <typename Item> void WriteItemTexts(CFieldFile& file, const Item& item) {
+    file.WriteField(item.Title());
+    file.WriteField(item.Category());
+    file.EndLine();
+}
+
+void WriteItemTextsTitle(CFieldFile& file) {
+    file.WriteField(LoadStringRes(Str::Note));
+    file.WriteField(LoadStringRes(Str::Category));
+    file.EndLine();
+}
+
 constexpr int kReportedSkips = 20;
 
 QString SkipReason(int code, bool reminders) {
@@ -158,12 +180,7 @@ int ReadRecurringCostCsv(CFieldFile& file, CRecurringCost& item) {
     if (file.ReadAmount(amount, negative) != CFieldFile::kOk)
         return kItemCsvNoAmount;
     item.SetAmount(amount);
-    QString text;
-    file.ReadField(text);
-    item.SetTitle(text);
-    file.ReadField(text);
-    item.SetCategory(text);
-    return kItemCsvRead;
+    return ReadItemTexts(file, item);
 }
 
 void WriteRecurringCostCsv(CFieldFile& file, const CRecurringCost& item) {
@@ -171,19 +188,15 @@ void WriteRecurringCostCsv(CFieldFile& file, const CRecurringCost& item) {
     file.WriteDate(item.EndDate());
     file.WriteInt(item.Interval());
     file.WriteAmount(item.Amount(), false);
-    file.WriteField(item.Title());
-    file.WriteField(item.Category());
-    file.EndLine();
+    WriteItemTexts(file, item);
 }
 
 void WriteRecurringCostCsvTitle(CFieldFile& file, const QString& currency) {
     file.WriteField(LoadStringRes(Str::StartDate));
     file.WriteField(LoadStringRes(Str::EndDate));
     file.WriteField(LoadStringRes(Str::IntervalMonths));
-    file.WriteField(LoadStringRes(Str::CostWithCurrency).replace(QLatin1String("%s"), currency));
-    file.WriteField(LoadStringRes(Str::Note));
-    file.WriteField(LoadStringRes(Str::Category));
-    file.EndLine();
+    file.WriteField(LoadStringRes(Str::CostWithCurrency).arg(currency));
+    WriteItemTextsTitle(file);
 }
 
 int ReadReminderCsv(CFieldFile& file, CReminder& item) {
@@ -224,11 +237,7 @@ int ReadReminderCsv(CFieldFile& file, CReminder& item) {
     if (file.ReadInt(value) != CFieldFile::kOk || !TenthsFromUnits(value, tenths))
         return kItemCsvBadField;
     item.SetRepeatMileage(tenths);
-    file.ReadField(text);
-    item.SetTitle(text);
-    file.ReadField(text);
-    item.SetCategory(text);
-    return kItemCsvRead;
+    return ReadItemTexts(file, item);
 }
 
 void WriteReminderCsv(CFieldFile& file, const CReminder& item) {
@@ -252,9 +261,7 @@ void WriteReminderCsv(CFieldFile& file, const CReminder& item) {
     file.WriteInt(int32_t(item.DueOdometer() / 10));
     file.WriteInt(item.RepeatDays());
     file.WriteInt(int32_t(item.RepeatMileage() / 10));
-    file.WriteField(item.Title());
-    file.WriteField(item.Category());
-    file.EndLine();
+    WriteItemTexts(file, item);
 }
 
 void WriteReminderCsvTitle(CFieldFile& file) {
@@ -263,9 +270,7 @@ void WriteReminderCsvTitle(CFieldFile& file) {
     file.WriteField(LoadStringRes(Str::Mileage));
     file.WriteField(LoadStringRes(Str::RepeatDays));
     file.WriteField(LoadStringRes(Str::RepeatMileage));
-    file.WriteField(LoadStringRes(Str::Note));
-    file.WriteField(LoadStringRes(Str::Category));
-    file.EndLine();
+    WriteItemTextsTitle(file);
 }
 
 namespace {

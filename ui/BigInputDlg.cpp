@@ -283,7 +283,7 @@ bool CBigInputDlg::ReadField() {
         return true;
     }
     // There is no minus key; a minus typed on a keyboard gives no negative amount.
-    m_values[m_field] = uint32_t(std::max(ParseFixed(text, kDecimals[m_field]), 0));
+    m_values[m_field] = uint32_t(std::max(ParseTypedFixed(text, kDecimals[m_field]), 0));
     return true;
 }
 

@@ -67,7 +67,7 @@ void CCarsDlg::OnRemove() {
     if (row < 0)
         return;
     const QString name = NameAt(row);
-    const QString question = LoadStringRes(Str::RemoveCarQuestion).replace(QLatin1String("%s"), name);
+    const QString question = LoadStringRes(Str::RemoveCarQuestion).arg(name);
     if (CMessagePrompt::Show(this, question, CPrompt::Buttons::OkCancel, CPrompt::Icon::Warning) !=
         CPrompt::Answer::Ok)
         return;

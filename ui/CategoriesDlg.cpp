@@ -85,7 +85,7 @@ void CCategoriesDlg::OnRemove() {
     // The selected row is what leaves the list, so it is also what the question names and
     // what leaves the records, whatever the edit field holds by now.
     const QString name = NameAt(row);
-    const QString question = LoadStringRes(Str::RemoveCategoryQuestion).replace(QLatin1String("%s"), name);
+    const QString question = LoadStringRes(Str::RemoveCategoryQuestion).arg(name);
     if (CMessagePrompt::Show(this, question, CPrompt::Buttons::OkCancel, CPrompt::Icon::Warning) !=
         CPrompt::Answer::Ok)
         return;

@@ -623,9 +623,7 @@ void CInputDlg::Store() {
     const uint32_t odometer = CDigitButton::ReadRow(m_rows[CEntryFigures::kOdometer]);
     CLogEntry later;
     if (Neighbours().EntryAfter(m_date, later) && later.Odometer() < odometer) {
-        CMessagePrompt::Show(this,
-                             LoadStringRes(Str::OdometerUpTo)
-                                 .replace(QLatin1String("%s"), FormatFixed(later.Odometer(), 1, -1)),
+        CMessagePrompt::Show(this, LoadStringRes(Str::OdometerUpTo).arg(FormatFixed(later.Odometer(), 1, -1)),
                              CPrompt::Buttons::Ok, CPrompt::Icon::Warning);
         return;
     }

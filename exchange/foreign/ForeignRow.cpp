@@ -39,7 +39,7 @@ uint32_t CForeignRow::Checked(const ForeignNumber& number, const QString& name, 
 uint32_t CForeignRow::Number(const QString& name, int decimals, QChar decimal, QChar thousands,
                              bool* negative) {
     const QString text = Text(name);
-    return Checked(ParseForeignNumber(text, decimal, thousands, decimals), name, text, negative);
+    return Checked(ParseForeignExportNumber(text, decimal, thousands, decimals), name, text, negative);
 }
 
 uint32_t CForeignRow::Money(const QString& name, QChar decimal, QChar thousands, bool* negative) {

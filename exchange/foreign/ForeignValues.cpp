@@ -58,7 +58,7 @@ DateParts SplitDate(QStringView text) {
 
 } // namespace
 
-ForeignNumber ParseForeignNumber(QStringView text, QChar decimal, QChar thousands, int decimals) {
+ForeignNumber ParseForeignExportNumber(QStringView text, QChar decimal, QChar thousands, int decimals) {
     ForeignNumber number;
     text = text.trimmed();
     if (text.isEmpty())
@@ -142,7 +142,7 @@ ForeignNumber ParseMoney(QStringView text, QChar decimal, QChar thousands) {
             continue; // grouping blanks and apostrophes of some locales
         number += c;
     }
-    ForeignNumber result = ParseForeignNumber(number, decimal, thousands, 2);
+    ForeignNumber result = ParseForeignExportNumber(number, decimal, thousands, 2);
     if (result.read == NumberRead::Ok && negative && result.value != 0)
         result.negative = true;
     return result;

@@ -18,12 +18,15 @@ struct ForeignNumber {
     uint32_t value = 0; // the magnitude with the decimals asked for, rounded half up
 };
 
-// Blanks at both ends, one sign, digits; `decimal` starts the fraction, `thousands` (may be
-// null) may stand between digits of the integer part.
-ForeignNumber ParseForeignNumber(QStringView text, QChar decimal, QChar thousands, int decimals);
+// A number of another program's export, with the separators that export uses (given, not
+// the user's locale): blanks at both ends, one sign, digits; `decimal` starts the fraction,
+// `thousands` (may be null) may stand after a digit of the integer part. Anything else is
+// Invalid, digits beyond the decimals asked for are rounded half up, a magnitude beyond
+// 32 bits is TooLarge, and an empty text is Empty (not 0).
+ForeignNumber ParseForeignExportNumber(QStringView text, QChar decimal, QChar thousands, int decimals);
 
 // A money text such as "$64.95", "64,95 €", "¤ 0.00" or "($5.00)": currency signs and blanks
-// are dropped, parentheses make it negative, the rest is read as ParseForeignNumber.
+// are dropped, parentheses make it negative, the rest is read as ParseForeignExportNumber.
 ForeignNumber ParseMoney(QStringView text, QChar decimal, QChar thousands);
 // The currency sign of a money text (what is neither digit, separator, sign nor blank), or "".
 QString MoneySymbol(QStringView text);

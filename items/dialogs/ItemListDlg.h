@@ -7,12 +7,15 @@
 // knows its item kind; every change goes through the car store at once. Closing the
 // dialog ends it with OK, as the handheld's title-bar button did.
 
+#include "core/CarStore.h"
+#include "core/StringTable.h"
+#include "ui/MessagePrompt.h"
 #include "ui/PlainDialog.h"
 
 #include <QRect>
 #include <QSize>
+#include <memory>
 
-class CCarStore;
 class QLineEdit;
 class QListWidget;
 class QMenuBar;
@@ -103,4 +106,60 @@ private:
     QPushButton* m_edit = nullptr;
     QPushButton* m_remove = nullptr;
     QListWidget* m_list = nullptr;
+};
+
+// The item kind's part of CItemListDlg, written once for both kinds: the car store's calls
+// for the kind's list, the dialog that edits one item in place (EditDlg(parent, store,
+// item)), the question "Remove" asks and the kind's CSV files.
+template <typename Item, typename EditDlg> class CItemKindListDlg : public CItemListDlg {
+public:
+    struct Kind {
+        int (CCarStore::*count)() const;
+        Item* (CCarStore::*at)(int) const;
+        bool (CCarStore::*add)(std::unique_ptr<Item>);
+        bool (CCarStore::*remove)(int);
+        int removeQuestion; // a string id; "%1" takes the item's text
+        bool (*importFile)(CCarStore&, const QString&, CPrompt&);
+        bool (*exportFile)(CCarStore&, const QString&, QString*);
+    };
+
+protected:
+    CItemKindListDlg(const Numbers& numbers, bool sorted, const Kind& kind, CCarStore& store, QWidget* parent)
+        : CItemListDlg(numbers, sorted, store, parent), m_kind(kind) {
+        FillList();
+    }
+
+    int ItemCount() const override { return (Store().*m_kind.count)(); }
+    QString ItemText(int position) const override {
+        const Item* item = (Store().*m_kind.at)(position);
+        return item ? item->ListText() : QString();
+    }
+    Outcome AddItem() override {
+        auto item = std::make_unique<Item>();
+        EditDlg edit(this, Store(), *item);
+        if (edit.exec() != kOk)
+            return Outcome::Cancelled;
+        return (Store().*m_kind.add)(std::move(item)) ? Outcome::Stored : Outcome::NotStored;
+    }
+    Outcome EditItem(int position) override {
+        Item* item = (Store().*m_kind.at)(position);
+        if (!item)
+            return Outcome::Cancelled;
+        EditDlg edit(this, Store(), *item);
+        if (edit.exec() != kOk)
+            return Outcome::Cancelled;
+        return Store().SaveHeader() ? Outcome::Stored : Outcome::NotStored;
+    }
+    QString RemoveQuestion(int position) const override {
+        return LoadStringRes(m_kind.removeQuestion).arg(ItemText(position));
+    }
+    bool RemoveItem(int position) override { return (Store().*m_kind.remove)(position); }
+    bool ImportItems(const QString& path) override {
+        CMessagePrompt prompt(this);
+        return m_kind.importFile(Store(), path, prompt);
+    }
+    bool ExportItems(const QString& path) override { return m_kind.exportFile(Store(), path, nullptr); }
+
+private:
+    const Kind m_kind;
 };

@@ -40,7 +40,7 @@ bool AmountOfText(const QString& text, uint32_t* amount) {
         cents *= 10;
     if (value * 100 + cents > UINT32_MAX)
         return false;
-    const uint32_t parsed = uint32_t(ParseFixed(text, 2));
+    const uint32_t parsed = uint32_t(ParseTypedFixed(text, 2));
     *amount = pieces.negative ? 0u - parsed : parsed;
     return true;
 }

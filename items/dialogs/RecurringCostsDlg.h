@@ -4,8 +4,10 @@
 // at once. Borrows the car store.
 
 #include "items/dialogs/ItemListDlg.h"
+#include "items/RecurringCost.h"
+#include "items/dialogs/RecurringCostDlg.h"
 
-class CRecurringCostsDlg final : public CItemListDlg {
+class CRecurringCostsDlg final : public CItemKindListDlg<CRecurringCost, CRecurringCostDlg> {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 138;
@@ -13,14 +15,4 @@ public:
     static constexpr int kList = 1062;
 
     CRecurringCostsDlg(QWidget* parent, CCarStore& store);
-
-protected:
-    int ItemCount() const override;
-    QString ItemText(int position) const override;
-    Outcome AddItem() override;
-    Outcome EditItem(int position) override;
-    QString RemoveQuestion(int position) const override;
-    bool RemoveItem(int position) override;
-    bool ImportItems(const QString& path) override;
-    bool ExportItems(const QString& path) override;
 };

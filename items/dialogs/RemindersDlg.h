@@ -5,8 +5,10 @@
 // Borrows the car store.
 
 #include "items/dialogs/ItemListDlg.h"
+#include "items/Reminder.h"
+#include "items/dialogs/ReminderDlg.h"
 
-class CRemindersDlg final : public CItemListDlg {
+class CRemindersDlg final : public CItemKindListDlg<CReminder, CReminderDlg> {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 147;
@@ -14,14 +16,4 @@ public:
     static constexpr int kList = 1083;
 
     CRemindersDlg(QWidget* parent, CCarStore& store);
-
-protected:
-    int ItemCount() const override;
-    QString ItemText(int position) const override;
-    Outcome AddItem() override;
-    Outcome EditItem(int position) override;
-    QString RemoveQuestion(int position) const override;
-    bool RemoveItem(int position) override;
-    bool ImportItems(const QString& path) override;
-    bool ExportItems(const QString& path) override;
 };

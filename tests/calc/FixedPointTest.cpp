@@ -213,11 +213,11 @@ struct ParseCase {
 
 void ExpectParses(const ParseCase* begin, const ParseCase* end) {
     for (const ParseCase* c = begin; c != end; ++c)
-        EXPECT_EQ(ParseFixed(QString::fromUtf8(c->text), c->decimals), c->expected)
+        EXPECT_EQ(ParseTypedFixed(QString::fromUtf8(c->text), c->decimals), c->expected)
             << '"' << c->text << "\" with " << c->decimals << " decimals";
 }
 
-TEST(ParseFixedTest, EnglishUnitedStates) {
+TEST(ParseTypedFixedTest, EnglishUnitedStates) {
     const ParseCase cases[] = {
         {"12.3456", 3, 12345}, // truncated, not rounded
         {"7", 2, 700},
@@ -239,7 +239,7 @@ TEST(ParseFixedTest, EnglishUnitedStates) {
     ExpectParses(std::begin(cases), std::end(cases));
 }
 
-TEST(ParseFixedTest, NegativeTextKeepsItsSignOnTheFraction) {
+TEST(ParseTypedFixedTest, NegativeTextKeepsItsSignOnTheFraction) {
     const ParseCase cases[] = {
         {"-1.5", 1, -15},
         {"-0.5", 1, -5},
@@ -249,7 +249,7 @@ TEST(ParseFixedTest, NegativeTextKeepsItsSignOnTheFraction) {
     ExpectParses(std::begin(cases), std::end(cases));
 }
 
-TEST(ParseFixedTest, German) {
+TEST(ParseTypedFixedTest, German) {
     ScopedLocale german("de_DE");
     const ParseCase cases[] = {
         {"1.234,5", 1, 12345}, {"1,5", 1, 15}, {"12,3456", 3, 12345}, {"1.000", 0, 1000}, {"0,05", 2, 5},
@@ -257,14 +257,14 @@ TEST(ParseFixedTest, German) {
     ExpectParses(std::begin(cases), std::end(cases));
 }
 
-TEST(ParseFixedTest, OversizedNumbersWrapToThirtyTwoBits) {
+TEST(ParseTypedFixedTest, OversizedNumbersWrapToThirtyTwoBits) {
     // Sanitizers abort on signed overflow; the result keeps the low 32 bits.
-    EXPECT_EQ(ParseFixed("3000000000", 0), static_cast<int32_t>(3000000000u));
-    EXPECT_EQ(ParseFixed("4294967296", 0), 0);
-    EXPECT_EQ(ParseFixed("4294967297", 0), 1);
-    EXPECT_EQ(ParseFixed("429496729.7", 1), 1);
-    EXPECT_EQ(ParseFixed("-2147483648", 0), INT32_MIN);
-    EXPECT_EQ(ParseFixed("1.5", 40), 0); // 15 * 10^39 keeps no low bits
+    EXPECT_EQ(ParseTypedFixed("3000000000", 0), static_cast<int32_t>(3000000000u));
+    EXPECT_EQ(ParseTypedFixed("4294967296", 0), 0);
+    EXPECT_EQ(ParseTypedFixed("4294967297", 0), 1);
+    EXPECT_EQ(ParseTypedFixed("429496729.7", 1), 1);
+    EXPECT_EQ(ParseTypedFixed("-2147483648", 0), INT32_MIN);
+    EXPECT_EQ(ParseTypedFixed("1.5", 40), 0); // 15 * 10^39 keeps no low bits
 }
 
 struct DigitsCase {
@@ -273,7 +273,7 @@ struct DigitsCase {
     int digits;
 };
 
-TEST(ParseFixedDigitsTest, CountsTheFractionDigits) {
+TEST(ParseTypedFixedDigitsTest, CountsTheFractionDigits) {
     const DigitsCase cases[] = {
         {"0.25", 25, 2},
         {"1.5", 15, 1},
@@ -286,15 +286,15 @@ TEST(ParseFixedDigitsTest, CountsTheFractionDigits) {
         {"0.0000000001", 1, 10},
     };
     for (const DigitsCase& c : cases) {
-        const ParsedDigits parsed = ParseFixedDigits(QString::fromUtf8(c.text));
+        const ParsedDigits parsed = ParseTypedFixedDigits(QString::fromUtf8(c.text));
         EXPECT_EQ(parsed.value, c.value) << c.text;
         EXPECT_EQ(parsed.digits, c.digits) << c.text;
     }
 }
 
-TEST(ParseFixedDigitsTest, German) {
+TEST(ParseTypedFixedDigitsTest, German) {
     ScopedLocale german("de_DE");
-    const ParsedDigits parsed = ParseFixedDigits("1,5");
+    const ParsedDigits parsed = ParseTypedFixedDigits("1,5");
     EXPECT_EQ(parsed.value, 15);
     EXPECT_EQ(parsed.digits, 1);
 }
@@ -304,7 +304,7 @@ TEST(FormatAndParseTest, RoundTripInBothLocales) {
     for (const char* name : {"en_US", "de_DE", "fr_FR"}) {
         ScopedLocale locale(name);
         for (uint32_t value : values)
-            EXPECT_EQ(ParseFixed(FormatFixed(value, 2, -1), 2), static_cast<int32_t>(value))
+            EXPECT_EQ(ParseTypedFixed(FormatFixed(value, 2, -1), 2), static_cast<int32_t>(value))
                 << name << " " << value;
     }
 }

@@ -526,7 +526,7 @@ TEST_F(CarStoreTest, OpenExistingCarNeverCreatesOne) {
 TEST_F(CarStoreTest, FreeCarNameFollowsItsPolicy) {
     using Clash = CCarStore::CarNameClash;
     for (const QString name : {"Golf", "golf 1", "Polo", "Polo 1", "Polo 2", "Polo 3", "Polo 4", "Polo 5",
-                               "Polo 6", "Polo 7", "Polo 8", "POLO 9"})
+                               "Polo 6", "Polo 7", "Polo 8", "POLO 9", "50%d", "Tour %2"})
         ASSERT_TRUE(store->CreateCar(name));
     struct Case {
         QString wanted;
@@ -534,9 +534,15 @@ TEST_F(CarStoreTest, FreeCarNameFollowsItsPolicy) {
         QString expected;
     };
     const Case cases[] = {
-        {"Passat", Clash::Refuse, "Passat"},       {"GOLF", Clash::Refuse, ""},
-        {"Golf", Clash::NumberUpToNine, "Golf 2"}, {"Golf", Clash::Number, "Golf 2"},
-        {"Polo", Clash::NumberUpToNine, ""},       {"polo", Clash::Number, "polo 10"},
+        {"Passat", Clash::Refuse, "Passat"},
+        {"GOLF", Clash::Refuse, ""},
+        {"Golf", Clash::NumberUpToNine, "Golf 2"},
+        {"Golf", Clash::Number, "Golf 2"},
+        {"Polo", Clash::NumberUpToNine, ""},
+        {"polo", Clash::Number, "polo 10"},
+        // A name is no pattern: its own placeholders stay as they are.
+        {"50%d", Clash::Number, "50%d 1"},
+        {"Tour %2", Clash::Number, "Tour %2 1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(store->FreeCarName(c.wanted, c.clash), c.expected)

@@ -182,6 +182,18 @@ TEST(Catalogue, EveryTranslationIsFinishedAndKeepsItsPlaceholders) {
     }
 }
 
+TEST(Catalogue, TextsTakeNumberedArguments) {
+    // Arguments go in through QString::arg; a "%s" or "%d" would reach the user as it stands,
+    // or need a hand-written replace that also rewrites the argument's own text.
+    static const QRegularExpression printfStyle(QStringLiteral("%[sd]"));
+    QStringList found;
+    for (const Message& m : ReadCatalogue(kCatalogue))
+        if (printfStyle.match(m.source).hasMatch())
+            found << m.source;
+    EXPECT_TRUE(found.isEmpty()) << "write %1, %2 ... and .arg():\n  \""
+                                 << found.join("\"\n  \"").toStdString() << "\"";
+}
+
 TEST(Catalogue, TheBuiltInCatalogueSaysWhatTheSourceSays) {
     const std::vector<Message> messages = ReadCatalogue(kCatalogue);
     ASSERT_TRUE(CTranslation::Install(QLocale(QStringLiteral("de_DE"))));

@@ -28,8 +28,8 @@
         <translation>Monatliche Kosten</translation>
     </message>
     <message>
-        <source>Cost per %s</source>
-        <translation>Kosten pro %s</translation>
+        <source>Cost per %1</source>
+        <translation>Kosten pro %1</translation>
     </message>
     <message>
         <source>Total mileage</source>
@@ -200,24 +200,24 @@
         <translation>mi</translation>
     </message>
     <message>
-        <source>You can only enter an odometer value up to %s for this date.</source>
-        <translation>Für dieses Datum können Sie höchstens den Kilometerstand %s eingeben.</translation>
+        <source>You can only enter an odometer value up to %1 for this date.</source>
+        <translation>Für dieses Datum können Sie höchstens den Kilometerstand %1 eingeben.</translation>
     </message>
     <message>
         <source>Mileage</source>
         <translation>Kilometerstand</translation>
     </message>
     <message>
-        <source>Fuel (%s)</source>
-        <translation>Kraftstoff (%s)</translation>
+        <source>Fuel (%1)</source>
+        <translation>Kraftstoff (%1)</translation>
     </message>
     <message>
         <source>Date</source>
         <translation>Datum</translation>
     </message>
     <message>
-        <source>Cost (%s)</source>
-        <translation>Kosten (%s)</translation>
+        <source>Cost (%1)</source>
+        <translation>Kosten (%1)</translation>
     </message>
     <message>
         <source>Unfiled</source>
@@ -256,9 +256,9 @@
         <translation>Keine Daten</translation>
     </message>
     <message>
-        <source>All data for car %s will be removed.
+        <source>All data for car %1 will be removed.
 This operation cannot be undone.</source>
-        <translation>Alle Daten des Fahrzeugs %s werden gelöscht.
+        <translation>Alle Daten des Fahrzeugs %1 werden gelöscht.
 Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
     </message>
     <message>
@@ -299,21 +299,21 @@ Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
     </message>
     <message>
         <source>The following recurring cost will be removed:
-%s</source>
+%1</source>
         <translation>Die folgenden regelmäßigen Kosten werden gelöscht:
-%s</translation>
+%1</translation>
     </message>
     <message>
         <source>The following category will be removed from all records:
-%s</source>
+%1</source>
         <translation>Die folgende Kategorie wird aus allen Einträgen entfernt:
-%s</translation>
+%1</translation>
     </message>
     <message>
         <source>The folllowing reminder will be removed:
-%s</source>
+%1</source>
         <translation>Die folgende Erinnerung wird gelöscht:
-%s</translation>
+%1</translation>
     </message>
     <message>
         <source>it is no regular file (a device or a pipe)</source>
@@ -332,8 +332,8 @@ Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
         <translation>Die Datei %1 konnte nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <source>%s %d</source>
-        <translation>%s %d</translation>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
     </message>
     <message>
         <source>the mileage is no number that fits</source>
@@ -381,8 +381,8 @@ Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
 („Nein“ importiert in das aktuelle Fahrzeug)</translation>
     </message>
     <message>
-        <source>Invalid line %d (ignored).</source>
-        <translation>Ungültige Zeile %d (ignoriert).</translation>
+        <source>Invalid line %1 (ignored).</source>
+        <translation>Ungültige Zeile %1 (ignoriert).</translation>
     </message>
     <message numerus="yes">
         <source>The import was cancelled at line %1; the %n entries read before it were stored.</source>
