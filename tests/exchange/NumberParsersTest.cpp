@@ -6,7 +6,7 @@
 #include "calc/FixedPoint.h"
 #include "common/ScopedLocale.h"
 #include "exchange/CsvFile.h"
-#include "exchange/ForeignValues.h"
+#include "exchange/foreign/ForeignValues.h"
 
 #include <gtest/gtest.h>
 
