@@ -1,7 +1,6 @@
 #include "cli/CommandLine.h"
 
 #include "calc/Date.h"
-#include "calc/FixedPoint.h"
 #include "calc/LogView.h"
 #include "calc/Statistics.h"
 #include "calc/TimeSpan.h"
@@ -17,6 +16,7 @@
 #include "core/SettingsStore.h"
 #include "core/SnapshotFolder.h"
 #include "core/StringTable.h"
+#include "core/Version.h"
 #include "exchange/CarExchange.h"
 #include "exchange/ChartImageFile.h"
 #include "exchange/FilePath.h"

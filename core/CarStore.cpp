@@ -1,5 +1,6 @@
 #include "core/CarStore.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/StringTable.h"
 

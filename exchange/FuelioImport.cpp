@@ -1,6 +1,6 @@
 #include "exchange/FuelioImport.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "core/StringTable.h"
 #include "exchange/ForeignColumns.h"
 #include "exchange/ForeignCsvReader.h"

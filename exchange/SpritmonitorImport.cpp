@@ -1,6 +1,6 @@
 #include "exchange/SpritmonitorImport.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "core/StringTable.h"
 #include "exchange/ForeignColumns.h"
 #include "exchange/ForeignCsvReader.h"

@@ -2,9 +2,9 @@
 // directory, and its output, messages, exit status and the data it leaves are checked.
 #include "CliRunner.h"
 
-#include "calc/FixedPoint.h"
 #include "core/CarStore.h"
 #include "core/DataLocation.h"
+#include "core/Version.h"
 
 #include <QDir>
 #include <QSettings>
