@@ -1,6 +1,7 @@
 #include "core/Options.h"
 
 #include "calc/CurrencyTable.h"
+#include "core/CurrencySettings.h"
 #include "core/Language.h"
 #include "core/SettingsStore.h"
 
@@ -32,7 +33,7 @@ void COptions::ResetToDefaults() {
 
 void COptions::LoadOptions() {
     if (m_currencyTable)
-        m_currencyTable->Load();
+        LoadCurrencyTable(*m_currencyTable);
     presetinput = ReadSettingInt(kOptions, "presetinput", presetinput);
     impgal = ReadSettingInt(kOptions, "impgal", impgal);
     startwithinput = ReadSettingInt(kOptions, "startwithinput", startwithinput);
@@ -59,7 +60,7 @@ std::vector<SettingValue> COptions::SettingValues() const {
         {kOptions, "curcar", curcar},
     };
     if (m_currencyTable)
-        m_currencyTable->AppendSettingValues(values);
+        AppendCurrencySettingValues(*m_currencyTable, values);
     return values;
 }
 
