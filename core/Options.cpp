@@ -7,7 +7,8 @@
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
-}
+const QString kCurCar = QStringLiteral("curcar");
+} // namespace
 
 COptions::COptions() {
     ResetToDefaults();
@@ -43,7 +44,7 @@ void COptions::LoadOptions() {
     chartviewtype = ReadSettingInt(kOptions, "chartviewtype", chartviewtype);
     curcat = ReadSettingString(kOptions, "curcat", curcat);
     inputcat = ReadSettingString(kOptions, "inputcat", inputcat);
-    curcar = ReadSettingString(kOptions, "curcar", curcar);
+    curcar = ReadSettingString(kOptions, kCurCar, curcar);
 }
 
 std::vector<SettingValue> COptions::SettingValues() const {
@@ -57,7 +58,7 @@ std::vector<SettingValue> COptions::SettingValues() const {
         {kOptions, "chartviewtype", chartviewtype},
         {kOptions, "curcat", curcat},
         {kOptions, "inputcat", inputcat},
-        {kOptions, "curcar", curcar},
+        {kOptions, kCurCar, curcar},
     };
     if (m_currencyTable)
         AppendCurrencySettingValues(*m_currencyTable, values);
@@ -68,4 +69,9 @@ bool COptions::SaveOptions(const std::vector<SettingValue>& extra) const {
     std::vector<SettingValue> values = SettingValues();
     values.insert(values.end(), extra.begin(), extra.end());
     return WriteSettings(values);
+}
+
+bool COptions::SaveCurrentCar(const QString& name) {
+    curcar = name;
+    return WriteSettingString(kOptions, kCurCar, curcar);
 }
