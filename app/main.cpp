@@ -1,7 +1,7 @@
 // The program gravelynth: the window, the car data of the user and nothing else.
 #include "app/FirstPaintLog.h"
-#include "calc/FixedPoint.h"
 #include "core/Translation.h"
+#include "core/Version.h"
 #include "ui/LogbookApp.h"
 #include "ui/MessagePrompt.h"
 

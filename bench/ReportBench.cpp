@@ -3,6 +3,7 @@
 #include "BenchCars.h"
 #include "ImportFloor.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "exchange/LogCsvExchange.h"
 #include "exchange/VehicleReport.h"

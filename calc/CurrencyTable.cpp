@@ -1,19 +1,11 @@
 #include "calc/CurrencyTable.h"
 
 #include "calc/FixedPoint.h"
-#include "core/SettingsStore.h"
 
 namespace {
 
 bool IsDigit(QChar c) {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-QString NameKey(int i) {
-    return QStringLiteral("Name%1").arg(i);
-}
-QString FactorKey(int i) {
-    return QStringLiteral("Factor%1").arg(i);
 }
 
 // MultiplyFixed, but a result that needs more than 32 bits is clamped instead of losing
@@ -31,40 +23,6 @@ uint32_t MultiplyClamped(uint32_t amount, uint32_t mantissa, int decimals, bool*
 }
 
 } // namespace
-
-void CCurrencyTable::Load() {
-    m_names.clear();
-    m_factors.clear();
-    for (int i = 0; i < kMaxCurrencies; ++i) {
-        const QString name = ReadSettingString(kSection, NameKey(i), QString());
-        if (name.isEmpty())
-            continue;
-        const uint32_t factor = uint32_t(ReadSettingInt(kSection, FactorKey(i), 0));
-        // A mantissa of 0 with some decimals is still the factor 0: it would turn every
-        // converted amount into 0.
-        if (Mantissa(factor) == 0)
-            continue;
-        m_names.push_back(name);
-        m_factors[name] = factor;
-    }
-}
-
-bool CCurrencyTable::Save() const {
-    std::vector<SettingValue> values;
-    AppendSettingValues(values);
-    return WriteSettings(values);
-}
-
-void CCurrencyTable::AppendSettingValues(std::vector<SettingValue>& values) const {
-    const QString section = QLatin1String(kSection);
-    for (int i = 0; i < kMaxCurrencies; ++i) {
-        const bool used = i < Count();
-        values.push_back({section, NameKey(i), used ? m_names[size_t(i)] : QString()});
-        // The settings store keeps signed values; factors with 8 or more decimals have
-        // the sign bit set and come back unchanged through the same cast.
-        values.push_back({section, FactorKey(i), used ? int32_t(FactorOf(m_names[size_t(i)])) : int32_t(0)});
-    }
-}
 
 CCurrencyRow CCurrencyTable::GetAt(int index) const {
     CCurrencyRow row;

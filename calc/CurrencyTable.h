@@ -2,12 +2,10 @@
 // CCurrencyTable: the up to four additional currencies a cost may be typed in, each with a
 // packed factor saying how many home-currency units one unit of it is worth. One table
 // lives for the whole run; the application owns it and COptions loads and saves it with
-// the other options (section "Currencies").
+// the other options (core/CurrencySettings). The table itself only converts.
 //
 // A packed factor keeps a mantissa in its low 28 bits and its count of decimals in the
 // high 4 bits: 0.845 is 845 + (3 << 28). The raw value 1 is the factor 1.
-
-#include "core/SettingsStore.h"
 
 #include <QString>
 #include <cstdint>
@@ -29,7 +27,6 @@ enum class FactorFit {
 
 class CCurrencyTable final {
 public:
-    static constexpr const char* kSection = "Currencies";
     static constexpr int kMaxCurrencies = 4;
     static constexpr uint32_t kMantissaMask = (1u << 28) - 1;
     static constexpr uint32_t kMaxMantissa = kMantissaMask;
@@ -39,20 +36,14 @@ public:
     CCurrencyTable(const CCurrencyTable&) = delete;
     CCurrencyTable& operator=(const CCurrencyTable&) = delete;
 
-    // Replaces the table with the one in the settings store; positions whose factor is 0
-    // (or whose mantissa is 0) hold no currency.
-    void Load();
-    // Writes all four positions; the unused ones get an empty name and the factor 0.
-    bool Save() const;
-    // The values Save writes, for a write together with others.
-    void AppendSettingValues(std::vector<SettingValue>& values) const;
-
     int Count() const { return int(m_names.size()); }
     // An index at or beyond Count() gives an empty name and the factor 1.
     CCurrencyRow GetAt(int index) const;
     // The rows become the list, in their order; only the first four are kept. Names that
     // are no longer listed lose their factor, so they convert nothing any more.
     void Rebuild(const std::vector<CCurrencyRow>& rows);
+    // The packed factor of a listed name as it was set, 0 when the name has none.
+    uint32_t FactorOf(const QString& name) const;
 
     // Amount (any decimals) in home currency / in the named currency. A name without a
     // factor (the home currency itself) leaves the amount unchanged. A result beyond 32
@@ -75,9 +66,6 @@ public:
     }
 
 private:
-    // 0 when the name has no factor.
-    uint32_t FactorOf(const QString& name) const;
-
     std::vector<QString> m_names;
     std::map<QString, uint32_t> m_factors; // by exact name
 };

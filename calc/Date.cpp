@@ -1,13 +1,191 @@
 // Calendar conversions of CDate go through QDate's Julian day numbers; the day count is
-// the Julian day minus that of the zero date.
+// the Julian day minus that of the zero date. Date texts follow the locale's short date
+// format, read once per run.
 #include "calc/Date.h"
 
+#include <QLocale>
 #include <limits>
+#include <vector>
 
 namespace {
 
 // A fixed "today" for tests and the command line; invalid means the system clock.
 CDate g_todayOverride = CDate::Invalid();
+
+// One piece of a date format: a numeric field (d, dd, M, MM, yy, yyyy) or literal text.
+struct DateFormatToken {
+    char16_t field = 0; // 0 for literal text
+    int count = 0;
+    QString literal;
+};
+
+// Splits a numeric date format into its pieces, reading quotes as Qt does. False when
+// the format holds anything but numeric day, month and year fields (names of months or
+// weekdays, times), which QLocale's own parser then handles.
+bool TokenizeDateFormat(const QString& format, std::vector<DateFormatToken>& tokens) {
+    tokens.clear();
+    auto addLiteral = [&tokens](const QString& text) {
+        if (tokens.empty() || tokens.back().field != 0)
+            tokens.push_back({});
+        tokens.back().literal += text;
+    };
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            if (i + 1 < format.size() && format.at(i + 1) == u'\'') {
+                addLiteral(QStringLiteral("'"));
+                i += 2;
+                continue;
+            }
+            QString quoted;
+            ++i;
+            while (i < format.size()) {
+                if (format.at(i) == u'\'') {
+                    if (i + 1 < format.size() && format.at(i + 1) == u'\'') {
+                        quoted += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                quoted += format.at(i++);
+            }
+            addLiteral(quoted);
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')) {
+            int count = 0;
+            while (i < format.size() && format.at(i) == c) {
+                ++i;
+                ++count;
+            }
+            const bool numeric =
+                ((u == u'd' || u == u'M') && count <= 2) || (u == u'y' && (count == 2 || count == 4));
+            if (!numeric)
+                return false;
+            tokens.push_back({u, count, {}});
+            continue;
+        }
+        addLiteral(QString(c));
+        ++i;
+    }
+    return true;
+}
+
+// Reads text in a numeric date format. Day and month take one or two digits whatever
+// the format says (users type "1.3." as often as "01.03."); the year takes exactly the
+// format's count of digits, so a two-digit year never passes for the year 6 and a
+// four-digit year never for a two-digit one. A blank in the format matches any run of
+// blanks, none included.
+CDate ParseNumericDate(const QString& text, const std::vector<DateFormatToken>& tokens) {
+    int year = -1, month = -1, day = -1;
+    qsizetype pos = 0;
+    for (const DateFormatToken& token : tokens) {
+        if (token.field == 0) {
+            for (const QChar c : token.literal) {
+                if (c.isSpace()) {
+                    while (pos < text.size() && text.at(pos).isSpace())
+                        ++pos;
+                } else if (pos < text.size() && text.at(pos) == c) {
+                    ++pos;
+                } else {
+                    return CDate::Invalid();
+                }
+            }
+            continue;
+        }
+        const int maxDigits = token.field == u'y' ? token.count : 2;
+        int value = 0, digits = 0;
+        while (pos < text.size() && digits < maxDigits && text.at(pos).isDigit()) {
+            value = value * 10 + text.at(pos).digitValue();
+            ++digits;
+            ++pos;
+        }
+        if (digits == 0 || (token.field == u'y' && digits != token.count))
+            return CDate::Invalid();
+        if (token.field == u'd')
+            day = value;
+        else if (token.field == u'M')
+            month = value;
+        else
+            year = token.count == 2 ? (value < 50 ? 2000 + value : 1900 + value) : value;
+    }
+    if (pos != text.size() || year < 0 || month < 0 || day < 0)
+        return CDate::Invalid();
+    return CDate::FromYmd(year, month, day);
+}
+
+// A date format with its numeric pieces, split once: every CSV line parses a date.
+struct ParsedDateFormat {
+    QString format;
+    std::vector<DateFormatToken> tokens;
+    bool numeric = false;
+};
+
+void PrepareDateFormat(ParsedDateFormat& parsed, const QString& format) {
+    parsed.format = format;
+    parsed.numeric = TokenizeDateFormat(format, parsed.tokens);
+}
+
+CDate ParseDateInFormat(const QString& text, const ParsedDateFormat& parsed) {
+    if (parsed.numeric)
+        return ParseNumericDate(text, parsed.tokens);
+    const QString& format = parsed.format;
+    QDate date = QLocale().toDate(text, format);
+    // QLocale reads a two-digit year into the 1900s.
+    if (date.isValid() && date.year() < 1950 && !format.contains(QStringLiteral("yyyy")))
+        date = date.addYears(100);
+    return CDate::FromQDate(date);
+}
+
+// Replaces every unquoted run of exactly two 'y' by four.
+QString WidenYear(const QString& format) {
+    QString result;
+    bool quoted = false;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            quoted = !quoted;
+            result += c;
+            ++i;
+            continue;
+        }
+        if (!quoted && c == u'y') {
+            qsizetype end = i;
+            while (end < format.size() && format.at(end) == u'y')
+                ++end;
+            result += end - i == 2 ? QStringLiteral("yyyy") : format.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        result += c;
+        ++i;
+    }
+    return result;
+}
+
+// The locale's short date format as the user's locale has it and widened to four-digit
+// years; read once per run, like the separators.
+struct DateFormatCache {
+    bool filled = false;
+    ParsedDateFormat widened;
+    ParsedDateFormat own;
+};
+DateFormatCache g_dateFormats;
+
+const DateFormatCache& DateFormats() {
+    if (!g_dateFormats.filled) {
+        const QString own = QLocale().dateFormat(QLocale::ShortFormat);
+        PrepareDateFormat(g_dateFormats.own, own);
+        PrepareDateFormat(g_dateFormats.widened, WidenYear(own));
+        g_dateFormats.filled = true;
+    }
+    return g_dateFormats;
+}
 
 } // namespace
 
@@ -68,4 +246,49 @@ CDate TodayDate() {
 
 void SetTodayOverride(CDate date) {
     g_todayOverride = date;
+}
+
+void AddMonths(CDate& date, int months) {
+    if (!date.IsValid())
+        return;
+    // Counting in months from year 0 folds any overflow of the month into the year.
+    const int64_t total = int64_t(date.Year()) * 12 + (date.Month() - 1) + months;
+    const int64_t year = total >= 0 ? total / 12 : (total - 11) / 12;
+    const int month = static_cast<int>(total - year * 12) + 1;
+    if (year < std::numeric_limits<int>::min() || year > std::numeric_limits<int>::max())
+        return;
+    for (int day = date.Day(); day >= 1; --day) {
+        const CDate moved = CDate::FromYmd(static_cast<int>(year), month, day);
+        if (moved.IsValid()) {
+            date = moved;
+            return;
+        }
+    }
+}
+
+QString ShortDateFormat() {
+    return DateFormats().widened.format;
+}
+
+QString FormatDate(CDate date) {
+    if (!date.IsValid())
+        return QString();
+    return QLocale().toString(date.ToQDate(), ShortDateFormat());
+}
+
+CDate ParseDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return CDate::Invalid();
+    const DateFormatCache& formats = DateFormats();
+    const CDate date = ParseDateInFormat(trimmed, formats.widened);
+    if (date.IsValid())
+        return date;
+    if (formats.own.format == formats.widened.format)
+        return CDate::Invalid();
+    return ParseDateInFormat(trimmed, formats.own);
+}
+
+void ResetDateFormats() {
+    g_dateFormats = {};
 }

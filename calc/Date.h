@@ -1,9 +1,11 @@
 #pragma once
 // CDate: a calendar day as the program keeps it, a count of days since 30 December 1899
 // (the zero date) plus a valid flag. Always midnight; a plain value, passed by value.
-// "Today" comes from one process-wide clock that tests can fix.
+// "Today" comes from one process-wide clock that tests can fix. Beside it the month
+// arithmetic and the date's text in the user's short date format, both ways.
 
 #include <QDate>
+#include <QString>
 #include <cstdint>
 
 class CDate final {
@@ -45,3 +47,15 @@ inline constexpr qint64 kZeroDateJulianDay = 2415019;
 CDate TodayDate();
 // Fixes "today" for the whole process; an invalid date returns to the system clock.
 void SetTodayOverride(CDate date);
+
+// Changes the date in place by months >= 0, lowering the day until it is valid.
+void AddMonths(CDate& date, int months);
+// The date in the user's short date format, year widened to four digits; "" when invalid.
+QString FormatDate(CDate date);
+// Reads a date typed or written in FormatDate's form, or in the locale's own short form
+// (two-digit years go to 1950-2049). Invalid when the text is no existing date.
+CDate ParseDate(const QString& text);
+// The short date format of the user's locale with a two-digit year widened to four.
+QString ShortDateFormat();
+// Forgets the short date formats read from QLocale() (ResetLocaleSeparators calls it).
+void ResetDateFormats();

@@ -1,9 +1,7 @@
 #pragma once
-// Fixed-point arithmetic and texts: every quantity is an unsigned 32-bit integer with a
-// fixed count of implied decimals (odometer 1, fuel 3, cost 2, price 3, ...). All
-// arithmetic is integer arithmetic; a computed 0 means "no value".
-
-#include "calc/Date.h"
+// Fixed-point arithmetic and the texts of numbers: every quantity is an unsigned 32-bit
+// integer with a fixed count of implied decimals (odometer 1, fuel 3, cost 2, price 3, ...).
+// All arithmetic is integer arithmetic; a computed 0 means "no value".
 
 #include <QString>
 #include <cstdint>
@@ -59,18 +57,6 @@ struct LocaleSeparatorTexts {
     QString thousands;
 };
 const LocaleSeparatorTexts& LocaleSeparators();
-// Forgets the cached separators, short date formats and code page so the next call reads QLocale()
-// again (tests only).
+// Forgets the cached separators, the short date formats (ResetDateFormats) and the code page
+// so the next call reads QLocale() again (tests only).
 void ResetLocaleSeparators();
-
-// Changes the date in place by months >= 0, lowering the day until it is valid.
-void AddMonths(CDate& date, int months);
-// The date in the user's short date format, year widened to four digits; "" when invalid.
-QString FormatDate(CDate date);
-// Reads a date typed or written in FormatDate's form, or in the locale's own short form
-// (two-digit years go to 1950-2049). Invalid when the text is no existing date.
-CDate ParseDate(const QString& text);
-// The short date format of the user's locale with a two-digit year widened to four.
-QString ShortDateFormat();
-// "major.minor.patch" of this build.
-QString FormatVersion();

@@ -1,5 +1,6 @@
 #include "calc/LogView.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "calc/Statistics.h"
 #include "core/CarStore.h"

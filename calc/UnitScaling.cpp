@@ -2,15 +2,14 @@
 
 #include "calc/FixedPoint.h"
 #include "core/CarStore.h"
-#include "core/StringTable.h"
 
 #include <climits>
 
 namespace {
 
 struct DefaultFactor {
-    int oldUnit; // string ids
-    int newUnit;
+    Unit oldUnit;
+    Unit newUnit;
     uint32_t value;
     int digits;
     uint32_t imperialValue; // with imperial gallons
@@ -18,10 +17,10 @@ struct DefaultFactor {
 };
 
 constexpr DefaultFactor kDefaults[] = {
-    {Str::Miles, Str::Kilometres, 1609, 3, 1609, 3},
-    {Str::Kilometres, Str::Miles, 62137, 5, 62137, 5},
-    {Str::Gallons, Str::Litres, 3785, 3, 4546, 3},
-    {Str::Litres, Str::Gallons, 2642, 4, 21997, 5},
+    {Unit::Miles, Unit::Kilometres, 1609, 3, 1609, 3},
+    {Unit::Kilometres, Unit::Miles, 62137, 5, 62137, 5},
+    {Unit::Gallons, Unit::Litres, 3785, 3, 4546, 3},
+    {Unit::Litres, Unit::Gallons, 2642, 4, 21997, 5},
 };
 
 // The value ParseTypedFixedDigits would build from the text, worked out in 64 bits so that an
@@ -60,18 +59,13 @@ QString InitialScaleFactorText() {
     return FormatFixed(100, 2, -1);
 }
 
-QString DefaultScaleFactorText(const QString& oldUnit, const QString& newUnit, bool imperialGallons) {
-    for (const DefaultFactor& d : kDefaults) {
-        if (oldUnit == LoadStringRes(d.oldUnit) && newUnit == LoadStringRes(d.newUnit)) {
-            // In the user's own form: the same text goes back through the locale parser.
-            return imperialGallons ? FormatFixed(d.imperialValue, d.imperialDigits, -1)
-                                   : FormatFixed(d.value, d.digits, -1);
-        }
-    }
-    return QString();
+QString DefaultScaleFactorText(Unit oldUnit, Unit newUnit, bool imperialGallons) {
+    const ScaleFactor factor = DefaultScaleFactor(oldUnit, newUnit, imperialGallons);
+    // In the user's own form: the same text goes back through the locale parser.
+    return factor.valid ? FormatFixed(factor.value, factor.digits, -1) : QString();
 }
 
-ScaleFactor DefaultScaleFactor(int oldUnit, int newUnit, bool imperialGallons) {
+ScaleFactor DefaultScaleFactor(Unit oldUnit, Unit newUnit, bool imperialGallons) {
     ScaleFactor factor;
     for (const DefaultFactor& d : kDefaults) {
         if (d.oldUnit == oldUnit && d.newUnit == newUnit) {

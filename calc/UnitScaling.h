@@ -5,6 +5,7 @@
 // without state; the settings dialog and the scale dialog use them.
 
 #include "core/CarStore.h"
+#include "core/Unit.h"
 
 #include <QString>
 #include <cstdint>
@@ -20,14 +21,13 @@ struct ScaleFactor {
 // The factor text the scale dialog starts with: 1 with two decimals, in the user's locale.
 QString InitialScaleFactorText();
 
-// The proposed factor for a change from oldUnit to newUnit (the string-table texts "mi",
-// "km", "gal", "l"), in the user's locale; "" when the pair has no default (a currency).
-QString DefaultScaleFactorText(const QString& oldUnit, const QString& newUnit, bool imperialGallons);
+// The proposed factor for a change from oldUnit to newUnit, in the user's locale; "" when
+// the pair has no default (the same unit, or a distance against a volume).
+QString DefaultScaleFactorText(Unit oldUnit, Unit newUnit, bool imperialGallons);
 
-// The proposed factor of a change from oldUnit to newUnit (string ids Str::Miles,
-// Str::Kilometres, Str::Gallons, Str::Litres) as a value and its digits; not valid when the
-// pair has none. Importers convert a file's units with the same factors.
-ScaleFactor DefaultScaleFactor(int oldUnit, int newUnit, bool imperialGallons);
+// The proposed factor of a change from oldUnit to newUnit as a value and its digits; not
+// valid when the pair has none. Importers convert a file's units with the same factors.
+ScaleFactor DefaultScaleFactor(Unit oldUnit, Unit newUnit, bool imperialGallons);
 
 // "Scale" is offered only for a factor that is typed and is not 1.
 bool IsScaleEnabled(const QString& factorText);

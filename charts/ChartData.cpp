@@ -1,5 +1,6 @@
 #include "charts/ChartData.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/CarStore.h"
 

@@ -1,7 +1,6 @@
 #include "cli/CommandLine.h"
 
 #include "calc/Date.h"
-#include "calc/FixedPoint.h"
 #include "calc/LogView.h"
 #include "calc/Statistics.h"
 #include "calc/TimeSpan.h"
@@ -17,6 +16,7 @@
 #include "core/SettingsStore.h"
 #include "core/SnapshotFolder.h"
 #include "core/StringTable.h"
+#include "core/Version.h"
 #include "exchange/foreign/CarExchange.h"
 #include "exchange/ChartImageFile.h"
 #include "exchange/FilePath.h"
@@ -320,8 +320,10 @@ int CCommandLine::ImportForeign(const CommandLineArguments& args, CCarStore& sto
     }
     for (const QString& line : import.ReportText().split(QLatin1Char('\n')))
         PrintLine(line);
-    WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"), store.CurrentCarName());
-    return kSuccess;
+    // The settings already naming the car need no write, and so cannot fail one.
+    if (store.CurrentCarName() == options.curcar)
+        return kSuccess;
+    return MakeImportedCarCurrent(path, store, options);
 }
 
 int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COptions& options) {
@@ -339,10 +341,13 @@ int CCommandLine::Import(const CommandLineArguments& args, CCarStore& store, COp
         return Usage(CText::tr("the car %1 has entries: say --into current or --into new").arg(before));
     if (!imported)
         return Fail(CText::tr("%1: the import did not complete").arg(path));
-    // The car imported into becomes the current car, as in the program after an import.
-    if ((store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding)) &&
-        !WriteSettingString(QLatin1String(COptions::kSection), QStringLiteral("curcar"),
-                            store.CurrentCarName()))
+    if (store.CurrentCarName() != before || HasFileEnding(path, kPdbEnding))
+        return MakeImportedCarCurrent(path, store, options);
+    return kSuccess;
+}
+
+int CCommandLine::MakeImportedCarCurrent(const QString& path, const CCarStore& store, COptions& options) {
+    if (!options.SaveCurrentCar(store.CurrentCarName()))
         return Fail(CText::tr("%1: the data was imported into the car %2, but the settings file %3 cannot be "
                               "written, so %2 is not the current car")
                         .arg(path, store.CurrentCarName(), SettingsFilePath()));

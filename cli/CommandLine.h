@@ -39,6 +39,9 @@ private:
     // Another program's export: --from names it (or auto), --units and --into decide what the
     // file does not say; the report goes to standard output.
     int ImportForeign(const CommandLineArguments& args, CCarStore& store, COptions& options);
+    // After an import from path: the car imported into becomes the current car, as in the
+    // program. A settings file that cannot be written fails the command, naming the car.
+    int MakeImportedCarCurrent(const QString& path, const CCarStore& store, COptions& options);
     int Reminders(const CommandLineArguments& args, CCarStore& store);
     // The vehicle report of the open car as a PDF.
     int Report(const CommandLineArguments& args, CCarStore& store);

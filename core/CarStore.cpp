@@ -1,7 +1,9 @@
 #include "core/CarStore.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/StringTable.h"
+#include "core/Unit.h"
 
 #include <climits>
 
@@ -278,11 +280,11 @@ bool CCarStore::SetDisplayUnits(const bool* km, const bool* litres) {
 }
 
 QString CCarStore::DistanceUnitText() const {
-    return LoadStringRes(m_header.IsKm() ? Str::Kilometres : Str::Miles);
+    return UnitText(DistanceUnit(m_header.IsKm()));
 }
 
 QString CCarStore::VolumeUnitText() const {
-    return LoadStringRes(m_header.IsLitres() ? Str::Litres : Str::Gallons);
+    return UnitText(VolumeUnit(m_header.IsLitres()));
 }
 
 bool CCarStore::SetCurrency(const QString& currency) {

@@ -1,12 +1,14 @@
 #include "core/Options.h"
 
 #include "calc/CurrencyTable.h"
+#include "core/CurrencySettings.h"
 #include "core/Language.h"
 #include "core/SettingsStore.h"
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
-}
+const QString kCurCar = QStringLiteral("curcar");
+} // namespace
 
 COptions::COptions() {
     ResetToDefaults();
@@ -32,7 +34,7 @@ void COptions::ResetToDefaults() {
 
 void COptions::LoadOptions() {
     if (m_currencyTable)
-        m_currencyTable->Load();
+        LoadCurrencyTable(*m_currencyTable);
     presetinput = ReadSettingInt(kOptions, "presetinput", presetinput);
     impgal = ReadSettingInt(kOptions, "impgal", impgal);
     startwithinput = ReadSettingInt(kOptions, "startwithinput", startwithinput);
@@ -42,7 +44,7 @@ void COptions::LoadOptions() {
     chartviewtype = ReadSettingInt(kOptions, "chartviewtype", chartviewtype);
     curcat = ReadSettingString(kOptions, "curcat", curcat);
     inputcat = ReadSettingString(kOptions, "inputcat", inputcat);
-    curcar = ReadSettingString(kOptions, "curcar", curcar);
+    curcar = ReadSettingString(kOptions, kCurCar, curcar);
 }
 
 std::vector<SettingValue> COptions::SettingValues() const {
@@ -56,10 +58,10 @@ std::vector<SettingValue> COptions::SettingValues() const {
         {kOptions, "chartviewtype", chartviewtype},
         {kOptions, "curcat", curcat},
         {kOptions, "inputcat", inputcat},
-        {kOptions, "curcar", curcar},
+        {kOptions, kCurCar, curcar},
     };
     if (m_currencyTable)
-        m_currencyTable->AppendSettingValues(values);
+        AppendCurrencySettingValues(*m_currencyTable, values);
     return values;
 }
 
@@ -67,4 +69,9 @@ bool COptions::SaveOptions(const std::vector<SettingValue>& extra) const {
     std::vector<SettingValue> values = SettingValues();
     values.insert(values.end(), extra.begin(), extra.end());
     return WriteSettings(values);
+}
+
+bool COptions::SaveCurrentCar(const QString& name) {
+    curcar = name;
+    return WriteSettingString(kOptions, kCurCar, curcar);
 }

@@ -43,6 +43,10 @@ public:
     bool SaveOptions(const std::vector<SettingValue>& extra = {}) const;
     // What SaveOptions writes, the extra values aside.
     std::vector<SettingValue> SettingValues() const;
+    // Makes name the current car and writes it alone, leaving every other value of the
+    // settings file as it is (the command line changes nothing else). False when the file
+    // cannot be written; curcar holds the name either way.
+    bool SaveCurrentCar(const QString& name);
 
     static constexpr const char* kSection = "Options";
 

@@ -1,6 +1,7 @@
 #include "exchange/CsvFile.h"
 
 #include "calc/CodePage.h"
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/ByteBuffer.h"
 #include "exchange/FileAccess.h"

@@ -5,6 +5,7 @@
 #include "core/CarStore.h"
 #include "core/Prompt.h"
 #include "core/StringTable.h"
+#include "core/Unit.h"
 #include "exchange/CsvFile.h"
 #include "exchange/CurrencyMatch.h"
 #include "exchange/FailedImport.h"
@@ -184,11 +185,9 @@ bool ImportLogCsv(CCarStore& store, const QString& path, CPrompt& prompt, bool a
         }
         const CLogCsvTitle carTitle(
             {LoadStringRes(Str::Date),
-             QStringLiteral("Mileage (%1)")
-                 .arg(LoadStringRes(store.Header().IsKm() ? Str::Kilometres : Str::Miles)),
+             QStringLiteral("Mileage (%1)").arg(UnitText(DistanceUnit(store.Header().IsKm()))),
              QStringLiteral("Cost (%1)").arg(store.Currency()),
-             QStringLiteral("Fuel (%1)")
-                 .arg(LoadStringRes(store.Header().IsLitres() ? Str::Litres : Str::Gallons))});
+             QStringLiteral("Fuel (%1)").arg(UnitText(VolumeUnit(store.Header().IsLitres())))});
         if (prompt.Ask(
                 CText::tr("The file %1 gives its figures in %2; the car \"%3\" keeps them in %4.\nThey "
                           "are converted into the car's units and currency.")

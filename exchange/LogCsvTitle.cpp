@@ -1,6 +1,7 @@
 #include "exchange/LogCsvTitle.h"
 
 #include "core/StringTable.h"
+#include "core/Unit.h"
 
 #include <QCoreApplication>
 
@@ -50,9 +51,9 @@ CLogCsvTitle::CLogCsvTitle(const QStringList& fields) {
 QString CLogCsvTitle::UnitsText() const {
     QStringList parts;
     if (m_km)
-        parts << LoadStringRes(*m_km ? Str::Kilometres : Str::Miles);
+        parts << UnitText(DistanceUnit(*m_km));
     if (m_litres)
-        parts << LoadStringRes(*m_litres ? Str::Litres : Str::Gallons);
+        parts << UnitText(VolumeUnit(*m_litres));
     if (!m_currency.isEmpty())
         parts << m_currency;
     return parts.join(QStringLiteral(", "));

@@ -3,6 +3,7 @@
 #include "core/CarHeader.h"
 #include "core/LogEntry.h"
 #include "core/StringTable.h"
+#include "core/Unit.h"
 #include "exchange/FieldFile.h"
 
 namespace {
@@ -83,10 +84,9 @@ void WriteLogEntryCsv(CFieldFile& file, const CLogEntry& entry) {
 void WriteLogEntryCsvTitle(CFieldFile& file, const CCarHeader& header) {
     file.WriteField(LoadStringRes(Str::Date));
     file.WriteField(LoadStringRes(Str::Mileage) + QLatin1String(" (") +
-                    LoadStringRes(header.IsKm() ? Str::Kilometres : Str::Miles) + QLatin1Char(')'));
+                    UnitText(DistanceUnit(header.IsKm())) + QLatin1Char(')'));
     file.WriteField(WithArgument(Str::CostWithCurrency, header.Currency()));
-    file.WriteField(
-        WithArgument(Str::FuelWithUnit, LoadStringRes(header.IsLitres() ? Str::Litres : Str::Gallons)));
+    file.WriteField(WithArgument(Str::FuelWithUnit, UnitText(VolumeUnit(header.IsLitres()))));
     file.WriteField(CText::tr("Partial/Missing Refuel"));
     file.WriteField(LoadStringRes(Str::Note));
     file.WriteField(LoadStringRes(Str::Category));

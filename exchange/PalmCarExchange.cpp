@@ -1,5 +1,6 @@
 #include "exchange/PalmCarExchange.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/ByteBuffer.h"
 #include "core/CarStore.h"

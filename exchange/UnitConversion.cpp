@@ -2,7 +2,6 @@
 
 #include "calc/FixedPoint.h"
 #include "calc/UnitScaling.h"
-#include "core/StringTable.h"
 
 #include <limits>
 
@@ -11,17 +10,16 @@ CUnitConversion::CUnitConversion(ForeignUnits file, bool carKm, bool carLitres, 
     const bool fileLitres = IsLitres(file);
     const bool fileImperial = Volume(file) == ForeignVolume::ImperialGallons;
     if (fileKm != carKm) {
-        const ScaleFactor f = DefaultScaleFactor(fileKm ? Str::Kilometres : Str::Miles,
-                                                 carKm ? Str::Kilometres : Str::Miles, false);
+        const ScaleFactor f = DefaultScaleFactor(DistanceUnit(fileKm), DistanceUnit(carKm), false);
         m_distance.push_back({f.value, f.digits});
     }
     if (fileLitres && !carLitres) {
-        AddVolumeStep(Str::Litres, Str::Gallons, carImperial);
+        AddVolumeStep(Unit::Litres, Unit::Gallons, carImperial);
     } else if (!fileLitres && carLitres) {
-        AddVolumeStep(Str::Gallons, Str::Litres, fileImperial);
+        AddVolumeStep(Unit::Gallons, Unit::Litres, fileImperial);
     } else if (!fileLitres && !carLitres && fileImperial != carImperial) {
-        AddVolumeStep(Str::Gallons, Str::Litres, fileImperial);
-        AddVolumeStep(Str::Litres, Str::Gallons, carImperial);
+        AddVolumeStep(Unit::Gallons, Unit::Litres, fileImperial);
+        AddVolumeStep(Unit::Litres, Unit::Gallons, carImperial);
     }
 }
 
@@ -58,7 +56,7 @@ ForeignUnits CUnitConversion::Combine(bool km, ForeignVolume volume) {
     return km ? ForeignUnits::KmLitres : ForeignUnits::MilesLitres;
 }
 
-void CUnitConversion::AddVolumeStep(int from, int to, bool imperial) {
+void CUnitConversion::AddVolumeStep(Unit from, Unit to, bool imperial) {
     const ScaleFactor f = DefaultScaleFactor(from, to, imperial);
     m_volume.push_back({f.value, f.digits});
 }

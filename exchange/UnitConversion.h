@@ -4,6 +4,8 @@
 // is changed (mi/km 1.609 and 0.62137; gal/l 3.785 and 0.2642, imperial 4.546 and 0.21997).
 // US and imperial gallons convert through litres. A value, made per car imported into.
 
+#include "core/Unit.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -47,7 +49,7 @@ private:
         int digits;
     };
     static std::optional<uint32_t> Apply(const std::vector<Step>& steps, uint32_t value);
-    void AddVolumeStep(int from, int to, bool imperial);
+    void AddVolumeStep(Unit from, Unit to, bool imperial);
 
     std::vector<Step> m_distance;
     std::vector<Step> m_volume;

@@ -1,5 +1,6 @@
 #include "exchange/VehicleReport.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "calc/TimeSpan.h"
 #include "charts/ChartPainter.h"

@@ -1,5 +1,6 @@
 #include "fuzz/FuzzEntries.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "calc/Statistics.h"
 #include "charts/ChartData.h"

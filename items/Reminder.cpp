@@ -1,5 +1,6 @@
 #include "items/Reminder.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/ByteBuffer.h"
 

@@ -1,7 +1,8 @@
 #include "ui/AboutDlg.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "core/StringTable.h"
+#include "core/Version.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #include "ui/BigInputDlg.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/StringTable.h"
 #include "ui/EntryFigures.h"

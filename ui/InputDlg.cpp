@@ -1,6 +1,7 @@
 #include "ui/InputDlg.h"
 
 #include "calc/CurrencyTable.h"
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/CarStore.h"
 #include "core/Options.h"

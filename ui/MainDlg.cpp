@@ -1,6 +1,6 @@
 #include "ui/MainDlg.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "calc/TimeSpan.h"
 #include "charts/dialogs/ChartsDlg.h"
 #include "core/Options.h"

@@ -1,6 +1,6 @@
 #include "ui/ReportDlg.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "core/CarStore.h"
 #include "core/Mnemonics.h"
 #include "core/StringTable.h"

@@ -72,12 +72,20 @@ CScaleDlg::CScaleDlg(QWidget* parent) : CPlainDialog(kTemplate, parent) {
 }
 
 void CScaleDlg::SetUnitTexts(const QString& oldUnit, const QString& newUnit) {
+    m_units.reset();
     m_oldUnit->setText(oldUnit);
     m_newUnit->setText(newUnit);
 }
 
+void CScaleDlg::SetUnits(Unit oldUnit, Unit newUnit) {
+    SetUnitTexts(UnitText(oldUnit), UnitText(newUnit));
+    m_units = std::make_pair(oldUnit, newUnit);
+}
+
 void CScaleDlg::ProposeFactor(bool imperialGallons) {
-    const QString proposed = DefaultScaleFactorText(m_oldUnit->text(), m_newUnit->text(), imperialGallons);
+    if (!m_units)
+        return;
+    const QString proposed = DefaultScaleFactorText(m_units->first, m_units->second, imperialGallons);
     if (!proposed.isEmpty())
         m_factor->setText(proposed);
 }

@@ -4,7 +4,11 @@
 // factor new unit"; "Scale" ends with 1, "Don't Scale" with 2. Opened modally by the
 // settings dialog, once per changed unit; the caller applies the factor.
 
+#include "core/Unit.h"
 #include "ui/PlainDialog.h"
+
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -23,9 +27,12 @@ public:
 
     explicit CScaleDlg(QWidget* parent = nullptr);
 
+    // Texts without a usual factor between them (the currencies): the factor stays 1.
     void SetUnitTexts(const QString& oldUnit, const QString& newUnit);
-    // Puts the usual factor of the pair of unit texts in the factor field; a pair without one
-    // (a currency) keeps the factor 1.
+    // Two units by their texts, with ProposeFactor able to fill in their usual factor.
+    void SetUnits(Unit oldUnit, Unit newUnit);
+    // Puts the usual factor of the units in the factor field; texts set alone, or a pair
+    // without one, keep the factor 1.
     void ProposeFactor(bool imperialGallons);
     QString FactorText() const;
     // Typed as the user would; "Scale" follows the text.
@@ -34,6 +41,7 @@ public:
 private:
     void UpdateScaleButton();
 
+    std::optional<std::pair<Unit, Unit>> m_units; // set by SetUnits only
     QLabel* m_oldUnit = nullptr;
     QLabel* m_newUnit = nullptr;
     QLineEdit* m_factor = nullptr;

@@ -3,6 +3,7 @@
 #include "core/CarStore.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
+#include "core/Unit.h"
 #include "ui/MessagePrompt.h"
 #include "ui/ScaleDlg.h"
 #include "ui/WaitCursor.h"
@@ -20,14 +21,6 @@ namespace {
 
 QStringList UnitItems() {
     return {CText::tr("mi and gal"), CText::tr("km and l"), CText::tr("mi and l"), CText::tr("km and gal")};
-}
-
-QString DistanceText(bool km) {
-    return LoadStringRes(km ? Str::Kilometres : Str::Miles);
-}
-
-QString VolumeText(bool litres) {
-    return LoadStringRes(litres ? Str::Litres : Str::Gallons);
 }
 
 } // namespace
@@ -52,8 +45,8 @@ std::pair<bool, bool> CSettingsDlg::IndexToUnits(int index) {
 }
 
 QStringList CSettingsDlg::CalculateItems(bool km, bool litres) {
-    const QString d = DistanceText(km);
-    const QString v = VolumeText(litres);
+    const QString d = UnitText(DistanceUnit(km));
+    const QString v = UnitText(VolumeUnit(litres));
     return {d + QLatin1Char('/') + v, v + QLatin1String("/100") + d};
 }
 
@@ -141,12 +134,22 @@ int CSettingsDlg::Ask(CScaleDlg& question) {
     return m_askScale ? m_askScale(question) : question.exec();
 }
 
-bool CSettingsDlg::AskScaleFactor(const QString& oldUnit, const QString& newUnit, bool propose,
-                                  ScaleField field, std::vector<ScaleStep>& scales) {
+bool CSettingsDlg::AskCostScale(const QString& oldCurrency, const QString& newCurrency,
+                                std::vector<ScaleStep>& scales) {
     CScaleDlg question(this);
-    question.SetUnitTexts(oldUnit, newUnit);
-    if (propose)
-        question.ProposeFactor(m_options.impgal != 0);
+    question.SetUnitTexts(oldCurrency, newCurrency);
+    return AskScaleFactor(question, ScaleField::Costs, scales);
+}
+
+bool CSettingsDlg::AskUnitScale(Unit oldUnit, Unit newUnit, ScaleField field,
+                                std::vector<ScaleStep>& scales) {
+    CScaleDlg question(this);
+    question.SetUnits(oldUnit, newUnit);
+    question.ProposeFactor(m_options.impgal != 0);
+    return AskScaleFactor(question, field, scales);
+}
+
+bool CSettingsDlg::AskScaleFactor(CScaleDlg& question, ScaleField field, std::vector<ScaleStep>& scales) {
     if (Ask(question) != CScaleDlg::kScale)
         return true;
     const ScaleFactor factor = ParseScaleFactor(question.FactorText());
@@ -174,13 +177,13 @@ void CSettingsDlg::accept() {
 
     std::vector<ScaleStep> scales;
     if (settings.currency.compare(m_store.Currency(), Qt::CaseInsensitive) != 0 && m_store.HasCostEntries() &&
-        !AskScaleFactor(m_store.Currency(), settings.currency, false, ScaleField::Costs, scales))
+        !AskCostScale(m_store.Currency(), settings.currency, scales))
         return;
     if (oldKm != settings.km && m_store.HasEntries() &&
-        !AskScaleFactor(DistanceText(oldKm), DistanceText(settings.km), true, ScaleField::Odometers, scales))
+        !AskUnitScale(DistanceUnit(oldKm), DistanceUnit(settings.km), ScaleField::Odometers, scales))
         return;
     if (oldLitres != settings.litres && m_store.HasFuelEntries() &&
-        !AskScaleFactor(VolumeText(oldLitres), VolumeText(settings.litres), true, ScaleField::Fuel, scales))
+        !AskUnitScale(VolumeUnit(oldLitres), VolumeUnit(settings.litres), ScaleField::Fuel, scales))
         return;
 
     bool changed = false;

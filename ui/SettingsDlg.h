@@ -7,6 +7,7 @@
 
 #include "calc/UnitScaling.h"
 #include "core/CarStore.h"
+#include "core/Unit.h"
 #include "ui/PlainDialog.h"
 
 #include <QStringList>
@@ -55,10 +56,12 @@ public slots:
 private:
     void UnitsChanged(int index);
     void FillCalculateList(bool km, bool litres);
-    // One scale question; on "Scale" its factor joins the rescales that OK makes. False (the
-    // user has been told) when the factor cannot scale.
-    bool AskScaleFactor(const QString& oldUnit, const QString& newUnit, bool propose, ScaleField field,
-                        std::vector<ScaleStep>& scales);
+    // The scale question about a changed currency (factor 1 to start from) or a changed unit
+    // (its usual factor proposed); on "Scale" the factor joins the rescales that OK makes.
+    // False (the user has been told) when the factor cannot scale.
+    bool AskCostScale(const QString& oldCurrency, const QString& newCurrency, std::vector<ScaleStep>& scales);
+    bool AskUnitScale(Unit oldUnit, Unit newUnit, ScaleField field, std::vector<ScaleStep>& scales);
+    bool AskScaleFactor(CScaleDlg& question, ScaleField field, std::vector<ScaleStep>& scales);
     int Ask(CScaleDlg& question);
 
     CCarStore& m_store;

@@ -1,10 +1,12 @@
 #include "exchange/foreign/ForeignImport.h"
 
 #include "calc/CurrencyTable.h"
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/CarStore.h"
 #include "core/Prompt.h"
 #include "core/StringTable.h"
+#include "core/Unit.h"
 #include "exchange/CurrencyMatch.h"
 #include "exchange/FileAccess.h"
 #include "exchange/foreign/ForeignFile.h"
@@ -398,7 +400,7 @@ void CForeignImport::FillOdometers(std::vector<ConvertedEntry>& rows) {
     CLogEntry existing;
     for (bool more = m_store.FirstEntry(existing); more; more = m_store.NextEntry(existing))
         readings.Add(existing.Date(), existing.Odometer());
-    const QString unit = LoadStringRes(m_store.Header().IsKm() ? Str::Kilometres : Str::Miles);
+    const QString unit = UnitText(DistanceUnit(m_store.Header().IsKm()));
     for (ConvertedEntry& row : rows) {
         if (!row.row->noOdometer || row.row->odometer != 0)
             continue;

@@ -1,6 +1,6 @@
 #include "exchange/foreign/FuelioImport.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "core/StringTable.h"
 #include "exchange/foreign/ForeignColumns.h"
 #include "exchange/foreign/ForeignCsvReader.h"

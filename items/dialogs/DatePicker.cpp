@@ -1,6 +1,6 @@
 #include "items/dialogs/DatePicker.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 
 CDatePicker::CDatePicker(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);

@@ -1,5 +1,6 @@
 #include "items/dialogs/RecurringCostDlg.h"
 
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "core/CarStore.h"
 #include "core/StringTable.h"

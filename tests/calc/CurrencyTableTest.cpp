@@ -1,9 +1,6 @@
 #include "calc/CurrencyTable.h"
 
 #include "common/ScopedLocale.h"
-#include "common/TempDataDir.h"
-#include "core/Options.h"
-#include "core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +26,6 @@ const char* FitName(FactorFit fit) {
 
 class CurrencyTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetSettingsFilePath(dir.SettingsFile()); }
-    TempDataDir dir;
     CCurrencyTable table;
 };
 
@@ -188,55 +183,4 @@ TEST_F(CurrencyTableTest, GetAtAndRebuild) {
     EXPECT_EQ(table.Count(), 1);
     EXPECT_EQ(table.GetAt(0).factor, F(116, 2));
     EXPECT_EQ(table.ToHome(1000, "USD"), 1000u) << "a removed currency converts nothing";
-}
-
-TEST_F(CurrencyTableTest, SaveWritesAllFourPositions) {
-    table.Rebuild({{"USD", F(845, 3)}, {"TINY", F(12345678, 8)}, {"CHF", 1}});
-    table.Save();
-    table.Rebuild({{"USD", F(845, 3)}, {"TINY", F(12345678, 8)}});
-    table.Save();
-    EXPECT_EQ(ReadSettingString("Currencies", "Name0", "x"), "USD");
-    EXPECT_EQ(ReadSettingInt("Currencies", "Factor0", -1), int32_t(F(845, 3)));
-    for (const char* i : {"2", "3"}) {
-        EXPECT_EQ(ReadSettingString("Currencies", QStringLiteral("Name") + i, "x"), "") << i;
-        EXPECT_EQ(ReadSettingInt("Currencies", QStringLiteral("Factor") + i, -1), 0) << i;
-    }
-
-    CCurrencyTable loaded;
-    loaded.Load();
-    ASSERT_EQ(loaded.Count(), 2);
-    EXPECT_EQ(loaded.GetAt(0).name, "USD");
-    EXPECT_EQ(loaded.GetAt(0).factor, F(845, 3));
-    EXPECT_EQ(loaded.GetAt(1).factor, F(12345678, 8))
-        << "eight decimals set the sign bit of the stored value";
-}
-
-TEST_F(CurrencyTableTest, LoadSkipsPositionsWithoutFactor) {
-    struct Stored {
-        const char* name;
-        int32_t factor;
-    };
-    const Stored stored[] = {
-        {"USD", 0}, {"", int32_t(F(845, 3))}, {"GBP", int32_t(F(115, 2))}, {"NIL", int32_t(F(0, 3))}};
-    for (int i = 0; i < 4; ++i) {
-        WriteSettingString("Currencies", QStringLiteral("Name%1").arg(i), stored[i].name);
-        WriteSettingInt("Currencies", QStringLiteral("Factor%1").arg(i), stored[i].factor);
-    }
-    table.Rebuild({{"OLD", 2}});
-    table.Load();
-    ASSERT_EQ(table.Count(), 1);
-    EXPECT_EQ(table.GetAt(0).name, "GBP");
-    EXPECT_EQ(table.ToHome(1000, "OLD"), 1000u);
-}
-
-TEST_F(CurrencyTableTest, OptionsLoadAndSaveTheTable) {
-    COptions options;
-    options.SetCurrencyTable(&table);
-    table.Rebuild({{"USD", F(845, 3)}});
-    options.SaveOptions();
-    CCurrencyTable other;
-    options.SetCurrencyTable(&other);
-    options.LoadOptions();
-    ASSERT_EQ(other.Count(), 1);
-    EXPECT_EQ(other.GetAt(0).factor, F(845, 3));
 }

@@ -2,7 +2,6 @@
 // text and its parser.
 #include "calc/Date.h"
 #include "common/ScopedLocale.h"
-#include "calc/FixedPoint.h"
 
 #include <gtest/gtest.h>
 

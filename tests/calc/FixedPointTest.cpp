@@ -309,8 +309,4 @@ TEST(FormatAndParseTest, RoundTripInBothLocales) {
     }
 }
 
-TEST(FormatVersionTest, ThisRelease) {
-    EXPECT_EQ(FormatVersion(), "1.2.1");
-}
-
 } // namespace

@@ -1,6 +1,6 @@
 #include "calc/Statistics.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "common/ScopedLocale.h"
 #include "common/TestCar.h"
 

@@ -2,39 +2,57 @@
 
 #include "common/ScopedLocale.h"
 #include "common/TestCar.h"
+#include "core/Unit.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 TEST(UnitScaling, DefaultFactors) {
+    using enum Unit;
     struct Case {
         const char* locale;
-        const char* oldUnit;
-        const char* newUnit;
+        Unit oldUnit;
+        Unit newUnit;
         bool imperial;
         const char* factor;
     };
     const Case cases[] = {
-        {"en_US", "mi", "km", false, "1.609"},
-        {"en_US", "mi", "km", true, "1.609"},
-        {"en_US", "km", "mi", false, "0.62137"},
-        {"en_US", "gal", "l", false, "3.785"},
-        {"en_US", "gal", "l", true, "4.546"},
-        {"en_US", "l", "gal", false, "0.2642"},
-        {"en_US", "l", "gal", true, "0.21997"},
+        {"en_US", Miles, Kilometres, false, "1.609"},
+        {"en_US", Miles, Kilometres, true, "1.609"},
+        {"en_US", Kilometres, Miles, false, "0.62137"},
+        {"en_US", Gallons, Litres, false, "3.785"},
+        {"en_US", Gallons, Litres, true, "4.546"},
+        {"en_US", Litres, Gallons, false, "0.2642"},
+        {"en_US", Litres, Gallons, true, "0.21997"},
         // In the user's own form, so the typed-factor parser reads it back.
-        {"de_DE", "mi", "km", false, "1,609"},
-        {"de_DE", "l", "gal", true, "0,21997"},
-        // No default: the same unit, a currency, or a unit in another letter case.
-        {"en_US", "km", "km", false, ""},
-        {"en_US", "EUR", "USD", false, ""},
-        {"en_US", "KM", "MI", false, ""},
+        {"de_DE", Miles, Kilometres, false, "1,609"},
+        {"de_DE", Litres, Gallons, true, "0,21997"},
+        // No default: the same unit, or a distance against a volume.
+        {"en_US", Kilometres, Kilometres, false, ""},
+        {"en_US", Gallons, Gallons, true, ""},
+        {"en_US", Miles, Litres, false, ""},
     };
     for (const Case& c : cases) {
         ScopedLocale locale(c.locale);
         EXPECT_EQ(DefaultScaleFactorText(c.oldUnit, c.newUnit, c.imperial), c.factor)
-            << c.oldUnit << "->" << c.newUnit << " " << c.locale;
+            << UnitText(c.oldUnit).toStdString() << "->" << UnitText(c.newUnit).toStdString() << " "
+            << c.locale;
+        EXPECT_EQ(DefaultScaleFactor(c.oldUnit, c.newUnit, c.imperial).valid, *c.factor != 0);
     }
     EXPECT_EQ(InitialScaleFactorText(), "1.00");
+}
+
+// The one place a unit becomes a text: the settings dialog, the scale question, the log's
+// column titles and the import reports all show these.
+TEST(UnitScaling, UnitTexts) {
+    const std::pair<Unit, const char*> texts[] = {
+        {Unit::Kilometres, "km"}, {Unit::Miles, "mi"}, {Unit::Litres, "l"}, {Unit::Gallons, "gal"}};
+    for (const auto& [unit, text] : texts)
+        EXPECT_EQ(UnitText(unit), text);
+    EXPECT_EQ(DistanceUnit(true), Unit::Kilometres);
+    EXPECT_EQ(DistanceUnit(false), Unit::Miles);
+    EXPECT_EQ(VolumeUnit(true), Unit::Litres);
+    EXPECT_EQ(VolumeUnit(false), Unit::Gallons);
 }
 
 TEST(UnitScaling, ScaleIsEnabledOnlyForAFactorOtherThanOne) {
@@ -113,9 +131,10 @@ TEST(UnitScaling, ApplyToTheStore) {
     EXPECT_TRUE(car.store->AddReminder(std::move(reminder)));
 
     // Miles to kilometres with the proposed factor; then litres to imperial gallons.
-    ASSERT_TRUE(
-        ApplyScaleFactor(*car.store, ScaleField::Odometers, DefaultScaleFactorText("mi", "km", false)));
-    ASSERT_TRUE(ApplyScaleFactor(*car.store, ScaleField::Fuel, DefaultScaleFactorText("l", "gal", true)));
+    ASSERT_TRUE(ApplyScaleFactor(*car.store, ScaleField::Odometers,
+                                 DefaultScaleFactorText(Unit::Miles, Unit::Kilometres, false)));
+    ASSERT_TRUE(ApplyScaleFactor(*car.store, ScaleField::Fuel,
+                                 DefaultScaleFactorText(Unit::Litres, Unit::Gallons, true)));
     ASSERT_TRUE(ApplyScaleFactor(*car.store, ScaleField::Costs, "0.5"));
     // A factor of 0 is refused and changes nothing.
     EXPECT_FALSE(ApplyScaleFactor(*car.store, ScaleField::Costs, "0"));

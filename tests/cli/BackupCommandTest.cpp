@@ -4,12 +4,12 @@
 #include "CliRunner.h"
 
 #include "common/QtPrinters.h"
+#include "common/SqlFile.h"
 #include "core/DataLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -118,14 +118,6 @@ TEST_F(BackupCommandTest, BackupThenRestoreGivesTheSameOutputAndTheSnapshotUndoe
     ASSERT_EQ(undone.code, 0) << undone.err.toStdString();
     EXPECT_EQ(Outputs(), changed);
     EXPECT_EQ(Must({QStringLiteral("snapshots")}).count('\n'), 2);
-}
-
-bool Sql(const QString& file, const char* sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
 }
 
 TEST_F(BackupCommandTest, ADamagedForeignOrNewerBackupIsRefusedAndNothingChanges) {

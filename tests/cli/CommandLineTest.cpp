@@ -2,9 +2,9 @@
 // directory, and its output, messages, exit status and the data it leaves are checked.
 #include "CliRunner.h"
 
-#include "calc/FixedPoint.h"
 #include "core/CarStore.h"
 #include "core/DataLocation.h"
+#include "core/Version.h"
 
 #include <QDir>
 #include <QSettings>
@@ -629,20 +629,37 @@ TEST_F(CommandLineTest, OnAFullDiskChangesFailWithTheReasonAndEverythingStays) {
     EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\n"));
 }
 
+// Both import routes, the program's own files and other programs' exports, make the car
+// imported into the current one; a settings file that cannot take it fails the command.
 TEST_F(CommandLineTest, AnImportWhoseCarCannotBecomeCurrentSaysSo) {
     Write(QStringLiteral("Golf.csv"), kGolf);
+    Write(QStringLiteral("fuelups.csv"),
+          "car_name,model,mpg,odometer,miles,gallons,price,city_percentage,fuelup_date,date_added,tags,notes,"
+          "missed_fuelup,partial_fuelup,latitude,longitude,brand\n"
+          "\"Outback\",\"\",27.4,61523.0,301.2,10.993,3.459,40,2024-03-04,,\"\",\"\",0,0,,,\"\"\n");
     ASSERT_EQ(Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv"))}).code, 0);
     // A folder where the settings file should be: nothing can be written to it.
     const QString settings = DataDir() + QStringLiteral("/Gravelynth.conf");
     QFile::remove(settings);
     ASSERT_TRUE(QDir().mkdir(settings));
-    const CliResult r = Run({QStringLiteral("import"), File(QStringLiteral("Golf.csv")),
-                             QStringLiteral("--into"), QStringLiteral("new")});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(
-        r.err.contains(QLatin1String("the data was imported into the car Golf, but the settings file")))
-        << r.err.toStdString();
-    EXPECT_EQ(Run({QStringLiteral("cars")}).out, QStringLiteral("My Car\nGolf\n"));
+    const struct {
+        const char* file;
+        const char* car;
+        const char* cars; // afterwards
+    } cases[] = {
+        {"Golf.csv", "Golf", "My Car\nGolf\n"},
+        {"fuelups.csv", "Outback", "My Car\nGolf\nOutback\n"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run({QStringLiteral("import"), File(QLatin1String(c.file)),
+                                 QStringLiteral("--into"), QStringLiteral("new")});
+        EXPECT_EQ(r.code, 1) << c.file;
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("the data was imported into the car %1, but the settings file")
+                               .arg(QLatin1String(c.car))))
+            << r.err.toStdString();
+        EXPECT_EQ(Run({QStringLiteral("cars")}).out, QLatin1String(c.cars)) << c.file;
+    }
 }
 
 } // namespace

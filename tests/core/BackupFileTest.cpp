@@ -4,6 +4,7 @@
 #include "common/BackupFixture.h"
 #include "common/FaultyDisk.h"
 #include "common/ScopedDiskFull.h"
+#include "common/SqlFile.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -13,21 +14,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
-#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-bool Sql(const QString& file, const char* sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);

@@ -6,11 +6,11 @@
 #include "common/FaultyDisk.h"
 #include "common/LegacyItemBlob.h"
 #include "common/ScopedDiskFull.h"
+#include "common/SqlFile.h"
 #include "core/ByteBuffer.h"
 #include "core/SnapshotFolder.h"
 
 #include <functional>
-#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -22,14 +22,6 @@ QStringList CurrencyNames(const COptions& options) {
     for (int i = 0; i < options.CurrencyTable()->Count(); ++i)
         names << options.CurrencyTable()->GetAt(i).name;
     return names;
-}
-
-bool Sql(const QString& file, const char* sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
 }
 
 class DataBackupTest : public BackupFixture {

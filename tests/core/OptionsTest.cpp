@@ -124,6 +124,29 @@ TEST_F(OptionsTest, OneSaveWritesOptionsCurrenciesAndExtrasTogetherOrNothing) {
     EXPECT_TRUE(text.contains("width=800")) << text.constData();
 }
 
+// The command line changes only the current car: the rest of the file stays as the program
+// left it, and a write that fails is answered false, never passed over.
+TEST_F(OptionsTest, SaveCurrentCarWritesThatValueAloneAndSaysWhenItCannot) {
+    ASSERT_TRUE(WriteSettingInt("Options", "logviewtype", 3));
+    ASSERT_TRUE(WriteSettingString("Currencies", "Name0", "USD"));
+    COptions options;
+    options.logviewtype = 5; // unsaved, and to stay so
+    ASSERT_TRUE(options.SaveCurrentCar("Golf"));
+    EXPECT_EQ(options.curcar, "Golf");
+    EXPECT_EQ(ReadSettingString("Options", "curcar", ""), "Golf");
+    EXPECT_EQ(ReadSettingInt("Options", "logviewtype", 0), 3);
+    EXPECT_EQ(ReadSettingString("Currencies", "Name0", ""), "USD");
+
+    {
+        ScopedDiskFull full;
+        ASSERT_TRUE(full.IsActive());
+        EXPECT_FALSE(options.SaveCurrentCar("Polo"));
+    }
+    QFile file(dir.SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("curcar=Golf"));
+}
+
 TEST_F(OptionsTest, SettingsReadFailuresKeepDefaults) {
     EXPECT_EQ(ReadSettingInt("Options", "missing", 7), 7);
     WriteSettingString("Options", "text", "abc");

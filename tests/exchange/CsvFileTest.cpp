@@ -2,7 +2,7 @@
 // typed reads and the 9,999-byte line limit, on files in a temporary directory.
 #include "exchange/CsvFile.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "common/ScopedLocale.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 // The vehicle report as a reader gets it: the PDF read back with pdftotext, in English and in
 // German, a long log over many pages, a cancel and a file that cannot be written.
 #include "exchange/VehicleReport.h"
+#include "calc/Date.h"
 #include "calc/FixedPoint.h"
 #include "calc/Statistics.h"
 #include "common/PdfText.h"

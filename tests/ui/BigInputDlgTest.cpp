@@ -2,7 +2,7 @@
 // through the date, backspace, OK walking the fields, the refused date, and a real keyboard.
 #include "UiTestSupport.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "common/ScopedLocale.h"
 #include "ui/BigInputDlg.h"
 

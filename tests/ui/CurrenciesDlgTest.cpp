@@ -6,6 +6,7 @@
 
 #include "calc/CurrencyTable.h"
 #include "common/ScopedLocale.h"
+#include "core/CurrencySettings.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
 #include "ui/CurrenciesDlg.h"
@@ -35,7 +36,7 @@ protected:
     std::vector<std::pair<QString, uint32_t>> Stored() {
         options.SaveOptions();
         CCurrencyTable loaded;
-        loaded.Load();
+        LoadCurrencyTable(loaded);
         std::vector<std::pair<QString, uint32_t>> rows;
         for (int i = 0; i < loaded.Count(); ++i)
             rows.emplace_back(loaded.GetAt(i).name, loaded.GetAt(i).factor);
@@ -180,7 +181,7 @@ TEST_F(CurrenciesDlgTest, MainWindowOpensIt) {
     EXPECT_EQ(Table().GetAt(0).name, "USD");
     // In the settings file at once, not only at a normal end: a kill or a logout keeps it.
     CCurrencyTable reread;
-    reread.Load();
+    LoadCurrencyTable(reread);
     ASSERT_EQ(reread.Count(), 1);
     EXPECT_EQ(reread.GetAt(0).name, "USD");
     // With the options and the window's place, in the same write.

@@ -5,7 +5,7 @@
 #include "WhenModal.h"
 
 #include "calc/CurrencyTable.h"
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "core/Options.h"
 #include "ui/BigInputDlg.h"
 #include "ui/CategoriesDlg.h"

@@ -5,7 +5,7 @@
 #include "ModalDriver.h"
 #include "UiTestSupport.h"
 
-#include "calc/FixedPoint.h"
+#include "calc/Date.h"
 #include "core/Options.h"
 #include "items/dialogs/DatePicker.h"
 #include "items/RecurringCost.h"

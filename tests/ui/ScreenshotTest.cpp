@@ -4,7 +4,7 @@
 #include "charts/dialogs/ChartCanvas.h"
 #include "charts/dialogs/ChartsDlg.h"
 #include "common/ScopedLocale.h"
-#include "core/StringTable.h"
+#include "core/Unit.h"
 #include "ui/AboutDlg.h"
 #include "ui/CarsDlg.h"
 #include "ui/CategoriesDlg.h"
@@ -100,7 +100,7 @@ TEST_F(Screenshots, SettingsAndScaleQuestion) {
         ASSERT_TRUE(settings.grab().save(folder + "/settings-" + locale + "-240x320.png"));
 
         CScaleDlg question;
-        question.SetUnitTexts(LoadStringRes(Str::Litres), LoadStringRes(Str::Gallons));
+        question.SetUnits(Unit::Litres, Unit::Gallons);
         question.ProposeFactor(true);
         question.show();
         QApplication::processEvents();

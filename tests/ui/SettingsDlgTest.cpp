@@ -7,6 +7,7 @@
 #include "common/FaultyDisk.h"
 #include "common/ScopedDiskFull.h"
 #include "core/Options.h"
+#include "core/Unit.h"
 #include "ui/ScaleDlg.h"
 #include "ui/SettingsDlg.h"
 
@@ -460,7 +461,7 @@ TEST_F(SettingsDlgTest, ARefusedFactorOnTheLastQuestionScalesNothing) {
 
 TEST_F(SettingsDlgTest, ScaleQuestionRowsAndButtons) {
     CScaleDlg question;
-    question.SetUnitTexts("mi", "km");
+    question.SetUnits(Unit::Miles, Unit::Kilometres);
     EXPECT_EQ(question.windowTitle(), "Unit Changed");
     auto* one = ControlOf<QLineEdit>(&question, CScaleDlg::kOne);
     EXPECT_EQ(one->text(), "1");
@@ -495,21 +496,34 @@ TEST_F(SettingsDlgTest, ScaleQuestionRowsAndButtons) {
 }
 
 TEST_F(SettingsDlgTest, ScaleQuestionProposesTheFactorOfThePair) {
+    using enum Unit;
     const struct {
-        const char* oldUnit;
-        const char* newUnit;
+        std::optional<std::pair<Unit, Unit>> units; // none: two texts, the currencies
         bool impgal;
+        const char* oldText;
+        const char* newText;
         const char* factor;
     } cases[] = {
-        {"mi", "km", false, "1.609"},  {"km", "mi", true, "0.62137"}, {"gal", "l", false, "3.785"},
-        {"gal", "l", true, "4.546"},   {"l", "gal", false, "0.2642"}, {"l", "gal", true, "0.21997"},
-        {"EUR", "USD", false, "1.00"},
+        {{{Miles, Kilometres}}, false, "mi", "km", "1.609"},
+        {{{Kilometres, Miles}}, true, "km", "mi", "0.62137"},
+        {{{Gallons, Litres}}, false, "gal", "l", "3.785"},
+        {{{Gallons, Litres}}, true, "gal", "l", "4.546"},
+        {{{Litres, Gallons}}, false, "l", "gal", "0.2642"},
+        {{{Litres, Gallons}}, true, "l", "gal", "0.21997"},
+        {std::nullopt, false, "EUR", "USD", "1.00"},
+        // Texts that read like units are no units: only SetUnits proposes.
+        {std::nullopt, false, "mi", "km", "1.00"},
     };
     for (const auto& c : cases) {
         CScaleDlg question;
-        question.SetUnitTexts(c.oldUnit, c.newUnit);
+        if (c.units)
+            question.SetUnits(c.units->first, c.units->second);
+        else
+            question.SetUnitTexts(c.oldText, c.newText);
         question.ProposeFactor(c.impgal);
-        EXPECT_EQ(question.FactorText(), c.factor) << c.oldUnit << " " << c.newUnit << " " << c.impgal;
+        EXPECT_EQ(ControlOf<QLabel>(&question, CScaleDlg::kOldUnit)->text(), c.oldText);
+        EXPECT_EQ(ControlOf<QLabel>(&question, CScaleDlg::kNewUnit)->text(), c.newText);
+        EXPECT_EQ(question.FactorText(), c.factor) << c.oldText << " " << c.newText << " " << c.impgal;
     }
 }
 
