@@ -261,6 +261,14 @@ bool CRecordStore::ReplaceContents(const QString& storeFile) {
     return true;
 }
 
+bool CRecordStore::KeepCheckpoint() {
+    return IsOpen() && d->KeepCheckpoint();
+}
+
+bool CRecordStore::RestoreCheckpoint() {
+    return IsOpen() && d->RestoreCheckpoint();
+}
+
 bool CRecordStore::BeginTransaction() {
     return IsOpen() && d->Begin();
 }

@@ -200,6 +200,15 @@ public:
     // unless their database is there again under its id. Not inside a transaction.
     bool ReplaceContents(const QString& storeFile);
 
+    // A store in memory (opened on ":memory:") that runs many short jobs from one state, as the
+    // fuzz targets do: KeepCheckpoint copies its contents aside as they are now, and
+    // RestoreCheckpoint puts that copy back, with the ids to hand out, in one transaction. The
+    // connection and its prepared statements stay, which a new store would have to make again.
+    // Both need every handle closed and no transaction open; false (LastError) otherwise, for
+    // a store on a file, or when the copy cannot be made or put back.
+    bool KeepCheckpoint();
+    bool RestoreCheckpoint();
+
     // Bulk work: writes between Begin and Commit land together or not at all. Nested calls
     // count; only the outermost commits, an inner rollback undoes only the inner part. Rollback
     // reloads the in-memory copies and puts cursors back on their records.

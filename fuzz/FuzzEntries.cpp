@@ -17,6 +17,7 @@
 #include "exchange/foreign/CarExchange.h"
 #include "exchange/foreign/ForeignImport.h"
 #include "items/ItemCsv.h"
+#include "fuzz/FuzzCar.h"
 #include "fuzz/FuzzWorkspace.h"
 #include "items/RecurringCost.h"
 #include "items/Reminder.h"
@@ -80,7 +81,8 @@ void FuzzLogCsvImport(const uint8_t* data, size_t size) {
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
     const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), data, size);
     InEachLocale([&] {
-        CCarStore& store = work.FreshStore();
+        CFuzzCar car;
+        CCarStore& store = car.Store();
         GoOnPrompt intoNew(CPrompt::Answer::Yes);
         ImportFile(store, path, intoNew, nullptr);
         GoOnPrompt intoCurrent(CPrompt::Answer::No);
@@ -95,7 +97,8 @@ void FuzzItemCsvImport(const uint8_t* data, size_t size) {
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
     const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), data, size);
     InEachLocale([&] {
-        CCarStore& store = work.FreshStore();
+        CFuzzCar car;
+        CCarStore& store = car.Store();
         GoOnPrompt prompt(CPrompt::Answer::No);
         ImportRecurringCosts(store, path, prompt);
         ImportReminders(store, path, prompt);
@@ -116,7 +119,8 @@ void FuzzItemCsvImport(const uint8_t* data, size_t size) {
 void FuzzPalmImport(const uint8_t* data, size_t size) {
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
     const QString path = work.WriteInput(QStringLiteral("fuzz.pdb"), data, size);
-    CCarStore& store = work.FreshStore();
+    CFuzzCar car;
+    CCarStore& store = car.Store();
     GoOnPrompt prompt(CPrompt::Answer::No);
     if (!ImportFile(store, path, prompt, nullptr))
         return;
@@ -169,7 +173,8 @@ void FuzzClipboardBytes(const uint8_t* data, size_t size) {
     if (!entry.Unpack(BufferOf(data, size)))
         return;
     // Pasting saves the entry as a new one of the open car.
-    CCarStore& store = CFuzzWorkspace::Instance().FreshStore();
+    CFuzzCar car;
+    CCarStore& store = car.Store();
     entry.ClearRecordId();
     if (!store.SaveEntry(entry))
         return;
@@ -190,7 +195,8 @@ void FuzzForeignImport(const uint8_t* data, size_t size) {
                                      ForeignFormat::LubeLogger, ForeignFormat::Spritmonitor};
     InEachLocale([&] {
         for (const ForeignFormat format : formats) {
-            CCarStore& store = work.FreshStore();
+            CFuzzCar car;
+            CCarStore& store = car.Store();
             GoOnPrompt prompt(CPrompt::Answer::No);
             ForeignImportSettings settings;
             settings.format = format;
@@ -198,9 +204,9 @@ void FuzzForeignImport(const uint8_t* data, size_t size) {
             CForeignImport(store, prompt, settings).Import(path);
             ComputeEverything(store);
         }
-        CCarStore& store = work.FreshStore();
+        CFuzzCar car;
         GoOnPrompt prompt(CPrompt::Answer::Yes);
-        ImportFile(store, zip, prompt, nullptr);
+        ImportFile(car.Store(), zip, prompt, nullptr);
     });
 }
 

@@ -15,6 +15,8 @@ QString ScratchTemplate() {
     return base + QStringLiteral("/gravelynth-fuzz-XXXXXX");
 }
 
+const QString kCarName = QStringLiteral("My Car");
+
 } // namespace
 
 CFuzzWorkspace& CFuzzWorkspace::Instance() {
@@ -39,19 +41,39 @@ QString CFuzzWorkspace::WriteInput(const QString& name, const uint8_t* data, siz
     return path;
 }
 
-void CFuzzWorkspace::DropStore() {
+void CFuzzWorkspace::MakeStore() {
     m_store.reset();
-    m_records.reset();
-}
-
-CCarStore& CFuzzWorkspace::FreshStore() {
-    DropStore();
     // In memory (SQLite's name for that): the store under test is the same, but no input waits
     // for a file to be made, synced and removed.
     m_records = std::make_unique<CRecordStore>(QStringLiteral(":memory:"));
+    {
+        // Every input starts from a car; without one the run would test nothing.
+        CCarStore store(*m_records);
+        if (!store.OpenCar(kCarName))
+            qFatal("the fuzz workspace cannot make its car: %s", qPrintable(store.LastError()));
+        if (!store.CloseCar())
+            qFatal("the fuzz workspace cannot close its car: %s", qPrintable(store.LastError()));
+    }
+    if (!m_records->KeepCheckpoint())
+        qFatal("the fuzz workspace cannot keep its store's state: %s", qPrintable(m_records->LastError()));
+}
+
+void CFuzzWorkspace::ReleaseCar() {
+    if (!m_store)
+        return;
+    // Closing the car may still write; the checkpoint undoes that along with the rest.
+    m_store.reset();
+    // A store that cannot go back is made anew: slower, but the next input starts clean.
+    if (!m_records->RestoreCheckpoint())
+        MakeStore();
+}
+
+CCarStore& CFuzzWorkspace::TakeCar() {
+    ReleaseCar();
+    if (!m_records)
+        MakeStore();
     m_store = std::make_unique<CCarStore>(*m_records);
-    // Every input starts from a car; without one the run would test nothing.
-    if (!m_store->OpenCar(QStringLiteral("My Car")))
-        qFatal("the fuzz workspace cannot make its car: %s", qPrintable(m_store->LastError()));
+    if (!m_store->OpenCar(kCarName))
+        qFatal("the fuzz workspace cannot open its car: %s", qPrintable(m_store->LastError()));
     return *m_store;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// CFuzzWorkspace: the scratch folder of one fuzzing process. Each input is written to a file
-// there and imported into a car store of its own, so every run starts from the same state
-// and a finding replays alone. The stores live in memory and the folder in /dev/shm where
-// there is one: making, syncing and removing files would cost more than the parsing under test.
-// One object per process; the folder vanishes with it.
+// CFuzzWorkspace: the scratch folder and the store of one fuzzing process. Each input is
+// written to a file there and imported into a car on a store in memory that holds nothing
+// else, so every run starts from the same state and a finding replays alone. The store is made
+// once and put back to that state after each input (a checkpoint of its rows): making a store
+// anew, its schema and its prepared statements, would cost more than most inputs. The folder
+// lies in /dev/shm where there is one. One object per process; the folder vanishes with it.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -23,12 +24,16 @@ public:
     QString WriteInput(const QString& name, const uint8_t* data, size_t size);
     QString PathOf(const QString& name) const;
 
-    // A fresh, empty store with one open car "My Car"; the previous one is thrown away.
-    CCarStore& FreshStore();
+    // The car store of one input, with the car "My Car" open on a store that holds nothing
+    // else; the store is put back to that state when ReleaseCar is called or the next car taken.
+    // See CFuzzCar, which pairs the two.
+    CCarStore& TakeCar();
+    void ReleaseCar();
 
 private:
     CFuzzWorkspace();
-    void DropStore();
+    // A new store with the car, and its checkpoint.
+    void MakeStore();
 
     QTemporaryDir m_dir;
     std::unique_ptr<CRecordStore> m_records;

@@ -45,6 +45,12 @@ struct CRecordStore::Impl final : CStoreConnection {
     // The in-memory copy some handle still holds, or null.
     std::shared_ptr<CDatabaseCache> LiveCache(CeOid dbId);
 
+    // A store in memory only: its rows copied aside, and put back (StoreCheckpoint.cpp).
+    bool KeepCheckpoint();
+    bool RestoreCheckpoint();
+
 private:
+    // Whether a checkpoint may be kept or restored now; lastError says why not.
+    bool CanUseCheckpoint();
     bool RetireRecordIds(const char* sql, int64_t value);
 };
