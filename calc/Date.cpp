@@ -25,10 +25,25 @@ CDate CDate::FromQDate(const QDate& date) {
 }
 
 CDate CDate::FromDateKey(uint32_t key) {
-    if (key == 0)
+    // Every read of an entry converts its key: done here in a few operations rather than through
+    // QDate, with the same days (the Gregorian calendar, years from 1 AD on; a key of year 0 has
+    // no day).
+    const uint32_t year = key / 10000;
+    const uint32_t month = key / 100 % 100;
+    const uint32_t day = key % 100;
+    if (year < 1 || month < 1 || month > 12 || day < 1)
         return Invalid();
-    return FromYmd(static_cast<int>(key / 10000), static_cast<int>(key / 100 % 100),
-                   static_cast<int>(key % 100));
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static constexpr uint8_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > uint32_t(kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0)))
+        return Invalid();
+    // Days since 1 March of year 0 of a calendar whose years begin in March, so the leap day
+    // comes last.
+    const uint32_t y = month <= 2 ? year - 1 : year;
+    const uint32_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int64_t days = int64_t(y) * 365 + y / 4 - y / 100 + y / 400 + dayOfYear;
+    // The zero date, 30 December 1899, is day 693,899 of that count.
+    return FromDays(static_cast<int32_t>(days - 693899));
 }
 
 int CDate::Year() const {
