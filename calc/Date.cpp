@@ -65,12 +65,23 @@ QDate CDate::ToQDate() const {
 }
 
 uint32_t CDate::DateKey() const {
-    const QDate date = ToQDate();
-    if (!date.isValid())
+    if (!m_valid)
         return 0;
+    // Every entry written converts its date: the calendar of FromDateKey run backwards, in
+    // days since 1 March of year 0, in 400-year cycles of 146,097 days.
+    const int64_t z = int64_t(m_days) + 693899;
+    const int64_t cycle = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t dayOfCycle = z - cycle * 146097;
+    const int64_t yearOfCycle =
+        (dayOfCycle - dayOfCycle / 1460 + dayOfCycle / 36524 - dayOfCycle / 146096) / 365;
+    const int64_t dayOfYear = dayOfCycle - (365 * yearOfCycle + yearOfCycle / 4 - yearOfCycle / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 is March
+    const int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const int64_t year = yearOfCycle + cycle * 400 + (month <= 2 ? 1 : 0);
     // Years before 1 AD, or so far ahead that the key would not fit, have no key.
-    const qint64 key = qint64(date.year()) * 10000 + date.month() * 100 + date.day();
-    if (date.year() < 1 || key > std::numeric_limits<uint32_t>::max())
+    const int64_t key = year * 10000 + month * 100 + day;
+    if (year < 1 || key > int64_t(std::numeric_limits<uint32_t>::max()))
         return 0;
     return static_cast<uint32_t>(key);
 }

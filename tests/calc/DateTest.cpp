@@ -82,6 +82,21 @@ TEST(CDateTest, DateKeysAgreeWithTheCalendar) {
     }
 }
 
+TEST(CDateTest, KeysOfDaysAgreeWithTheCalendar) {
+    // Around year 1, the Gregorian reform, today, and where keys stop fitting 32 bits.
+    const int32_t starts[] = {-693700, -200000, 0, 45000, 156176000};
+    for (int32_t start : starts) {
+        for (int32_t days = start; days < start + 1500; ++days) {
+            const CDate date = CDate::FromDays(days);
+            const QDate calendar = date.ToQDate();
+            const qint64 expected = calendar.year() < 1 ? 0
+                                                        : qint64(calendar.year()) * 10000 +
+                                                              calendar.month() * 100 + calendar.day();
+            ASSERT_EQ(qint64(date.DateKey()), expected > qint64(UINT32_MAX) ? 0 : expected) << days;
+        }
+    }
+}
+
 TEST(CDateTest, OrderFollowsTheDayCount) {
     EXPECT_LT(CDate::FromYmd(2024, 1, 31), CDate::FromYmd(2024, 2, 1));
     EXPECT_EQ(CDate::FromYmd(2024, 1, 31).AddDays(1), CDate::FromYmd(2024, 2, 1));
