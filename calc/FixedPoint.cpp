@@ -7,6 +7,8 @@
 #include "calc/Date.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace {
 
@@ -46,18 +48,6 @@ uint32_t AppendDigit(uint32_t magnitude, QChar c) {
 
 int32_t ApplySign(uint32_t magnitude, bool negative) {
     return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
-}
-
-// Adds one to a text of decimal digits, growing it by a digit when the carry runs out.
-void IncrementDigits(QString& digits) {
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits.at(i) != u'9') {
-            digits[i] = QChar(digits.at(i).unicode() + 1);
-            return;
-        }
-        digits[i] = u'0';
-    }
-    digits.prepend(u'1');
 }
 
 } // namespace
@@ -128,34 +118,61 @@ QString FormatFixed(uint64_t value, int decimals, int shownDigits) {
     if (shownDigits < 0)
         shownDigits = decimals;
 
-    QString digits = QString::number(value);
-    if (digits.size() <= decimals)
-        digits = QString(decimals + 1 - digits.size(), u'0') + digits;
-    QString integer = digits.left(digits.size() - decimals);
-    QString fraction = digits.right(decimals);
-
-    if (shownDigits < fraction.size()) {
-        const bool roundUp = fraction.at(shownDigits) >= u'5';
-        fraction.truncate(shownDigits);
+    // The digits shown, integer part then fraction, in one buffer on the stack: the log list
+    // formats a figure for each of its rows.
+    QVarLengthArray<char16_t, 64> digits;
+    {
+        char16_t reversed[20];
+        int count = 0;
+        do {
+            reversed[count++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (int i = count; i <= decimals; ++i)
+            digits.append(u'0');
+        while (count > 0)
+            digits.append(reversed[--count]);
+    }
+    qsizetype integerSize = digits.size() - decimals;
+    if (shownDigits < decimals) {
+        const bool roundUp = digits[integerSize + shownDigits] >= u'5';
+        digits.resize(integerSize + shownDigits);
         if (roundUp) {
-            QString all = integer + fraction;
-            IncrementDigits(all);
-            integer = all.left(all.size() - shownDigits);
-            fraction = all.right(shownDigits);
+            qsizetype i = digits.size() - 1;
+            for (; i >= 0 && digits[i] == u'9'; --i)
+                digits[i] = u'0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits.insert(digits.cbegin(), u'1');
+                ++integerSize;
+            }
         }
     } else {
-        fraction += QString(shownDigits - fraction.size(), u'0');
+        for (int i = decimals; i < shownDigits; ++i)
+            digits.append(u'0');
     }
 
     const LocaleSeparatorTexts& separators = LocaleSeparators();
-    QString text;
-    for (qsizetype i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0)
-            text += separators.thousands;
-        text += integer.at(i);
+    const qsizetype groups = (integerSize - 1) / 3;
+    const qsizetype size = integerSize + groups * separators.thousands.size() +
+                           (shownDigits > 0 ? separators.decimal.size() + shownDigits : 0);
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    auto put = [&out](const QString& part) {
+        std::copy(part.constBegin(), part.constEnd(), out);
+        out += part.size();
+    };
+    for (qsizetype i = 0; i < integerSize; ++i) {
+        if (i > 0 && (integerSize - i) % 3 == 0)
+            put(separators.thousands);
+        *out++ = QChar(digits[i]);
     }
-    if (shownDigits > 0)
-        text += separators.decimal + fraction;
+    if (shownDigits > 0) {
+        put(separators.decimal);
+        for (qsizetype i = integerSize; i < digits.size(); ++i)
+            *out++ = QChar(digits[i]);
+    }
     return text;
 }
 

@@ -6,8 +6,14 @@ constexpr uint16_t kCategoryPropNumber = uint16_t(CLogEntry::kPropCategory >> 16
 } // namespace
 
 bool CCarEntryLookup::Open(CRecordStore& store, CeOid dbId, const CeSortOrder& sortOrder) {
+    ForgetRecent();
     m_db = store.OpenDatabase(dbId, sortOrder, false);
     return m_db != nullptr;
+}
+
+void CCarEntryLookup::ForgetRecent() {
+    for (Recent& r : m_recent)
+        r.id = 0;
 }
 
 bool CCarEntryLookup::ReadHeader(CCarHeader& header) {
@@ -19,10 +25,26 @@ bool CCarEntryLookup::HasCategory(const QString& name) {
 }
 
 bool CCarEntryLookup::ReadAt(CLogEntry& entry) {
+    if (m_db->ChangeCount() != m_recentChanges) {
+        ForgetRecent();
+        m_recentChanges = m_db->ChangeCount();
+    }
+    if (const CeOid at = m_db->CurrentId(); at != 0) {
+        for (const Recent& r : m_recent) {
+            if (r.id == at) {
+                entry = r.entry;
+                return true;
+            }
+        }
+    }
     const CeOid id = m_db->ReadRecord(m_props);
     if (id == 0)
         return false;
     entry.FromProperties(id, m_props);
+    Recent& kept = m_recent[m_nextRecent];
+    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+    kept.id = id;
+    kept.entry = entry;
     return true;
 }
 

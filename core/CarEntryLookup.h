@@ -9,6 +9,7 @@
 #include "core/RecordStore.h"
 
 #include <QString>
+#include <array>
 #include <memory>
 
 class CCarEntryLookup final {
@@ -21,7 +22,10 @@ public:
     [[nodiscard]] bool Open(CRecordStore& store, CeOid dbId, const CeSortOrder& sortOrder);
     // Reads every record of the car into memory; false when some cannot be read.
     [[nodiscard]] bool LoadAll() { return m_db && m_db->LoadAll(); }
-    void Close() { m_db.reset(); }
+    void Close() {
+        m_db.reset();
+        ForgetRecent();
+    }
     bool IsOpen() const { return m_db != nullptr; }
 
     // The car's header record as the store holds it.
@@ -53,7 +57,18 @@ private:
     // Walks the entries (from the first or from the last) until accept answers true.
     template <typename Accept> bool ScanEntries(bool backwards, CLogEntry& entry, Accept accept);
 
+    void ForgetRecent();
+
     const CCarHeader& m_header;
     std::unique_ptr<CDatabaseHandle> m_db; // random access: the cursor is this class's alone
     CePropertyList m_props;                // reused by every read so lookups allocate nothing per record
+    // The last entries read, good while the car's records stay as they were: the log list asks
+    // for each entry and then for the one before it, which it asked for on the row before.
+    struct Recent {
+        CeOid id = 0;
+        CLogEntry entry;
+    };
+    std::array<Recent, 2> m_recent;
+    size_t m_nextRecent = 0;
+    uint64_t m_recentChanges = 0;
 };

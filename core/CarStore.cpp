@@ -540,13 +540,12 @@ bool CCarStore::RenameCategory(const QString& oldName, const QString& newName) {
 
 void CCarStore::RebuildCategoryList() {
     m_categories.ClearCategories();
-    CLogEntry entry;
-    QString last; // entries come in runs of one category: skip the list walk for a repeat
-    for (bool more = FirstEntry(entry, QString(), true); more; more = NextEntry(entry, QString(), true)) {
-        if (entry.Category() != last) {
-            last = entry.Category();
-            m_categories.AddCategory(last);
-        }
+    // Each spelling once, in the order the entries (after the header, placeholders too) first
+    // use it: the list keeps the first spelling of a name, as a walk over the entries would.
+    std::vector<QString> names;
+    if (m_db && m_db->DistinctTexts(CLogEntry::kPropCategory, 1, names)) {
+        for (const QString& name : names)
+            m_categories.AddCategory(name);
     }
     if (m_categories.Count() == 0)
         m_categories.AddDefaultCategories();

@@ -181,6 +181,7 @@ bool CRecordStore::SetDatabaseSortOrder(CeOid dbId, const CeSortOrder& sortOrder
     if (!scope.Commit())
         return false;
     if (auto cache = d->LiveCache(dbId)) {
+        ++cache->changes;
         cache->sortOrder = sortOrder;
         cache->firstKnown = false;
         cache->first.reset();
@@ -312,7 +313,7 @@ bool CDatabaseHandle::SeekBeginning(uint32_t skip) {
 bool CDatabaseHandle::SeekRecord(CeOid recordId) {
     if (!m_store->d->EnsureLoaded(*m_cache))
         return false;
-    const size_t pos = m_cache->PositionOf(recordId);
+    const size_t pos = m_cache->PositionOf(recordId, m_pos);
     if (pos == kNoPosition)
         return false;
     m_pos = pos;
@@ -472,6 +473,18 @@ bool CDatabaseHandle::DeleteRecord(CeOid recordId) {
     return true;
 }
 
+CeOid CDatabaseHandle::CurrentId() const {
+    if (m_cache->deleted)
+        return 0;
+    if (!m_cache->loaded)
+        return m_pos == 0 && m_cache->firstKnown && m_cache->first ? m_cache->first->id : 0;
+    return m_pos < m_cache->Count() ? m_cache->IdAt(m_pos) : 0;
+}
+
+uint64_t CDatabaseHandle::ChangeCount() const {
+    return m_cache->changes;
+}
+
 uint32_t CDatabaseHandle::RecordCount() const {
     if (m_cache->deleted)
         return 0;
@@ -480,6 +493,15 @@ uint32_t CDatabaseHandle::RecordCount() const {
     CStoreQuery q(*m_store->d, "SELECT count(*) FROM records WHERE db = ?");
     q.Bind(1, m_dbId);
     return q.Next() ? uint32_t(q.Int(0)) : 0;
+}
+
+bool CDatabaseHandle::DistinctTexts(uint32_t propId, uint32_t skip, std::vector<QString>& values) {
+    values.clear();
+    if (PropTypeOf(propId) != CePropType::Text || !m_store->d->EnsureLoaded(*m_cache))
+        return false;
+    for (const CDatabaseCache::StoredValue& v : m_cache->FirstValues(propId, skip, true))
+        values.emplace_back(reinterpret_cast<const QChar*>(v.data), qsizetype(v.length));
+    return true;
 }
 
 bool CDatabaseHandle::LoadAll() {

@@ -109,6 +109,18 @@ public:
     CeOid WriteRecord(CeOid recordId, const CePropertyList& props);
     bool DeleteRecord(CeOid recordId);
     uint32_t RecordCount() const;
+    // The id of the record at the cursor without reading it; 0 when there is none there (or it
+    // has not been fetched yet).
+    CeOid CurrentId() const;
+    // Rises with every change of the database's records through any handle (a write, a delete,
+    // an undo): what was read under the same count is still what the database holds.
+    uint64_t ChangeCount() const;
+    // The distinct values of a text property among the records from the skip-th on, each once
+    // as stored (compared exactly), in the order of the first record that has it; a record that
+    // holds the property twice counts with its last value. Reads no record whole: the distinct
+    // categories of a car cost a pass over its bytes, not a read of every entry. False, with
+    // the store's LastError, when the records cannot be read. The cursor does not move.
+    [[nodiscard]] bool DistinctTexts(uint32_t propId, uint32_t skip, std::vector<QString>& values);
     // Reads every record of the database into memory now; false, with the store's LastError,
     // when some cannot be read (a damaged page, a read error). Afterwards reads cannot fail.
     [[nodiscard]] bool LoadAll();

@@ -100,10 +100,32 @@ void CKeysById::Rebuild(const std::vector<CRecordSlot>& records) {
     m_entries.reserve(records.size());
     for (const CRecordSlot& r : records)
         m_entries.emplace_back(r.id, r.keys);
-    // A log entered or imported in date order has its ids in that order too.
-    auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(m_entries.begin(), m_entries.end(), byId))
+    // A log entered or imported in date order has its ids in that order too, all but a few:
+    // placeholders (which sort first but are written last) and entries typed in late. Such a
+    // list is a handful of ascending runs, merged in linear time per round rather than sorted.
+    auto byId = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    constexpr size_t kMaxRuns = 64;
+    std::vector<size_t> runs{0};
+    for (size_t i = 1; i < m_entries.size() && runs.size() <= kMaxRuns; ++i)
+        if (m_entries[i].first < m_entries[i - 1].first)
+            runs.push_back(i);
+    if (runs.size() > kMaxRuns) {
         std::sort(m_entries.begin(), m_entries.end(), byId);
+        return;
+    }
+    runs.push_back(m_entries.size());
+    while (runs.size() > 2) {
+        std::vector<size_t> merged{0};
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const size_t end = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+            if (r + 2 < runs.size())
+                std::inplace_merge(m_entries.begin() + ptrdiff_t(runs[r]),
+                                   m_entries.begin() + ptrdiff_t(runs[r + 1]),
+                                   m_entries.begin() + ptrdiff_t(end), byId);
+            merged.push_back(end);
+        }
+        runs = std::move(merged);
+    }
 }
 
 std::vector<CKeysById::Entry>::const_iterator CKeysById::Lower(CeOid id) const {
@@ -153,7 +175,17 @@ size_t CDatabaseCache::PositionOf(CeOid id) const {
     return pos < Count() && IdAt(pos) == id ? pos : kNoPosition;
 }
 
+size_t CDatabaseCache::PositionOf(CeOid id, size_t near) const {
+    const size_t first = near > 2 ? near - 2 : 0;
+    const size_t last = std::min(Count(), near + 3);
+    for (size_t pos = first; pos < last; ++pos)
+        if (IdAt(pos) == id)
+            return pos;
+    return PositionOf(id);
+}
+
 void CDatabaseCache::SetRecords(CRecordSet recs) {
+    ++changes;
     m_set = std::move(recs);
     m_set.bytes.Trim();
     m_set.rows.shrink_to_fit();
@@ -220,44 +252,79 @@ void CDatabaseCache::IndexErase(size_t pos) {
     }
 }
 
+std::vector<CDatabaseCache::StoredValue> CDatabaseCache::FirstValues(uint32_t propId, size_t from,
+                                                                     bool lastOfRecord) const {
+    const CePropType type = PropTypeOf(propId);
+    const size_t unit = type == CePropType::Text ? 2 : 1;
+    std::vector<StoredValue> firsts;
+    // Most records repeat a value seen lately (a category): the one before is compared first,
+    // and a value is hashed only when it differs from that.
+    std::unordered_set<std::string_view> seen;
+    std::string_view previous;
+    bool hasPrevious = false;
+    for (size_t i = from; i < Count(); ++i) {
+        const CRecordSlot& row = m_set.rows[i];
+        StoredValue value;
+        bool has = false;
+        WalkStoredProps(m_set.bytes.At(row.offset), row.size, [&](const CStoredProp& p) {
+            if (p.id != propId)
+                return true;
+            value.data = p.data;
+            value.length = p.length;
+            has = true;
+            return lastOfRecord;
+        });
+        if (!has)
+            continue;
+        const std::string_view bytes(value.data, size_t(value.length) * unit);
+        if (hasPrevious && bytes == previous)
+            continue;
+        previous = bytes;
+        hasPrevious = true;
+        if (!seen.insert(bytes).second)
+            continue;
+        value.pos = i;
+        firsts.push_back(value);
+    }
+    return firsts;
+}
+
 const QHash<QByteArray, CeOid>& CDatabaseCache::IndexFor(uint32_t propId) {
     auto found = equalIndex.find(propId);
     if (found != equalIndex.end())
         return found->second;
     QHash<QByteArray, CeOid>& index = equalIndex[propId];
-    // Read from the stored bytes, nothing decoded: most records repeat a value already indexed
-    // (a category), and those are skipped by their bytes before any text is made, folded and
-    // hashed.
-    std::unordered_set<std::string_view> seen;
+    const CePropType type = PropTypeOf(propId);
+    if (type == CePropType::Text || type == CePropType::Blob) {
+        // Each stored value once: a text is made, folded and hashed per distinct value, not
+        // per record.
+        for (const StoredValue& value : FirstValues(propId, 0, false)) {
+            CeProperty p;
+            p.id = propId;
+            if (type == CePropType::Text)
+                p.text = QString(reinterpret_cast<const QChar*>(value.data), value.length);
+            else
+                p.blob = QByteArray(value.data, value.length);
+            const QByteArray key = EqualityKey(p);
+            if (!index.contains(key))
+                index.insert(key, IdAt(value.pos));
+        }
+        return index;
+    }
     for (size_t i = 0; i < Count(); ++i) {
         const CRecordSlot& row = m_set.rows[i];
-        CStoredProp value;
+        CeProperty p;
         bool has = false;
-        WalkStoredProps(m_set.bytes.At(row.offset), row.size, [&](const CStoredProp& p) {
-            has = p.id == propId;
-            if (has)
-                value = p;
+        WalkStoredProps(m_set.bytes.At(row.offset), row.size, [&](const CStoredProp& stored) {
+            has = stored.id == propId;
+            if (has) {
+                p.id = stored.id;
+                p.number = stored.number;
+            }
             return !has;
         });
         if (!has)
             continue;
-        CeProperty p;
-        p.id = value.id;
-        p.number = value.number;
-        switch (PropTypeOf(propId)) {
-        case CePropType::Text:
-            if (!seen.emplace(value.data, size_t(value.length) * 2).second)
-                continue;
-            p.text = QString(reinterpret_cast<const QChar*>(value.data), value.length);
-            break;
-        case CePropType::Blob:
-            if (!seen.emplace(value.data, value.length).second)
-                continue;
-            p.blob = QByteArray(value.data, value.length);
-            break;
-        default:
-            break;
-        }
         const QByteArray key = EqualityKey(p);
         if (!index.contains(key))
             index.insert(key, IdAt(i));
@@ -267,6 +334,7 @@ const QHash<QByteArray, CeOid>& CDatabaseCache::IndexFor(uint32_t propId) {
 
 void CDatabaseCache::Insert(CeOid id, const SortKeys& keys, QByteArrayView bytes,
                             const CePropertyList& props) {
+    ++changes;
     const size_t pos = LowerBound(keys, id);
     keysById.Set(id, keys);
     IndexInsert(id, keys, props);
@@ -277,6 +345,7 @@ void CDatabaseCache::Insert(CeOid id, const SortKeys& keys, QByteArrayView bytes
 }
 
 void CDatabaseCache::Erase(size_t pos) {
+    ++changes;
     IndexErase(pos);
     keysById.Erase(IdAt(pos));
     const size_t size = m_set.rows[pos].size;
@@ -289,6 +358,7 @@ void CDatabaseCache::Erase(size_t pos) {
 
 void CDatabaseCache::Replace(size_t pos, const SortKeys& keys, QByteArrayView bytes,
                              const CePropertyList& props) {
+    ++changes;
     IndexErase(pos);
     const CeOid id = IdAt(pos);
     const size_t oldSize = m_set.rows[pos].size;
@@ -362,6 +432,7 @@ void CDatabaseCache::Reset(const std::vector<CeStoredRecord>& recs) {
 }
 
 void CDatabaseCache::MarkDeleted() {
+    ++changes;
     deleted = true;
     loaded = false;
     firstKnown = false;

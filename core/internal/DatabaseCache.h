@@ -109,6 +109,7 @@ struct CDatabaseCache {
     bool deleted = false; // the database was deleted under its open handles
     bool loaded = false;
     bool firstKnown = false; // before loading: `first` holds the first record, if any
+    uint64_t changes = 0;    // counts every change of the records, so readers can tell theirs is current
     std::optional<CeStoredRecord> first;
     CKeysById keysById;
     // Per property id, each value's first record in sort order; built on first use by the
@@ -135,8 +136,22 @@ struct CDatabaseCache {
     size_t LowerBound(const SortKeys& keys, CeOid id) const;
     // The record's index, kNoPosition when it is not in the copy.
     size_t PositionOf(CeOid id) const;
+    // The same, looking first at the few records around `near` (a cursor), where readers that
+    // step through the records find the one they ask for next.
+    size_t PositionOf(CeOid id, size_t near) const;
     // The equality seek's index of one property, built on first use.
     const QHash<QByteArray, CeOid>& IndexFor(uint32_t propId);
+    // A text's or blob's stored value: `length` UTF-16 units or bytes at `data`, in the copy.
+    struct StoredValue {
+        size_t pos = 0; // the first record that has it
+        const char* data = nullptr;
+        uint32_t length = 0;
+    };
+    // Each distinct value of a text or blob property among the records from `from` on, compared
+    // byte for byte, with its first record, in the order of those records. Read from the stored
+    // bytes, nothing decoded. A record holding the property twice counts with its last value
+    // when `lastOfRecord`, else with its first.
+    std::vector<StoredValue> FirstValues(uint32_t propId, size_t from, bool lastOfRecord) const;
 
     // Cursor rules: every cursor keeps pointing at the record it pointed at; a cursor on a
     // deleted record ends up on the record that followed it. bytes is the record's stored

@@ -100,17 +100,21 @@ private:
 
 } // namespace
 
-bool CRecordStore::Impl::LoadRecords(CeOid dbId, CRecordSet& out) {
+bool CRecordStore::Impl::LoadRecords(CeOid dbId, size_t keyCount, CRecordSet& out) {
     const CSmallPageCache small(*this);
     CStoreQuery q(*this, kLoadSql);
     q.Bind(1, dbId);
     out.rows.clear();
     out.bytes.Clear();
+    // Keys past the order's own are 0 in every record this program writes; not asking SQLite for
+    // them saves a call per record. A file where they are not 0 gets sorted by the copy itself.
+    const bool second = keyCount > 1;
+    const bool third = keyCount > 2;
     while (q.Next()) {
         const QByteArrayView bytes = q.Bytes(4);
         CRecordSlot slot;
         slot.id = CeOid(q.Int(0));
-        slot.keys = {q.Int(1), q.Int(2), q.Int(3)};
+        slot.keys = {q.Int(1), second ? q.Int(2) : 0, third ? q.Int(3) : 0};
         slot.size = uint32_t(bytes.size());
         slot.offset = out.bytes.Append(bytes.data(), size_t(bytes.size()));
         out.rows.push_back(slot);
@@ -149,7 +153,7 @@ bool CRecordStore::Impl::EnsureLoaded(CDatabaseCache& cache) {
     if (cache.loaded)
         return true;
     CRecordSet recs;
-    if (!LoadRecords(cache.dbId, recs))
+    if (!LoadRecords(cache.dbId, cache.sortOrder.size(), recs))
         return false;
     cache.SetRecords(std::move(recs));
     return true;
@@ -187,10 +191,11 @@ void CRecordStore::Impl::ReloadCaches() {
         cache->sortOrder = order;
         cache->firstKnown = false;
         cache->first.reset();
+        ++cache->changes;
         if (!wasLoaded)
             continue;
         CRecordSet recs;
-        if (LoadRecords(cache->dbId, recs)) {
+        if (LoadRecords(cache->dbId, cache->sortOrder.size(), recs)) {
             cache->Reset(std::move(recs));
         } else {
             // Unreadable now: drop the copy so the next access tries again rather than serve

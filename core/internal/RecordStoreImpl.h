@@ -33,7 +33,8 @@ struct CRecordStore::Impl final : CStoreConnection {
     bool RetireDatabaseRecordIds(CeOid dbId);
 
     // The database's records in read order, in their stored form: one pass of one statement.
-    bool LoadRecords(CeOid dbId, CRecordSet& out);
+    // keyCount: how many sort keys the database's order has.
+    bool LoadRecords(CeOid dbId, size_t keyCount, CRecordSet& out);
     // The same, decoded.
     bool LoadDecoded(CeOid dbId, std::vector<CeStoredRecord>& out);
     // Only the first record, so reading a car's header does not load the car.

@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kSchemaVersion = 2;
 constexpr const char* kInMemoryName = ":memory:";
+// The connection is only ever used by the thread that owns the store (workers open their own),
+// so SQLite need not lock it around every call: loading a car makes several calls per record,
+// and the locking cost a fifth of the load.
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 
 // One step per schema version; step i brings a file from version i to i + 1.
 bool UpgradeStep(CStoreConnection& d, int from) {
@@ -49,7 +53,7 @@ bool CStoreConnection::Open(const QString& filePath, bool readOnly) {
     if (readOnly)
         return OpenReadOnly(filePath);
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThread, nullptr);
     if (rc != SQLITE_OK) {
         NoteError();
         Close();
@@ -81,7 +85,8 @@ bool CStoreConnection::OpenReadOnly(const QString& filePath) {
     }
     auto open = [&](const QByteArray& name, int flags) {
         Close();
-        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | flags, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | kOneThread | flags, nullptr) !=
+            SQLITE_OK) {
             NoteError();
             Close();
             return false;

@@ -60,6 +60,42 @@ TEST(CDateTest, DateKeys) {
     EXPECT_EQ(CDate::Invalid().DateKey(), 0u);
 }
 
+// Keys are converted by arithmetic of their own: every day, and every impossible day, of years
+// around the leap-year rules must come out as the calendar has it.
+TEST(CDateTest, DateKeysAgreeWithTheCalendar) {
+    const int years[] = {0,    1,    2,    3,    4,    99,   100,  399,  400,   1582,  1899,
+                         1900, 1999, 2000, 2023, 2024, 2100, 2400, 9999, 10000, 429495};
+    for (int year : years) {
+        for (int month = 0; month <= 13; ++month) {
+            for (int day = 0; day <= 32; ++day) {
+                const uint32_t key = uint32_t(year) * 10000 + uint32_t(month) * 100 + uint32_t(day);
+                const CDate fromKey = CDate::FromDateKey(key);
+                const CDate fromCalendar = CDate::FromYmd(year, month, day);
+                ASSERT_EQ(fromKey.IsValid(), fromCalendar.IsValid()) << key;
+                if (fromKey.IsValid()) {
+                    ASSERT_EQ(fromKey.Days(), fromCalendar.Days()) << key;
+                    ASSERT_EQ(fromKey.DateKey(), key);
+                }
+            }
+        }
+    }
+}
+
+TEST(CDateTest, KeysOfDaysAgreeWithTheCalendar) {
+    // Around year 1, the Gregorian reform, today, and where keys stop fitting 32 bits.
+    const int32_t starts[] = {-693700, -200000, 0, 45000, 156176000};
+    for (int32_t start : starts) {
+        for (int32_t days = start; days < start + 1500; ++days) {
+            const CDate date = CDate::FromDays(days);
+            const QDate calendar = date.ToQDate();
+            const qint64 expected = calendar.year() < 1 ? 0
+                                                        : qint64(calendar.year()) * 10000 +
+                                                              calendar.month() * 100 + calendar.day();
+            ASSERT_EQ(qint64(date.DateKey()), expected > qint64(UINT32_MAX) ? 0 : expected) << days;
+        }
+    }
+}
+
 TEST(CDateTest, OrderFollowsTheDayCount) {
     EXPECT_LT(CDate::FromYmd(2024, 1, 31), CDate::FromYmd(2024, 2, 1));
     EXPECT_EQ(CDate::FromYmd(2024, 1, 31).AddDays(1), CDate::FromYmd(2024, 2, 1));

@@ -133,6 +133,46 @@ TEST_F(CarStoreTest, PreviousEntryStopsAtTheFirstEntry) {
     EXPECT_EQ(e.Odometer(), 200u);
 }
 
+// Lookups keep the entries they read lately; each kind of change must reach the next read.
+TEST_F(CarStoreTest, LookupsSeeEveryChangeOfTheEntriesTheyReadBefore) {
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    const CLogEntry first = Add(D(2006, 3, 1), 100, 40000);
+    CLogEntry second = Add(D(2006, 3, 2), 200, 30000);
+    CLogEntry e;
+    ASSERT_TRUE(store->ReadEntry(second.RecordId(), e));
+    ASSERT_TRUE(store->PreviousEntry(second.RecordId(), e));
+    EXPECT_EQ(e.Fuel(), 40000u);
+
+    CLogEntry changed = first;
+    changed.SetFuel(41000);
+    ASSERT_TRUE(store->SaveEntry(changed));
+    ASSERT_TRUE(store->PreviousEntry(second.RecordId(), e));
+    EXPECT_EQ(e.Fuel(), 41000u) << "written over";
+
+    second.SetNote("Tyres changed");
+    ASSERT_TRUE(store->SaveEntry(second));
+    ASSERT_TRUE(store->ReadEntry(second.RecordId(), e));
+    EXPECT_EQ(e.Note(), "Tyres changed");
+
+    const CLogEntry between = Add(D(2006, 3, 1), 150, 5000);
+    ASSERT_TRUE(store->PreviousEntry(second.RecordId(), e));
+    EXPECT_EQ(e.RecordId(), between.RecordId()) << "a new entry in between";
+
+    ASSERT_TRUE(store->DeleteEntry(between.RecordId()));
+    ASSERT_TRUE(store->PreviousEntry(second.RecordId(), e));
+    EXPECT_EQ(e.RecordId(), first.RecordId()) << "deleted again";
+
+    {
+        CStoreTransaction transaction(store->RecordStore());
+        changed.SetFuel(99000);
+        ASSERT_TRUE(store->SaveEntry(changed));
+        ASSERT_TRUE(store->PreviousEntry(second.RecordId(), e));
+        EXPECT_EQ(e.Fuel(), 99000u);
+    } // rolled back
+    ASSERT_TRUE(store->PreviousEntry(second.RecordId(), e));
+    EXPECT_EQ(e.Fuel(), 41000u) << "undone";
+}
+
 TEST_F(CarStoreTest, LookupsDoNotDisturbAWalk) {
     EXPECT_TRUE(store->OpenCar("Golf"));
     for (uint32_t i = 1; i <= 5; ++i)
@@ -234,6 +274,20 @@ TEST_F(CarStoreTest, CategoriesSurviveThroughPlaceholders) {
     CLogEntry e;
     ASSERT_TRUE(store->FirstEntry(e));
     EXPECT_EQ(e.Category(), "");
+}
+
+TEST_F(CarStoreTest, OpeningListsEachCategoryInItsFirstSpelling) {
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    Add(D(2006, 3, 3), 300, 0, 0, "tyres");
+    Add(D(2006, 3, 1), 100, 0, 0, " Tyres ");
+    Add(D(2006, 3, 2), 200, 0, 0, "Fuel");
+    Add(D(2006, 3, 4), 400, 0, 0, "");
+    Add(D(2006, 3, 5), 500, 0, 0, "TYRES");
+    ReopenWithoutCar();
+    EXPECT_TRUE(store->OpenCar("Golf"));
+    // The first entry in date order gives the spelling, trimmed; the defaults were kept as
+    // placeholders when the new car closed.
+    EXPECT_EQ(Categories(), (QStringList{"Fuel", "Maintenance", "Tyres"}));
 }
 
 TEST_F(CarStoreTest, RenameCategoryInEntriesTouchesPlaceholdersToo) {

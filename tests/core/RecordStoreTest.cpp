@@ -148,6 +148,74 @@ TEST_F(RecordStoreTest, EqualitySeekFollowsWrites) {
     EXPECT_EQ(h->ReadRecord(props), c);
 }
 
+TEST_F(RecordStoreTest, DistinctTextsComeOnceInTheOrderOfTheirFirstRecord) {
+    {
+        auto h = Open(false);
+        // Written out of date order, so the first record in read order is not the first written.
+        h->WriteRecord(0, Entry(20240105, 5, "Fuel"));
+        h->WriteRecord(0, Entry(20240101, 1, "Skipped"));
+        h->WriteRecord(0, Entry(20240102, 2, "fuel")); // another spelling is another value
+        h->WriteRecord(0, Entry(20240103, 3));         // without the property
+        h->WriteRecord(0, Entry(20240104, 4, "Tolls"));
+        h->WriteRecord(0, Entry(20240106, 6, "Fuel"));
+        h->WriteRecord(0, Entry(20240107, 7, ""));
+        h->WriteRecord(0, Entry(20240108, 8, "fuel"));
+    }
+    Reopen(); // read from the file, not from what the writes left in memory
+    auto h = Open(false);
+    ASSERT_TRUE(h->SeekBeginning(2));
+    std::vector<QString> values;
+    ASSERT_TRUE(h->DistinctTexts(kCategory, 1, values));
+    EXPECT_EQ(values, (std::vector<QString>{"fuel", "Tolls", "Fuel", ""}));
+    CePropertyList props;
+    h->ReadRecord(props);
+    EXPECT_EQ(Number(props, kOdoKey), 3u) << "the cursor stays where it was";
+
+    ASSERT_TRUE(h->DistinctTexts(kNote, 0, values));
+    EXPECT_TRUE(values.empty());
+    EXPECT_FALSE(h->DistinctTexts(kOdoKey, 0, values)) << "not a text";
+}
+
+// Ids in read order make few ascending runs (entries typed in late, placeholders written last)
+// or none at all; every record must be found by its id either way.
+TEST_F(RecordStoreTest, EveryRecordIsFoundByIdWhateverTheOrderOfIds) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> dates; // in the order written
+    };
+    std::vector<uint32_t> shuffled;
+    for (uint32_t i = 0; i < 300; ++i)
+        shuffled.push_back(20000101 + (i * 7919) % 300);
+    std::vector<uint32_t> fewRuns;
+    for (uint32_t i = 0; i < 200; ++i)
+        fewRuns.push_back(20010101 + i);
+    for (uint32_t i = 0; i < 5; ++i)
+        fewRuns.push_back(20000101 + i * 3); // late entries, all before the others
+    const Case cases[] = {{"in order", {20240101, 20240102, 20240103}},
+                          {"a few late entries", fewRuns},
+                          {"no order at all", shuffled}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CeOid db = m_store->CreateDatabase(QString("Ids %1").arg(c.name), kCarType, kCarOrder);
+        ASSERT_NE(db, 0u);
+        std::vector<std::pair<CeOid, uint32_t>> written;
+        {
+            auto h = m_store->OpenDatabase(db, kCarOrder, false);
+            for (size_t i = 0; i < c.dates.size(); ++i)
+                written.emplace_back(h->WriteRecord(0, Entry(c.dates[i], uint32_t(i))), uint32_t(i));
+        }
+        Reopen();
+        auto h = m_store->OpenDatabase(db, kCarOrder, false);
+        ASSERT_TRUE(h->LoadAll());
+        CePropertyList props;
+        for (const auto& [id, odo] : written) {
+            ASSERT_TRUE(h->SeekRecord(id)) << id;
+            ASSERT_EQ(h->ReadRecord(props), id);
+            ASSERT_EQ(Number(props, kOdoKey), odo);
+        }
+    }
+}
+
 TEST_F(RecordStoreTest, RecordIdsStayValidUntilDeletedAndAreNeverReused) {
     std::vector<CeOid> ids;
     {
