@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,13 @@ namespace {
 std::map<int, CeSchemaRewrite>& Rewrites() {
     static std::map<int, CeSchemaRewrite> rewrites;
     return rewrites;
+}
+
+// A backup's check hands the rewrites down again on its worker thread while the window's
+// thread may open a store.
+std::mutex& RewritesMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 bool HoldsRecords(CStoreConnection& d, bool* any) {
@@ -26,12 +34,19 @@ bool HoldsRecords(CStoreConnection& d, bool* any) {
 } // namespace
 
 void SetSchemaRewrite(int toVersion, CeSchemaRewrite rewrite) {
+    const std::lock_guard<std::mutex> lock(RewritesMutex());
     Rewrites()[toVersion] = std::move(rewrite);
 }
 
 bool ApplySchemaRewrite(CStoreConnection& d, int toVersion) {
-    const auto found = Rewrites().find(toVersion);
-    if (found == Rewrites().end() || !found->second.convert) {
+    CeSchemaRewrite rewrite;
+    {
+        const std::lock_guard<std::mutex> lock(RewritesMutex());
+        const auto found = Rewrites().find(toVersion);
+        if (found != Rewrites().end())
+            rewrite = found->second;
+    }
+    if (!rewrite.convert) {
         bool any = false;
         if (!HoldsRecords(d, &any))
             return false;
@@ -41,7 +56,6 @@ bool ApplySchemaRewrite(CStoreConnection& d, int toVersion) {
                               .arg(toVersion);
         return !any;
     }
-    const CeSchemaRewrite& rewrite = found->second;
     std::vector<std::pair<int64_t, QByteArray>> changed;
     {
         CPropertyDecoder decoder(false);
