@@ -71,10 +71,7 @@ bool CRecordStore::Impl::KeepCheckpoint() {
         ok = ok && Exec(sql);
     if (ok && Exec("COMMIT"))
         return true;
-    const QString error = lastError;
-    Exec("ROLLBACK");
-    lastError = error;
-    return false;
+    return AbandonPlainTransaction();
 }
 
 bool CRecordStore::Impl::RestoreCheckpoint() {
@@ -92,12 +89,8 @@ bool CRecordStore::Impl::RestoreCheckpoint() {
         ok = CStoreQuery(*this, *it).Run();
     if (ok)
         ok = CStoreQuery(*this, "COMMIT").Run();
-    if (!ok) {
-        const QString error = lastError;
-        Exec("ROLLBACK");
-        lastError = error;
-        return false;
-    }
+    if (!ok)
+        return AbandonPlainTransaction();
     caches.clear();
     // Read again from what the rows now hold.
     highestRecordId = -1;

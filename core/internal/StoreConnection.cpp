@@ -385,6 +385,10 @@ bool CStoreConnection::OpenSchema() {
     }
     if (ok && Exec("COMMIT"))
         return true;
+    return AbandonPlainTransaction();
+}
+
+bool CStoreConnection::AbandonPlainTransaction() {
     const QString error = lastError;
     Exec("ROLLBACK");
     lastError = error;

@@ -64,6 +64,9 @@ public:
     // Statements are cached by the address of their text, which is always a literal.
     sqlite3_stmt* Prepare(const char* sql);
     bool Exec(const char* sql);
+    // Undoes a plain BEGIN .. COMMIT that failed halfway; lastError keeps the reason it failed,
+    // not the rollback's. Always false, for the caller to return.
+    bool AbandonPlainTransaction();
 
     // Nesting uses savepoints, so an inner rollback undoes only the inner part.
     bool Begin();

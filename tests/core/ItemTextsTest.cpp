@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
@@ -108,6 +109,8 @@ TEST(ItemTexts, AnOlderStoreIsNotUpgradedWithoutTheConversion) {
     const QByteArray before = file.readAll();
     file.close();
     CRecordStore::HandDownSchemaRewrite(2, {});
+    // Handed down again however this test ends: the tests after it open older stores too.
+    const auto handBack = qScopeGuard([] { CCarStore::HandDownSchemaRewrites(); });
     {
         CRecordStore records(dir.StoreFile());
         EXPECT_FALSE(records.IsOpen());
