@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "ui/LogbookApp.h"
 #include "ui/MessagePrompt.h"
+#include "ui/StartPhases.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
     }
+    CStartPhases::Mark("main");
     QApplication app(argc, argv);
+    CStartPhases::Mark("toolkit");
     CTranslation::Install(CTranslation::MessagesLocale());
     QGuiApplication::setDesktopFileName(QStringLiteral("gravelynth"));
     CLogbookApp::InitResources();

@@ -8,6 +8,7 @@
 #include "ui/Clipboard.h"
 #include "ui/MainDlg.h"
 #include "ui/MessagePrompt.h"
+#include "ui/StartPhases.h"
 #include "ui/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,9 @@ CMainDlg& CLogbookApp::Start() {
         CMessagePrompt::Show(
             nullptr, CText::tr("The car %1 cannot be opened:\n%2").arg(m_options.curcar, m_store.LastError()),
             CPrompt::Buttons::Ok, CPrompt::Icon::Error);
+    CStartPhases::Mark("car");
     m_mainDlg = std::make_unique<CMainDlg>(m_store, m_options);
+    CStartPhases::Mark("window");
     CWindowPlacement::Restore(*m_mainDlg, CMainDlg::kStandardSize);
     return *m_mainDlg;
 }
@@ -111,6 +114,7 @@ int CLogbookApp::ProgramMain(CPrompt& prompt) {
         prompt.Ask(problem, CPrompt::Buttons::Ok, CPrompt::Icon::Error);
         return 1;
     }
+    CStartPhases::Mark("data");
     {
         CLogbookApp app(data.Store(), data.Options());
         app.Run();
