@@ -100,7 +100,10 @@ CDate ParseNumericDate(const QString& text, const std::vector<DateFormatToken>& 
         const int maxDigits = token.field == u'y' ? token.count : 2;
         int value = 0, digits = 0;
         while (pos < text.size() && digits < maxDigits && text.at(pos).isDigit()) {
-            value = value * 10 + text.at(pos).digitValue();
+            // Other scripts' digits count too; the plain ones, in every line of a file, without
+            // asking Qt for their value.
+            const char16_t u = text.at(pos).unicode();
+            value = value * 10 + (u <= u'9' ? int(u - u'0') : text.at(pos).digitValue());
             ++digits;
             ++pos;
         }

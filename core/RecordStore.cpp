@@ -395,9 +395,14 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
             return 0;
         m_cache->PropsAt(pos, rec.props);
     }
-    MergeProps(rec.props, props);
-    rec.keys = KeysOf(m_cache->sortOrder, rec.props);
-    const QByteArray blob = EncodeProps(rec.props);
+    // A new record given in the form a read gives back is stored as given: an import writes
+    // every entry this way, and merging would copy each property once more.
+    const bool asGiven = recordId == 0 && IsStoredForm(props);
+    if (!asGiven)
+        MergeProps(rec.props, props);
+    const CePropertyList& written = asGiven ? props : rec.props;
+    rec.keys = KeysOf(m_cache->sortOrder, written);
+    const QByteArray blob = EncodeProps(written);
 
     // A write of its own commits through the connection's Commit, which knows what a commit
     // whose sync failed leaves in the log; inside a caller's transaction it is one statement.
@@ -425,7 +430,9 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
         d.highestRecordId = id;
         if (own && !own->Commit())
             return 0;
-        m_cache->Insert(CeOid(id), rec.keys, blob, rec.props);
+        if (!own)
+            d.NoteInsert();
+        m_cache->Insert(CeOid(id), rec.keys, blob, written);
         return CeOid(id);
     }
 

@@ -63,6 +63,18 @@ void MergeProps(CePropertyList& into, const CePropertyList& changes) {
     }
 }
 
+bool IsStoredForm(const CePropertyList& props) {
+    for (size_t i = 0; i < props.size(); ++i) {
+        const CeProperty& p = props[i];
+        if (p.remove || (PropTypeOf(p.id) == CePropType::UInt16 && p.number > 0xFFFF))
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (props[j].id == p.id)
+                return false;
+    }
+    return true;
+}
+
 QByteArray EncodeProps(const CePropertyList& props) {
     // Sized once and written in place: an import encodes every record it writes.
     qsizetype size = 0;

@@ -19,6 +19,14 @@ constexpr const char* kInMemoryName = ":memory:";
 // and the locking cost a fifth of the load.
 constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 
+// The index the records are read through, as the first schema step makes it; IF NOT EXISTS
+// because a savepoint's rollback may have brought it back already. SQLite keeps the same text
+// in the schema either way.
+constexpr const char* kOrderIndexSql =
+    "CREATE INDEX IF NOT EXISTS records_order ON records(db, key1, key2, key3, id)";
+// Below this many inserts a transaction never drops the index: small changes keep it current.
+constexpr int64_t kFirstIndexCheck = 4096;
+
 // One step per schema version; step i brings a file from version i to i + 1.
 bool UpgradeStep(CStoreConnection& d, int from) {
     switch (from) {
@@ -210,9 +218,52 @@ bool CStoreConnection::Begin() {
         return false;
     if (!Exec(txDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested"))
         return false;
-    if (txDepth == 0)
+    if (txDepth == 0) {
         m_changesAtBegin = sqlite3_total_changes64(db);
+        EndBulkState();
+    }
     ++txDepth;
+    return true;
+}
+
+void CStoreConnection::EndBulkState() {
+    m_txInserts = 0;
+    m_nextIndexCheck = kFirstIndexCheck;
+    m_orderIndexDeferred = false;
+}
+
+void CStoreConnection::NoteInsert() {
+    if (txDepth == 0 || txLost)
+        return;
+    if (++m_txInserts < m_nextIndexCheck || m_orderIndexDeferred)
+        return;
+    // Asked again each time the inserts double, so a large store costs a few counts, not one
+    // per insert. Only the outermost transaction drops it: a savepoint's rollback would bring
+    // the index back under it.
+    m_nextIndexCheck = m_txInserts * 2;
+    if (txDepth != 1)
+        return;
+    int64_t total = 0;
+    {
+        CStoreQuery count(*this, "SELECT count(*) FROM records");
+        if (!count.Next())
+            return;
+        total = count.Int(0);
+    }
+    if (total - m_txInserts > m_txInserts)
+        return;
+    if (Exec("DROP INDEX records_order"))
+        m_orderIndexDeferred = true;
+    else
+        WriteFailed();
+}
+
+bool CStoreConnection::RestoreOrderIndex() {
+    if (!m_orderIndexDeferred)
+        return true;
+    if (!Exec(kOrderIndexSql))
+        return false;
+    m_orderIndexDeferred = false;
     return true;
 }
 
@@ -220,8 +271,10 @@ bool CStoreConnection::Commit() {
     if (txDepth == 0)
         return false;
     if (txLost) {
-        if (--txDepth == 0)
+        if (--txDepth == 0) {
             txLost = false;
+            EndBulkState(); // SQLite's own rollback brought the index back
+        }
         return false;
     }
     if (txDepth > 1) {
@@ -234,10 +287,12 @@ bool CStoreConnection::Commit() {
     }
     // A transaction that changed nothing writes nothing, also no mark: closing a car that
     // needs no placeholder must work on a full disk.
+    const bool indexed = RestoreOrderIndex();
     const bool changed = sqlite3_total_changes64(db) != m_changesAtBegin;
-    const int64_t mark = changed ? WriteCommitMark() : 0;
-    if ((mark != 0 || !changed) && Exec("COMMIT")) {
+    const int64_t mark = indexed && changed ? WriteCommitMark() : 0;
+    if (indexed && (mark != 0 || !changed) && Exec("COMMIT")) {
         txDepth = 0;
+        EndBulkState();
         return true;
     }
     const int code = sqlite3_extended_errcode(db);
@@ -245,6 +300,7 @@ bool CStoreConnection::Commit() {
     if (!sqlite3_get_autocommit(db))
         Exec("ROLLBACK");
     txDepth = 0;
+    EndBulkState();
     // The log's last frame, which marks the transaction whole, went out before the sync that
     // failed: the next connection to read the log would find the transaction there after all.
     if (mark != 0 && code == SQLITE_IOERR_FSYNC) {
@@ -303,8 +359,10 @@ void CStoreConnection::Rollback(bool reload) {
     if (txDepth == 0)
         return;
     if (txLost) {
-        if (--txDepth == 0)
+        if (--txDepth == 0) {
             txLost = false;
+            EndBulkState(); // SQLite's own rollback brought the index back
+        }
         return;
     }
     if (txDepth > 1) {
@@ -312,6 +370,7 @@ void CStoreConnection::Rollback(bool reload) {
         Exec("RELEASE nested");
     } else {
         Exec("ROLLBACK");
+        EndBulkState();
     }
     --txDepth;
     if (reload)

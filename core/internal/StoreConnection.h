@@ -82,6 +82,14 @@ public:
     // After a failed write: SQLite may have rolled back the whole open transaction, in which
     // case the copies hold writes that are gone and the rest of the bulk work must not land.
     void WriteFailed();
+    // Counts a record inserted inside a transaction. A transaction that inserts at least as many
+    // records as the file held before (an import into a new store or an empty one) leaves the
+    // read-order index out while it inserts and builds it whole before it commits: sorting
+    // once costs less than keeping the index in order through every insert. What is committed
+    // always has the index; a rollback brings it back by itself.
+    void NoteInsert();
+    // Whether the read-order index is left out until the open transaction commits (tests).
+    bool OrderIndexDeferred() const { return m_orderIndexDeferred; }
 
     bool CanWrite() const { return db && !txLost; }
 
@@ -105,9 +113,16 @@ private:
     // Reopens the connection and answers whether the file holds the transaction with this mark;
     // the connection stays closed (db null) when the file cannot be opened again.
     bool LandedAfterAll(int64_t mark);
+    // Forgets what the transaction that ended knew about its inserts.
+    void EndBulkState();
+    // Builds the read-order index again when the transaction left it out; false when it cannot.
+    bool RestoreOrderIndex();
 
     QString m_filePath;
     int64_t m_changesAtBegin = 0; // sqlite3_total_changes64 when the outermost transaction began
+    int64_t m_txInserts = 0;      // records inserted by the open outermost transaction
+    int64_t m_nextIndexCheck = 0; // when to ask again whether leaving the index out pays
+    bool m_orderIndexDeferred = false;
     std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };
 
