@@ -278,6 +278,10 @@ bool CRecordStore::CommitTransaction() {
     return IsOpen() && d->Commit();
 }
 
+bool CRecordStore::IsOrderIndexDeferred() const {
+    return IsOpen() && d->OrderIndexDeferred();
+}
+
 void CRecordStore::RollbackTransaction() {
     if (IsOpen())
         d->Rollback(true);
@@ -430,9 +434,14 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
         d.highestRecordId = id;
         if (own && !own->Commit())
             return 0;
-        if (!own)
-            d.NoteInsert();
         m_cache->Insert(CeOid(id), rec.keys, blob, written);
+        if (!own) {
+            // Past many inserts the index may be dropped; a drop that fails can take the
+            // transaction, and this record with it: the copy was reloaded from the file then.
+            d.NoteInsert();
+            if (!d.CanWrite())
+                return 0;
+        }
         return CeOid(id);
     }
 
