@@ -43,6 +43,8 @@ public:
         EXPECT_TRUE(store.AddReminder(std::move(reminder)));
         for (const char* name : {"Corsa.csv", "Corsa.pdb"})
             EXPECT_TRUE(ExportFile(store, Path(name)));
+        EXPECT_TRUE(ExportRecurringCosts(store, Path("costs.csv")));
+        EXPECT_TRUE(ExportReminders(store, Path("reminders.csv")));
         // Enough entries for the store to leave its read-order index out until the commit.
         EXPECT_TRUE(store.OpenCar(QStringLiteral("Big")));
         CStoreTransaction transaction(records);
@@ -53,8 +55,6 @@ public:
         }
         EXPECT_TRUE(transaction.Commit());
         EXPECT_TRUE(ExportFile(store, Path("Big.csv")));
-        EXPECT_TRUE(ExportRecurringCosts(store, Path("costs.csv")));
-        EXPECT_TRUE(ExportReminders(store, Path("reminders.csv")));
     }
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
