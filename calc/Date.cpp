@@ -174,10 +174,18 @@ void PrepareDateFormat(ParsedDateFormat& parsed, const QString& format) {
     parsed.shortMonths = false;
     if (kind != DateFormatKind::ShortMonth)
         return;
-    // Only four-digit years: what Qt makes of two digits next to a month name is its own affair.
-    for (const DateFormatToken& token : parsed.tokens)
-        if (token.field == u'y' && token.count != 4)
+    // A day, the month's name and a four-digit year, each once: what Qt makes of two digits of
+    // year, of a month given twice or of a missing field is its own affair.
+    int days = 0, names = 0, years = 0;
+    for (const DateFormatToken& token : parsed.tokens) {
+        if (token.field == u'M' || (token.field == u'y' && token.count != 4))
             return;
+        days += token.field == u'd';
+        names += token.field == u'N';
+        years += token.field == u'y';
+    }
+    if (days != 1 || names != 1 || years != 1)
+        return;
     const QLocale locale;
     for (int month = 1; month <= 12; ++month)
         parsed.monthNames[size_t(month - 1)] = locale.monthName(month, QLocale::ShortFormat);
@@ -185,10 +193,10 @@ void PrepareDateFormat(ParsedDateFormat& parsed, const QString& format) {
 }
 
 // Reads a date written exactly in a format with the month's short name, as an export writes
-// it: the literal text as the format has it, a day or a numeric month of one or two plain
-// digits (two where the format has two letters), the year of four with no leading zero, the
-// month's name as the locale spells it. Those are texts QLocale::toDate reads as the same
-// date. Invalid (so that QLocale decides) for any other text, and for a day the month lacks.
+// it: the literal text as the format has it, a day of one or two plain digits (two where the
+// format says "dd"), the year of four with no leading zero, the month's name as the locale
+// spells it. Those are texts QLocale::toDate reads as the same date. Invalid (so that QLocale
+// decides) for any other text, and for a day the month lacks.
 CDate ParseShortMonthDate(const QString& text, const ParsedDateFormat& parsed) {
     int year = -1, month = -1, day = -1;
     qsizetype pos = 0;
@@ -227,8 +235,6 @@ CDate ParseShortMonthDate(const QString& text, const ParsedDateFormat& parsed) {
             return CDate::Invalid();
         if (token.field == u'd')
             day = value;
-        else if (token.field == u'M')
-            month = value;
         else
             year = value;
     }
@@ -240,7 +246,7 @@ CDate ParseShortMonthDate(const QString& text, const ParsedDateFormat& parsed) {
 CDate ParseDateInFormat(const QString& text, const ParsedDateFormat& parsed) {
     if (parsed.numeric)
         return ParseNumericDate(text, parsed.tokens);
-    // QLocale's parser takes a hundred times longer than reading the export's own form.
+    // QLocale's parser takes dozens of times longer than reading the export's own form.
     if (parsed.shortMonths) {
         const CDate date = ParseShortMonthDate(text, parsed);
         if (date.IsValid())

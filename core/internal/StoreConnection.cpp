@@ -285,9 +285,11 @@ bool CStoreConnection::Commit() {
         --txDepth;
         return true;
     }
+    // An index a bulk insert left out is built before anything else of the commit: when that
+    // fails, nothing of the transaction lands.
+    const bool indexed = RestoreOrderIndex();
     // A transaction that changed nothing writes nothing, also no mark: closing a car that
     // needs no placeholder must work on a full disk.
-    const bool indexed = RestoreOrderIndex();
     const bool changed = sqlite3_total_changes64(db) != m_changesAtBegin;
     const int64_t mark = indexed && changed ? WriteCommitMark() : 0;
     if (indexed && (mark != 0 || !changed) && Exec("COMMIT")) {
