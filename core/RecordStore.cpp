@@ -422,15 +422,8 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
             d.lastError = QStringLiteral("record ids are used up");
             return 0;
         }
-        {
-            CStoreQuery q(d, "INSERT INTO records(id, db, key1, key2, key3, props) VALUES(?, ?, ?, ?, ?, ?)");
-            q.Bind(1, id).Bind(2, m_dbId).Bind(3, rec.keys[0]).Bind(4, rec.keys[1]).Bind(5, rec.keys[2]);
-            q.BindBlob(6, blob);
-            if (!q.Run()) {
-                d.WriteFailed();
-                return 0;
-            }
-        }
+        if (!d.InsertRecord(id, m_dbId, rec.keys, blob))
+            return 0;
         d.highestRecordId = id;
         if (own && !own->Commit())
             return 0;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -26,6 +27,24 @@ constexpr const char* kOrderIndexSql =
     "CREATE INDEX IF NOT EXISTS records_order ON records(db, key1, key2, key3, id)";
 // Below this many inserts a transaction never drops the index: small changes keep it current.
 constexpr int64_t kFirstIndexCheck = 4096;
+
+constexpr const char* kInsertSql =
+    "INSERT INTO records(id, db, key1, key2, key3, props) VALUES(?, ?, ?, ?, ?, ?)";
+// Rows of a bulk insert written by one statement.
+constexpr size_t kInsertBatch = 32;
+constexpr int kInsertColumns = 6;
+
+// The statement of kInsertBatch rows; made once, so that its text keeps its address (the key of
+// the statement cache).
+const char* BatchInsertSql() {
+    static const std::string sql = [] {
+        std::string text = "INSERT INTO records(id, db, key1, key2, key3, props) VALUES";
+        for (size_t i = 0; i < kInsertBatch; ++i)
+            text += i == 0 ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+        return text;
+    }();
+    return sql.c_str();
+}
 
 // One step per schema version; step i brings a file from version i to i + 1.
 bool UpgradeStep(CStoreConnection& d, int from) {
@@ -178,6 +197,8 @@ bool CStoreConnection::IsOurs() {
 }
 
 void CStoreConnection::Close() {
+    m_pending.clear(); // a connection closed inside a transaction undoes it
+    m_pendingBytes.resize(0);
     for (auto& [sql, stmt] : m_statements)
         sqlite3_finalize(stmt);
     m_statements.clear();
@@ -205,6 +226,8 @@ sqlite3_stmt* CStoreConnection::Prepare(const char* sql) {
 }
 
 bool CStoreConnection::Exec(const char* sql) {
+    if (!FlushInserts())
+        return false;
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
         return true;
@@ -230,6 +253,66 @@ void CStoreConnection::EndBulkState() {
     m_txInserts = 0;
     m_nextIndexCheck = kFirstIndexCheck;
     m_orderIndexDeferred = false;
+    m_pending.clear();
+    m_pendingBytes.resize(0);
+}
+
+bool CStoreConnection::InsertRecord(int64_t id, int64_t dbId, const std::array<int64_t, 3>& keys,
+                                    const QByteArray& props) {
+    if (m_orderIndexDeferred && txDepth > 0) {
+        m_pending.push_back({id, dbId, keys, m_pendingBytes.size(), props.size()});
+        m_pendingBytes.append(props);
+        return m_pending.size() < kInsertBatch || FlushInserts();
+    }
+    CStoreQuery q(*this, kInsertSql);
+    q.Bind(1, id).Bind(2, dbId).Bind(3, keys[0]).Bind(4, keys[1]).Bind(5, keys[2]).BindBlob(6, props);
+    if (!q.Run()) {
+        WriteFailed();
+        return false;
+    }
+    return true;
+}
+
+bool CStoreConnection::FlushInserts() {
+    if (m_pending.empty() || m_flushing)
+        return true;
+    m_flushing = true;
+    const auto bind = [this](CStoreQuery& q, int first, const PendingInsert& row) {
+        q.Bind(first, row.id).Bind(first + 1, row.dbId);
+        q.Bind(first + 2, row.keys[0]).Bind(first + 3, row.keys[1]).Bind(first + 4, row.keys[2]);
+        q.BindBlob(first + 5, m_pendingBytes.constData() + row.offset, row.size);
+    };
+    bool ok = true;
+    size_t next = 0;
+    for (; ok && m_pending.size() - next >= kInsertBatch; next += kInsertBatch) {
+        CStoreQuery q(*this, BatchInsertSql());
+        for (size_t r = 0; r < kInsertBatch; ++r)
+            bind(q, int(r) * kInsertColumns + 1, m_pending[next + r]);
+        ok = q.Run();
+    }
+    for (; ok && next < m_pending.size(); ++next) {
+        CStoreQuery q(*this, kInsertSql);
+        bind(q, 1, m_pending[next]);
+        ok = q.Run();
+    }
+    m_pending.clear();
+    m_pendingBytes.resize(0);
+    m_flushing = false;
+    if (!ok)
+        LoseBulkTransaction();
+    return ok;
+}
+
+void CStoreConnection::LoseBulkTransaction() {
+    // The copies hold the rows that did not land: nothing of the bulk work may land now.
+    const QString error = lastError;
+    if (!sqlite3_get_autocommit(db))
+        Exec("ROLLBACK");
+    lastError = error;
+    if (txDepth > 0 && !txLost) {
+        txLost = true;
+        ReloadCaches();
+    }
 }
 
 void CStoreConnection::NoteInsert() {
@@ -302,6 +385,7 @@ bool CStoreConnection::Commit() {
     if (!sqlite3_get_autocommit(db))
         Exec("ROLLBACK");
     txDepth = 0;
+    txLost = false; // rows a bulk insert gathered could not be written: the transaction is gone
     EndBulkState();
     // The log's last frame, which marks the transaction whole, went out before the sync that
     // failed: the next connection to read the log would find the transaction there after all.
@@ -360,6 +444,9 @@ bool CStoreConnection::LandedAfterAll(int64_t mark) {
 void CStoreConnection::Rollback(bool reload) {
     if (txDepth == 0)
         return;
+    // Rows gathered since the last statement belong to the part being undone.
+    m_pending.clear();
+    m_pendingBytes.resize(0);
     if (txLost) {
         if (--txDepth == 0) {
             txLost = false;
@@ -476,8 +563,12 @@ CStoreQuery& CStoreQuery::Bind(int i, const QString& v) {
 }
 
 CStoreQuery& CStoreQuery::BindBlob(int i, const QByteArray& v) {
+    return BindBlob(i, v.constData(), v.size());
+}
+
+CStoreQuery& CStoreQuery::BindBlob(int i, const char* data, qsizetype size) {
     if (m_stmt)
-        sqlite3_bind_blob(m_stmt, i, v.constData(), int(v.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(m_stmt, i, data, int(size), SQLITE_STATIC);
     return *this;
 }
 

@@ -2,6 +2,7 @@
 // and builds it as it commits: what is read, committed, rolled back or reopened must be the
 // same as with the index kept up to date through every insert.
 #include "RecordStoreFixture.h"
+#include "common/SqlFile.h"
 
 #include <algorithm>
 #include <random>
@@ -140,6 +141,46 @@ TEST_F(RecordStoreBulkTest, ASavepointUndoneAfterTheIndexWentKeepsTheRestOfTheBu
     h = Open();
     ASSERT_TRUE(h->SeekBeginning(0));
     EXPECT_EQ(Walk(*h), Sorted(dates));
+}
+
+// A row the file refuses (a trigger stands in for a full disk or a damaged page) fails the
+// bulk insert wherever it lies: among the first rows, written one by one; among the gathered
+// rows, written many to a statement, which fails a later write; or among the last, which only
+// the commit writes. The transaction is lost whole, memory shows the file as it was, and the
+// store takes the next write.
+TEST_F(RecordStoreBulkTest, ARowTheFileRefusesLosesTheWholeBulkInsert) {
+    for (const uint32_t refused : {100u, 4500u, kBulk - 2}) {
+        SCOPED_TRACE(refused);
+        m_store.reset();
+        ASSERT_TRUE(
+            Sql(m_dir.StoreFile(), "DROP TRIGGER IF EXISTS refuse; DELETE FROM records WHERE db > 0;"));
+        const QByteArray trigger =
+            "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.key2 = " + QByteArray::number(refused) +
+            " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+        ASSERT_TRUE(Sql(m_dir.StoreFile(), trigger.constData()));
+        Reopen();
+        auto h = Open();
+        ASSERT_NE(h->WriteRecord(0, Entry(19990101, 900000)), 0u);
+        ASSERT_TRUE(m_store->BeginTransaction());
+        bool written = true;
+        for (uint32_t i = 0; i < kBulk && written; ++i)
+            written = h->WriteRecord(0, Entry(20000101 + i, i)) != 0;
+        const bool committed = written && m_store->CommitTransaction();
+        EXPECT_FALSE(committed);
+        EXPECT_NE(m_store->LastError().indexOf(QStringLiteral("refused")), -1)
+            << m_store->LastError().toStdString();
+        if (!written) // a commit that failed has ended the transaction already
+            m_store->RollbackTransaction();
+        ASSERT_TRUE(h->SeekBeginning(0));
+        EXPECT_EQ(Walk(*h), (std::vector<std::pair<uint32_t, uint32_t>>{{19990101, 900000}}));
+        ASSERT_NE(h->WriteRecord(0, Entry(19980101, 1)), 0u) << m_store->LastError().toStdString();
+        h.reset();
+        Reopen();
+        EXPECT_EQ(RawQuery(m_dir.StoreFile(), kIndexSql), kIndexText);
+        h = Open();
+        ASSERT_TRUE(h->SeekBeginning(0));
+        EXPECT_EQ(Walk(*h), (std::vector<std::pair<uint32_t, uint32_t>>{{19980101, 1}, {19990101, 900000}}));
+    }
 }
 
 } // namespace
