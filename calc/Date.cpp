@@ -4,6 +4,7 @@
 #include "calc/Date.h"
 
 #include <QLocale>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -19,10 +20,17 @@ struct DateFormatToken {
     QString literal;
 };
 
-// Splits a numeric date format into its pieces, reading quotes as Qt does. False when
-// the format holds anything but numeric day, month and year fields (names of months or
-// weekdays, times), which QLocale's own parser then handles.
-bool TokenizeDateFormat(const QString& format, std::vector<DateFormatToken>& tokens) {
+// What a date format holds besides literal text.
+enum class DateFormatKind {
+    Numeric,    // numeric day, month and year fields only
+    ShortMonth, // numeric day and year and the month's short name (the C locale's "d MMM yyyy")
+    Other,      // long month names, weekdays, times: QLocale's own parser handles them
+};
+
+// Splits a date format into its pieces, reading quotes as Qt does; a short month name is the
+// field 'N'. The pieces are only complete for the first two kinds.
+DateFormatKind TokenizeDateFormat(const QString& format, std::vector<DateFormatToken>& tokens) {
+    DateFormatKind kind = DateFormatKind::Numeric;
     tokens.clear();
     auto addLiteral = [&tokens](const QString& text) {
         if (tokens.empty() || tokens.back().field != 0)
@@ -64,15 +72,20 @@ bool TokenizeDateFormat(const QString& format, std::vector<DateFormatToken>& tok
             }
             const bool numeric =
                 ((u == u'd' || u == u'M') && count <= 2) || (u == u'y' && (count == 2 || count == 4));
+            if (u == u'M' && count == 3) {
+                kind = DateFormatKind::ShortMonth;
+                tokens.push_back({u'N', count, {}});
+                continue;
+            }
             if (!numeric)
-                return false;
+                return DateFormatKind::Other;
             tokens.push_back({u, count, {}});
             continue;
         }
         addLiteral(QString(c));
         ++i;
     }
-    return true;
+    return kind;
 }
 
 // Reads text in a numeric date format. Day and month take one or two digits whatever
@@ -100,7 +113,10 @@ CDate ParseNumericDate(const QString& text, const std::vector<DateFormatToken>& 
         const int maxDigits = token.field == u'y' ? token.count : 2;
         int value = 0, digits = 0;
         while (pos < text.size() && digits < maxDigits && text.at(pos).isDigit()) {
-            value = value * 10 + text.at(pos).digitValue();
+            // Other scripts' digits count too; the plain ones, in every line of a file, without
+            // asking Qt for their value.
+            const char16_t u = text.at(pos).unicode();
+            value = value * 10 + (u <= u'9' ? int(u - u'0') : text.at(pos).digitValue());
             ++digits;
             ++pos;
         }
@@ -118,21 +134,124 @@ CDate ParseNumericDate(const QString& text, const std::vector<DateFormatToken>& 
     return CDate::FromYmd(year, month, day);
 }
 
-// A date format with its numeric pieces, split once: every CSV line parses a date.
+// A date format with its pieces, split once: every CSV line parses a date.
 struct ParsedDateFormat {
     QString format;
     std::vector<DateFormatToken> tokens;
     bool numeric = false;
+    // The locale's short month names, when the format has them and the text written in its
+    // exact form can be read without QLocale.
+    bool shortMonths = false;
+    std::array<QString, 12> monthNames;
 };
+
+bool IsDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Whether a text holding one of the names, written exactly, can only be read as that month:
+// every name is there, of letters and dots, and none begins another (Qt's parser takes the
+// longest name that matches).
+bool AreDistinctMonthNames(const std::array<QString, 12>& names) {
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            return false;
+        for (const QChar c : name)
+            if (!c.isLetter() && c != u'.')
+                return false;
+    }
+    for (size_t a = 0; a < names.size(); ++a)
+        for (size_t b = 0; b < names.size(); ++b)
+            if (a != b && names[b].startsWith(names[a], Qt::CaseInsensitive))
+                return false;
+    return true;
+}
 
 void PrepareDateFormat(ParsedDateFormat& parsed, const QString& format) {
     parsed.format = format;
-    parsed.numeric = TokenizeDateFormat(format, parsed.tokens);
+    const DateFormatKind kind = TokenizeDateFormat(format, parsed.tokens);
+    parsed.numeric = kind == DateFormatKind::Numeric;
+    parsed.shortMonths = false;
+    if (kind != DateFormatKind::ShortMonth)
+        return;
+    // A day, the month's name and a four-digit year, each once: what Qt makes of two digits of
+    // year, of a month given twice or of a missing field is its own affair.
+    int days = 0, names = 0, years = 0;
+    for (const DateFormatToken& token : parsed.tokens) {
+        if (token.field == u'M' || (token.field == u'y' && token.count != 4))
+            return;
+        days += token.field == u'd';
+        names += token.field == u'N';
+        years += token.field == u'y';
+    }
+    if (days != 1 || names != 1 || years != 1)
+        return;
+    const QLocale locale;
+    for (int month = 1; month <= 12; ++month)
+        parsed.monthNames[size_t(month - 1)] = locale.monthName(month, QLocale::ShortFormat);
+    parsed.shortMonths = AreDistinctMonthNames(parsed.monthNames);
+}
+
+// Reads a date written exactly in a format with the month's short name, as an export writes
+// it: the literal text as the format has it, a day of one or two plain digits (two where the
+// format says "dd"), the year of four with no leading zero, the month's name as the locale
+// spells it. Those are texts QLocale::toDate reads as the same date. Invalid (so that QLocale
+// decides) for any other text, and for a day the month lacks.
+CDate ParseShortMonthDate(const QString& text, const ParsedDateFormat& parsed) {
+    int year = -1, month = -1, day = -1;
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    for (const DateFormatToken& token : parsed.tokens) {
+        if (token.field == 0) {
+            if (QStringView(text).mid(pos, token.literal.size()) != token.literal)
+                return CDate::Invalid();
+            pos += token.literal.size();
+            continue;
+        }
+        if (token.field == u'N') {
+            int found = -1;
+            for (int m = 0; m < 12 && found < 0; ++m) {
+                const QString& name = parsed.monthNames[size_t(m)];
+                if (QStringView(text).mid(pos, name.size()) == name)
+                    found = m;
+            }
+            if (found < 0)
+                return CDate::Invalid();
+            pos += parsed.monthNames[size_t(found)].size();
+            month = found + 1;
+            continue;
+        }
+        const int minDigits = token.field == u'y' ? 4 : token.count;
+        const int maxDigits = token.field == u'y' ? 4 : 2;
+        int value = 0, digits = 0;
+        while (pos < size && digits < maxDigits && IsDigit(text.at(pos))) {
+            if (digits == 0 && token.field == u'y' && text.at(pos) == u'0')
+                return CDate::Invalid();
+            value = value * 10 + (text.at(pos).unicode() - u'0');
+            ++digits;
+            ++pos;
+        }
+        if (digits < minDigits || (pos < size && IsDigit(text.at(pos))))
+            return CDate::Invalid();
+        if (token.field == u'd')
+            day = value;
+        else
+            year = value;
+    }
+    if (pos != size || year < 0 || month < 0 || day < 0)
+        return CDate::Invalid();
+    return CDate::FromYmd(year, month, day);
 }
 
 CDate ParseDateInFormat(const QString& text, const ParsedDateFormat& parsed) {
     if (parsed.numeric)
         return ParseNumericDate(text, parsed.tokens);
+    // QLocale's parser takes dozens of times longer than reading the export's own form.
+    if (parsed.shortMonths) {
+        const CDate date = ParseShortMonthDate(text, parsed);
+        if (date.IsValid())
+            return date;
+    }
     const QString& format = parsed.format;
     QDate date = QLocale().toDate(text, format);
     // QLocale reads a two-digit year into the 1900s.
@@ -313,6 +432,18 @@ CDate ParseDate(const QString& text) {
     if (formats.own.format == formats.widened.format)
         return CDate::Invalid();
     return ParseDateInFormat(trimmed, formats.own);
+}
+
+CDate ParseDateInFormat(const QString& text, const QString& format) {
+    // The same format line after line: split once.
+    static thread_local ParsedDateFormat last;
+    static thread_local QString lastLocale;
+    const QString locale = QLocale().name();
+    if (last.format != format || lastLocale != locale || last.tokens.empty()) {
+        PrepareDateFormat(last, format);
+        lastLocale = locale;
+    }
+    return ParseDateInFormat(text, last);
 }
 
 void ResetDateFormats() {

@@ -55,6 +55,10 @@ QString FormatDate(CDate date);
 // Reads a date typed or written in FormatDate's form, or in the locale's own short form
 // (two-digit years go to 1950-2049). Invalid when the text is no existing date.
 CDate ParseDate(const QString& text);
+// Reads a date in that format under the user's locale: what QLocale::toDate reads (two-digit
+// years of a format with month names go to 1950-2049), and a numeric format as ParseDate
+// reads it. Tests compare the fast readers with QLocale through it.
+CDate ParseDateInFormat(const QString& text, const QString& format);
 // The short date format of the user's locale with a two-digit year widened to four.
 QString ShortDateFormat();
 // Forgets the short date formats read from QLocale() (ResetLocaleSeparators calls it).

@@ -5,11 +5,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// QChar::toLower, without a call into Qt for the plain letters nearly every name is made of:
+// each entry an import saves looks its category up in the list.
+char16_t LowerCase(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    return c.toLower().unicode();
+}
+
+} // namespace
+
 int CompareCategoryNames(const QString& a, const QString& b) {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = a[i].toLower().unicode();
-        const char16_t cb = b[i].toLower().unicode();
+        const char16_t ca = LowerCase(a[i]);
+        const char16_t cb = LowerCase(b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }

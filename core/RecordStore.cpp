@@ -278,6 +278,10 @@ bool CRecordStore::CommitTransaction() {
     return IsOpen() && d->Commit();
 }
 
+bool CRecordStore::IsOrderIndexDeferred() const {
+    return IsOpen() && d->OrderIndexDeferred();
+}
+
 void CRecordStore::RollbackTransaction() {
     if (IsOpen())
         d->Rollback(true);
@@ -395,9 +399,14 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
             return 0;
         m_cache->PropsAt(pos, rec.props);
     }
-    MergeProps(rec.props, props);
-    rec.keys = KeysOf(m_cache->sortOrder, rec.props);
-    const QByteArray blob = EncodeProps(rec.props);
+    // A new record given in the form a read gives back is stored as given: an import writes
+    // every entry this way, and merging would copy each property once more.
+    const bool asGiven = recordId == 0 && IsStoredForm(props);
+    if (!asGiven)
+        MergeProps(rec.props, props);
+    const CePropertyList& written = asGiven ? props : rec.props;
+    rec.keys = KeysOf(m_cache->sortOrder, written);
+    const QByteArray blob = EncodeProps(written);
 
     // A write of its own commits through the connection's Commit, which knows what a commit
     // whose sync failed leaves in the log; inside a caller's transaction it is one statement.
@@ -413,19 +422,19 @@ CeOid CDatabaseHandle::WriteRecord(CeOid recordId, const CePropertyList& props) 
             d.lastError = QStringLiteral("record ids are used up");
             return 0;
         }
-        {
-            CStoreQuery q(d, "INSERT INTO records(id, db, key1, key2, key3, props) VALUES(?, ?, ?, ?, ?, ?)");
-            q.Bind(1, id).Bind(2, m_dbId).Bind(3, rec.keys[0]).Bind(4, rec.keys[1]).Bind(5, rec.keys[2]);
-            q.BindBlob(6, blob);
-            if (!q.Run()) {
-                d.WriteFailed();
-                return 0;
-            }
-        }
+        if (!d.InsertRecord(id, m_dbId, rec.keys, blob))
+            return 0;
         d.highestRecordId = id;
         if (own && !own->Commit())
             return 0;
-        m_cache->Insert(CeOid(id), rec.keys, blob, rec.props);
+        m_cache->Insert(CeOid(id), rec.keys, blob, written);
+        if (!own) {
+            // Past many inserts the index may be dropped; a drop that fails can take the
+            // transaction, and this record with it: the copy was reloaded from the file then.
+            d.NoteInsert();
+            if (!d.CanWrite())
+                return 0;
+        }
         return CeOid(id);
     }
 

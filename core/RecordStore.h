@@ -227,6 +227,10 @@ public:
     bool BeginTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
+    // A transaction that inserts more records than the file held before it (an import into a
+    // new store) leaves the index of the read order out and builds it whole as it commits;
+    // whether the open transaction does so now. What is committed always has the index.
+    bool IsOrderIndexDeferred() const;
 
 private:
     friend class CDatabaseHandle;

@@ -460,13 +460,15 @@ bool CCsvFile::FillInput() {
 }
 
 int CCsvFile::ReadFailure() {
-    m_line.clear();
+    m_line.resize(0);
     m_linePos = 0;
     return kReadError;
 }
 
 int CCsvFile::ReadLine() {
-    m_line.clear();
+    // Emptied, not cleared: the line's storage serves the next line, so reading a large file
+    // allocates no text per line.
+    m_line.resize(0);
     m_linePos = 0;
     if (!m_in)
         return kFailed;
@@ -603,7 +605,15 @@ QStringView CCsvFile::NextField() {
 }
 
 int CCsvFile::ReadField(QString& text) {
-    text = NextField().toString();
+    const QStringView field = NextField();
+    // A text of the caller's that nothing else shares takes the field in its own storage.
+    if (field.isNull() || !text.isDetached() || text.capacity() < field.size()) {
+        text = field.toString();
+        return kOk;
+    }
+    text.resize(field.size());
+    if (!field.isEmpty())
+        std::memcpy(text.data(), field.data(), size_t(field.size()) * sizeof(QChar));
     return kOk;
 }
 

@@ -335,7 +335,9 @@ const QHash<QByteArray, CeOid>& CDatabaseCache::IndexFor(uint32_t propId) {
 void CDatabaseCache::Insert(CeOid id, const SortKeys& keys, QByteArrayView bytes,
                             const CePropertyList& props) {
     ++changes;
-    const size_t pos = LowerBound(keys, id);
+    // A log written in date order (an import) adds each record after the last one.
+    const bool last = m_set.rows.empty() || Before(m_set.rows.back().keys, m_set.rows.back().id, keys, id);
+    const size_t pos = last ? Count() : LowerBound(keys, id);
     keysById.Set(id, keys);
     IndexInsert(id, keys, props);
     m_set.rows.insert(m_set.rows.begin() + ptrdiff_t(pos), Store(id, keys, bytes));

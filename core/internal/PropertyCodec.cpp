@@ -63,6 +63,29 @@ void MergeProps(CePropertyList& into, const CePropertyList& changes) {
     }
 }
 
+bool IsStoredForm(const CePropertyList& props) {
+    // Records number their properties from 0 up: a bit per number finds a repeated one without
+    // comparing every pair. Two ids of one number (different types) only take the long way.
+    uint64_t numbers = 0;
+    for (size_t i = 0; i < props.size(); ++i) {
+        const CeProperty& p = props[i];
+        if (p.remove || (PropTypeOf(p.id) == CePropType::UInt16 && p.number > 0xFFFF))
+            return false;
+        const uint32_t number = p.id >> 16;
+        if (number < 64) {
+            const uint64_t bit = uint64_t(1) << number;
+            if (numbers & bit)
+                return false;
+            numbers |= bit;
+            continue;
+        }
+        for (size_t j = 0; j < i; ++j)
+            if (props[j].id == p.id)
+                return false;
+    }
+    return true;
+}
+
 QByteArray EncodeProps(const CePropertyList& props) {
     // Sized once and written in place: an import encodes every record it writes.
     qsizetype size = 0;

@@ -28,6 +28,9 @@ const CeProperty* FindProp(const CePropertyList& props, uint32_t id);
 // Applies a write to a property list: replace or append each value, drop each removal. Values
 // are stored in the form a read gives back, so a cached record equals a reloaded one.
 void MergeProps(CePropertyList& into, const CePropertyList& changes);
+// Whether the list is what MergeProps would make of it on an empty record: no removals, each
+// id once, UInt16 values within 16 bits.
+bool IsStoredForm(const CePropertyList& props);
 
 QByteArray EncodeProps(const CePropertyList& props);
 

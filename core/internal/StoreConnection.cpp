@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -18,6 +19,32 @@ constexpr const char* kInMemoryName = ":memory:";
 // so SQLite need not lock it around every call: loading a car makes several calls per record,
 // and the locking cost a fifth of the load.
 constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
+
+// The index the records are read through, as the first schema step makes it; IF NOT EXISTS
+// because a savepoint's rollback may have brought it back already. SQLite keeps the same text
+// in the schema either way.
+constexpr const char* kOrderIndexSql =
+    "CREATE INDEX IF NOT EXISTS records_order ON records(db, key1, key2, key3, id)";
+// Below this many inserts a transaction never drops the index: small changes keep it current.
+constexpr int64_t kFirstIndexCheck = 4096;
+
+constexpr const char* kInsertSql =
+    "INSERT INTO records(id, db, key1, key2, key3, props) VALUES(?, ?, ?, ?, ?, ?)";
+// Rows of a bulk insert written by one statement.
+constexpr size_t kInsertBatch = 32;
+constexpr int kInsertColumns = 6;
+
+// The statement of kInsertBatch rows; made once, so that its text keeps its address (the key of
+// the statement cache).
+const char* BatchInsertSql() {
+    static const std::string sql = [] {
+        std::string text = "INSERT INTO records(id, db, key1, key2, key3, props) VALUES";
+        for (size_t i = 0; i < kInsertBatch; ++i)
+            text += i == 0 ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+        return text;
+    }();
+    return sql.c_str();
+}
 
 // One step per schema version; step i brings a file from version i to i + 1.
 bool UpgradeStep(CStoreConnection& d, int from) {
@@ -170,6 +197,8 @@ bool CStoreConnection::IsOurs() {
 }
 
 void CStoreConnection::Close() {
+    m_pending.clear(); // a connection closed inside a transaction undoes it
+    m_pendingBytes.resize(0);
     for (auto& [sql, stmt] : m_statements)
         sqlite3_finalize(stmt);
     m_statements.clear();
@@ -197,6 +226,8 @@ sqlite3_stmt* CStoreConnection::Prepare(const char* sql) {
 }
 
 bool CStoreConnection::Exec(const char* sql) {
+    if (!FlushInserts())
+        return false;
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
         return true;
@@ -210,9 +241,112 @@ bool CStoreConnection::Begin() {
         return false;
     if (!Exec(txDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested"))
         return false;
-    if (txDepth == 0)
+    if (txDepth == 0) {
         m_changesAtBegin = sqlite3_total_changes64(db);
+        EndBulkState();
+    }
     ++txDepth;
+    return true;
+}
+
+void CStoreConnection::EndBulkState() {
+    m_txInserts = 0;
+    m_nextIndexCheck = kFirstIndexCheck;
+    m_orderIndexDeferred = false;
+    m_pending.clear();
+    m_pendingBytes.resize(0);
+}
+
+bool CStoreConnection::InsertRecord(int64_t id, int64_t dbId, const std::array<int64_t, 3>& keys,
+                                    const QByteArray& props) {
+    if (m_orderIndexDeferred && txDepth > 0) {
+        m_pending.push_back({id, dbId, keys, m_pendingBytes.size(), props.size()});
+        m_pendingBytes.append(props);
+        return m_pending.size() < kInsertBatch || FlushInserts();
+    }
+    CStoreQuery q(*this, kInsertSql);
+    q.Bind(1, id).Bind(2, dbId).Bind(3, keys[0]).Bind(4, keys[1]).Bind(5, keys[2]).BindBlob(6, props);
+    if (!q.Run()) {
+        WriteFailed();
+        return false;
+    }
+    return true;
+}
+
+bool CStoreConnection::FlushInserts() {
+    if (m_pending.empty() || m_flushing)
+        return true;
+    m_flushing = true;
+    const auto bind = [this](CStoreQuery& q, int first, const PendingInsert& row) {
+        q.Bind(first, row.id).Bind(first + 1, row.dbId);
+        q.Bind(first + 2, row.keys[0]).Bind(first + 3, row.keys[1]).Bind(first + 4, row.keys[2]);
+        q.BindBlob(first + 5, m_pendingBytes.constData() + row.offset, row.size);
+    };
+    bool ok = true;
+    size_t next = 0;
+    for (; ok && m_pending.size() - next >= kInsertBatch; next += kInsertBatch) {
+        CStoreQuery q(*this, BatchInsertSql());
+        for (size_t r = 0; r < kInsertBatch; ++r)
+            bind(q, int(r) * kInsertColumns + 1, m_pending[next + r]);
+        ok = q.Run();
+    }
+    for (; ok && next < m_pending.size(); ++next) {
+        CStoreQuery q(*this, kInsertSql);
+        bind(q, 1, m_pending[next]);
+        ok = q.Run();
+    }
+    m_pending.clear();
+    m_pendingBytes.resize(0);
+    m_flushing = false;
+    if (!ok)
+        LoseBulkTransaction();
+    return ok;
+}
+
+void CStoreConnection::LoseBulkTransaction() {
+    // The copies hold the rows that did not land: nothing of the bulk work may land now.
+    const QString error = lastError;
+    if (!sqlite3_get_autocommit(db))
+        Exec("ROLLBACK");
+    lastError = error;
+    if (txDepth > 0 && !txLost) {
+        txLost = true;
+        ReloadCaches();
+    }
+}
+
+void CStoreConnection::NoteInsert() {
+    if (txDepth == 0 || txLost)
+        return;
+    if (++m_txInserts < m_nextIndexCheck || m_orderIndexDeferred)
+        return;
+    // Asked again each time the inserts double, so a large store costs a few counts, not one
+    // per insert. Only the outermost transaction drops it: a savepoint's rollback would bring
+    // the index back under it.
+    m_nextIndexCheck = m_txInserts * 2;
+    if (txDepth != 1)
+        return;
+    int64_t total = 0;
+    {
+        CStoreQuery count(*this, "SELECT count(*) FROM records");
+        if (!count.Next())
+            return;
+        total = count.Int(0);
+    }
+    if (total - m_txInserts > m_txInserts)
+        return;
+    if (Exec("DROP INDEX records_order"))
+        m_orderIndexDeferred = true;
+    else
+        WriteFailed();
+}
+
+bool CStoreConnection::RestoreOrderIndex() {
+    if (!m_orderIndexDeferred)
+        return true;
+    if (!Exec(kOrderIndexSql))
+        return false;
+    m_orderIndexDeferred = false;
     return true;
 }
 
@@ -220,8 +354,10 @@ bool CStoreConnection::Commit() {
     if (txDepth == 0)
         return false;
     if (txLost) {
-        if (--txDepth == 0)
+        if (--txDepth == 0) {
             txLost = false;
+            EndBulkState(); // SQLite's own rollback brought the index back
+        }
         return false;
     }
     if (txDepth > 1) {
@@ -232,12 +368,16 @@ bool CStoreConnection::Commit() {
         --txDepth;
         return true;
     }
+    // An index a bulk insert left out is built before anything else of the commit: when that
+    // fails, nothing of the transaction lands.
+    const bool indexed = RestoreOrderIndex();
     // A transaction that changed nothing writes nothing, also no mark: closing a car that
     // needs no placeholder must work on a full disk.
     const bool changed = sqlite3_total_changes64(db) != m_changesAtBegin;
-    const int64_t mark = changed ? WriteCommitMark() : 0;
-    if ((mark != 0 || !changed) && Exec("COMMIT")) {
+    const int64_t mark = indexed && changed ? WriteCommitMark() : 0;
+    if (indexed && (mark != 0 || !changed) && Exec("COMMIT")) {
         txDepth = 0;
+        EndBulkState();
         return true;
     }
     const int code = sqlite3_extended_errcode(db);
@@ -245,6 +385,8 @@ bool CStoreConnection::Commit() {
     if (!sqlite3_get_autocommit(db))
         Exec("ROLLBACK");
     txDepth = 0;
+    txLost = false; // rows a bulk insert gathered could not be written: the transaction is gone
+    EndBulkState();
     // The log's last frame, which marks the transaction whole, went out before the sync that
     // failed: the next connection to read the log would find the transaction there after all.
     if (mark != 0 && code == SQLITE_IOERR_FSYNC) {
@@ -302,9 +444,14 @@ bool CStoreConnection::LandedAfterAll(int64_t mark) {
 void CStoreConnection::Rollback(bool reload) {
     if (txDepth == 0)
         return;
+    // Rows gathered since the last statement belong to the part being undone.
+    m_pending.clear();
+    m_pendingBytes.resize(0);
     if (txLost) {
-        if (--txDepth == 0)
+        if (--txDepth == 0) {
             txLost = false;
+            EndBulkState(); // SQLite's own rollback brought the index back
+        }
         return;
     }
     if (txDepth > 1) {
@@ -312,6 +459,7 @@ void CStoreConnection::Rollback(bool reload) {
         Exec("RELEASE nested");
     } else {
         Exec("ROLLBACK");
+        EndBulkState();
     }
     --txDepth;
     if (reload)
@@ -415,8 +563,12 @@ CStoreQuery& CStoreQuery::Bind(int i, const QString& v) {
 }
 
 CStoreQuery& CStoreQuery::BindBlob(int i, const QByteArray& v) {
+    return BindBlob(i, v.constData(), v.size());
+}
+
+CStoreQuery& CStoreQuery::BindBlob(int i, const char* data, qsizetype size) {
     if (m_stmt)
-        sqlite3_bind_blob(m_stmt, i, v.constData(), int(v.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(m_stmt, i, data, int(size), SQLITE_STATIC);
     return *this;
 }
 

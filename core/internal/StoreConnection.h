@@ -23,10 +23,13 @@
 
 #include "core/RecordStore.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -82,6 +85,23 @@ public:
     // After a failed write: SQLite may have rolled back the whole open transaction, in which
     // case the copies hold writes that are gone and the rest of the bulk work must not land.
     void WriteFailed();
+    // Counts a record inserted inside a transaction. A transaction that inserts at least as many
+    // records as the file held before (an import into a new store or an empty one) leaves the
+    // read-order index out while it inserts and builds it whole before it commits: sorting
+    // once costs less than keeping the index in order through every insert. What is committed
+    // always has the index; a rollback brings it back by itself.
+    void NoteInsert();
+    // Whether the read-order index is left out until the open transaction commits (tests).
+    bool OrderIndexDeferred() const { return m_orderIndexDeferred; }
+    // Inserts one row of the records table. While a bulk insert leaves the read-order index out,
+    // rows are gathered and written many to a statement: a statement of one row costs SQLite
+    // as much again as the row. Every other statement, savepoint or commit writes the gathered
+    // rows first; a rollback drops them. False when the row, or one gathered before it, could
+    // not be written: the open transaction is lost then and the copies reloaded, as a bulk
+    // insert lands whole or not at all.
+    bool InsertRecord(int64_t id, int64_t dbId, const std::array<int64_t, 3>& keys, const QByteArray& props);
+    // Writes the gathered rows; false (transaction lost) when they cannot be written.
+    bool FlushInserts();
 
     bool CanWrite() const { return db && !txLost; }
 
@@ -105,16 +125,38 @@ private:
     // Reopens the connection and answers whether the file holds the transaction with this mark;
     // the connection stays closed (db null) when the file cannot be opened again.
     bool LandedAfterAll(int64_t mark);
+    // Forgets what the transaction that ended knew about its inserts, gathered rows included.
+    void EndBulkState();
+    // After gathered rows could not be written: the transaction goes, keeping the reason.
+    void LoseBulkTransaction();
+    // Builds the read-order index again when the transaction left it out; false when it cannot.
+    bool RestoreOrderIndex();
 
     QString m_filePath;
     int64_t m_changesAtBegin = 0; // sqlite3_total_changes64 when the outermost transaction began
+    int64_t m_txInserts = 0;      // records inserted by the open outermost transaction
+    int64_t m_nextIndexCheck = 0; // when to ask again whether leaving the index out pays
+    bool m_orderIndexDeferred = false;
+    // Rows a bulk insert gathered: their values, and their property lists back to back.
+    struct PendingInsert {
+        int64_t id;
+        int64_t dbId;
+        std::array<int64_t, 3> keys;
+        qsizetype offset;
+        qsizetype size;
+    };
+    std::vector<PendingInsert> m_pending;
+    QByteArray m_pendingBytes;
+    bool m_flushing = false;
     std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };
 
 // A cached statement in use: bound parameters, stepping, and reset when it goes out of scope.
 class CStoreQuery final {
 public:
-    CStoreQuery(CStoreConnection& d, const char* sql) : m_d(d), m_stmt(d.Prepare(sql)) {}
+    // Rows a bulk insert gathered are written first; when they cannot be, the query fails.
+    CStoreQuery(CStoreConnection& d, const char* sql)
+        : m_d(d), m_stmt(d.FlushInserts() ? d.Prepare(sql) : nullptr) {}
     ~CStoreQuery();
     CStoreQuery(const CStoreQuery&) = delete;
     CStoreQuery& operator=(const CStoreQuery&) = delete;
@@ -123,6 +165,7 @@ public:
     CStoreQuery& Bind(int i, const QString& v);
     // The bytes must stay alive until the statement has run.
     CStoreQuery& BindBlob(int i, const QByteArray& v);
+    CStoreQuery& BindBlob(int i, const char* data, qsizetype size);
 
     // True for a row; false at the end or on an error (then Failed() tells).
     bool Next();

@@ -233,7 +233,7 @@ TEST(ParseDateTest, FormatsWithBlanksAndQuotedText) {
 TEST(ParseDateTest, FormatDateRoundTrips) {
     const Ymd dates[] = {{2006, 3, 1},  {1906, 3, 1},  {1949, 12, 31}, {2050, 1, 1},
                          {2024, 2, 29}, {1999, 11, 9}, {2000, 2, 29},  {1900, 1, 1}};
-    for (const char* name : {"en_US", "de_DE", "en_GB", "ko_KR", "hu_HU", "bg_BG", "ar_EG", "fa_IR"}) {
+    for (const char* name : {"en_US", "de_DE", "en_GB", "ko_KR", "hu_HU", "bg_BG", "ar_EG", "fa_IR", "C"}) {
         ScopedLocale locale(name);
         for (const Ymd& d : dates) {
             const CDate date = CDate::FromYmd(d.year, d.month, d.day);
@@ -241,6 +241,74 @@ TEST(ParseDateTest, FormatDateRoundTrips) {
             EXPECT_EQ(ParseDate(text), date) << name << " \"" << text.toStdString() << "\"";
         }
     }
+}
+
+// Formats with the month's short name are read without QLocale when the text has the exact
+// form an export writes; every text must read as QLocale::toDate reads it, the ones the fast
+// reader leaves to QLocale included: other letter case, long names, days the month lacks,
+// leap days, stray blanks and digits.
+TEST(ParseDateTest, ShortMonthNamesReadAsQLocaleReadsThem) {
+    struct Locale {
+        const char* name;
+        const char* format;
+    };
+    const Locale locales[] = {{"C", "d MMM yyyy"},      {"en_US", "d MMM yyyy"},  {"de_DE", "d. MMM yyyy"},
+                              {"fr_FR", "dd MMM yyyy"}, {"en_GB", "dd-MMM-yyyy"}, {"ru_RU", "d MMM yyyy"},
+                              {"es_ES", "d MMM yyyy"},  {"C", "MMM d, yyyy"}};
+    const Ymd days[] = {{1990, 1, 1},  {2024, 2, 29}, {2023, 2, 29},  {1900, 2, 29},
+                        {2000, 2, 29}, {2006, 4, 31}, {2006, 12, 31}, {2006, 6, 0},
+                        {2006, 6, 32}, {999, 3, 1},   {1000, 3, 1},   {9999, 12, 31}};
+    for (const Locale& l : locales) {
+        ScopedLocale scoped(QString::fromLatin1(l.name));
+        const QLocale locale;
+        const QString format = QString::fromLatin1(l.format);
+        QStringList texts;
+        for (int month = 1; month <= 12; ++month) {
+            const QString name = locale.monthName(month, QLocale::ShortFormat);
+            for (const Ymd& d : days) {
+                auto text = [&](const QString& day, const QString& monthName, const QString& year) {
+                    QString t = format;
+                    t.replace(QStringLiteral("yyyy"), year);
+                    t.replace(QStringLiteral("MMM"), QStringLiteral("\x01"));
+                    t.replace(QStringLiteral("dd"), day.size() < 2 ? QLatin1Char('0') + day : day);
+                    t.replace(QLatin1Char('d'), day);
+                    t.replace(QStringLiteral("\x01"), monthName);
+                    return t;
+                };
+                const QString day = QString::number(d.day);
+                const QString year = QString::number(d.year);
+                texts << text(day, name, year) << text(QLatin1Char('0') + day, name, year)
+                      << text(day, name.toLower(), year) << text(day, name.toUpper(), year)
+                      << text(day, locale.monthName(month, QLocale::LongFormat), year)
+                      << text(day, name + QLatin1Char('x'), year) << text(day, name, QLatin1Char('0') + year)
+                      << text(day, name, year + QLatin1Char('0')) << text(day, name, year.left(2))
+                      << text(day + day, name, year) << text(day, name, year) + QLatin1Char(' ')
+                      << text(day, name, QLatin1Char(' ') + year) << text(day, name.left(2), year);
+            }
+        }
+        texts << QString() << QStringLiteral(" ") << QStringLiteral("Date") << QStringLiteral("1 2 3");
+        for (const QString& text : texts) {
+            const CDate expected = CDate::FromQDate(locale.toDate(text, format));
+            EXPECT_EQ(ParseDateInFormat(text, format), expected)
+                << l.name << " " << l.format << " \"" << text.toStdString() << "\"";
+        }
+    }
+}
+
+// The export's own form in the C locale ("1 Jan 1990") goes through the fast reader.
+TEST(ParseDateTest, TheCLocalesMonthNames) {
+    const ParseDateCase cases[] = {
+        {"1 Jan 1990", {1990, 1, 1}},
+        {"29 Feb 2024", {2024, 2, 29}},
+        {"31 Dec 2089", {2089, 12, 31}},
+        {"  7 Jul 2006 ", {2006, 7, 7}},
+        {"29 Feb 2023", {}},
+        {"31 Apr 2006", {}},
+        {"1 Foo 1990", {}},
+        {"1 Jan", {}},
+        {"", {}},
+    };
+    ExpectParsedDates("C", std::begin(cases), std::end(cases));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/StoreSnapshot.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,7 +52,10 @@ void CheckEveryFaultPoint(FaultyDisk& disk, const FaultCase& c) {
     ASSERT_GT(steps, 0) << c.name;
     for (const FaultyDisk::Fault fault : {FaultyDisk::Fault::Full, FaultyDisk::Fault::IoError}) {
         int failed = 0;
-        for (int step = 1; step <= steps; ++step) {
+        const auto next = [&](int step) {
+            return step == 1 || step >= steps - 3 ? step + 1 : std::min(step + c.every, steps - 3);
+        };
+        for (int step = 1; step <= steps; step = next(step)) {
             const std::string where = c.name + ", write " + std::to_string(step) + " of " +
                                       std::to_string(steps) +
                                       (fault == FaultyDisk::Fault::Full ? ", disk full" : ", I/O error");

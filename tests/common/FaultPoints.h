@@ -23,6 +23,9 @@ struct FaultCase {
     QString car; // the car open when the operation starts
     // Runs the operation; answers whether it was done, and puts what the user was told in *told.
     std::function<bool(FaultyCar&, std::string* told)> run;
+    // An operation of thousands of writes is tried at every n-th of them, and always at its
+    // first and its last few, where its commit ends.
+    int every = 1;
 };
 
 void CheckEveryFaultPoint(FaultyDisk& disk, const FaultCase& c);

@@ -45,6 +45,16 @@ public:
             EXPECT_TRUE(ExportFile(store, Path(name)));
         EXPECT_TRUE(ExportRecurringCosts(store, Path("costs.csv")));
         EXPECT_TRUE(ExportReminders(store, Path("reminders.csv")));
+        // Enough entries for the store to leave its read-order index out until the commit.
+        EXPECT_TRUE(store.OpenCar(QStringLiteral("Big")));
+        CStoreTransaction transaction(records);
+        for (uint32_t i = 0; i < 5000; ++i) {
+            CLogEntry e = MakeEntry(CDate::FromYmd(1990, 1, 1).AddDays(int(i / 3)), 1000 + i * 10, 30000,
+                                    4000, i % 9 ? QStringLiteral("Fuel") : QStringLiteral("Wash"));
+            EXPECT_TRUE(store.SaveEntry(e));
+        }
+        EXPECT_TRUE(transaction.Commit());
+        EXPECT_TRUE(ExportFile(store, Path("Big.csv")));
     }
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
@@ -96,6 +106,25 @@ std::string Errors(const ScriptedPrompt& prompt) {
         if (q.icon == CPrompt::Icon::Error)
             errors += q.text.toStdString() + "\n";
     return errors;
+}
+
+// A large file goes into an empty car in one transaction that builds the store's read-order
+// index as it commits: a write failing anywhere in it leaves the store as it was.
+TEST(ImportFaults, AFailedWriteUndoesALargeImportAndSaysWhy) {
+    const ImportFiles files;
+    FaultyDisk disk;
+    for (const bool newCar : {false, true}) {
+        FaultCase c{newCar ? "large log CSV into a new car" : "large log CSV into an empty car",
+                    QStringLiteral("Polo"), [&](FaultyCar& car, std::string* told) {
+                        ScriptedPrompt prompt({CPrompt::Answer::No});
+                        const bool done =
+                            ImportFile(*car.store, files.Path("Big.csv"), prompt, nullptr, newCar);
+                        *told = Errors(prompt);
+                        return done;
+                    }};
+        c.every = 40;
+        CheckEveryFaultPoint(disk, c);
+    }
 }
 
 TEST(ImportFaults, AFailedWriteUndoesTheWholeImportAndSaysWhy) {

@@ -1,19 +1,41 @@
 // Log-entry CSV export and import on a real car store: the file written, the question for
 // a new car, invalid lines, duplicates, cancelling, and damaged files.
 #include "exchange/LogCsvExchange.h"
-#include "exchange/foreign/CarExchange.h"
 #include "exchange/FilePath.h"
+#include "exchange/foreign/CarExchange.h"
 
+#include "common/ScopedLocale.h"
 #include "common/ScriptedPrompt.h"
 #include "common/StoreFixture.h"
-#include "common/ScopedLocale.h"
 #include "exchange/CsvFile.h"
 
 #include <QDir>
+#include <algorithm>
+#include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
 using Answer = CPrompt::Answer;
+
+// The first column of a statement's rows, joined by "|", read past the store.
+QString RawSql(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    QString result;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                if (!result.isEmpty())
+                    result += QLatin1Char('|');
+                result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
 const QString kInvalid = QStringLiteral("Could not import file. The file format is invalid.");
 const QString kNewCarQuestion =
     QStringLiteral("Do you want to create a new car for the data?\n(\"No\" will import for current car)");
@@ -307,26 +329,69 @@ TEST_F(LogCsvExchangeTest, AnEmptyLineEndsTheImportAndSaysWhere) {
 }
 
 TEST_F(LogCsvExchangeTest, AReadErrorStoresNothing) {
-    // The error comes after many lines were read and saved: none of them stays.
-    QByteArray bytes = "Date\r\n";
-    for (int i = 0; i < 3000; ++i)
-        bytes += QStringLiteral("3/1/2006,%1\r\n").arg(i + 1).toLatin1();
-    WriteFile(QStringLiteral("big.csv"), bytes);
-    AddSample();
-    const auto before = Entries();
-    for (const Answer answer : {Answer::No, Answer::Yes}) {
-        CCsvFile::SetReadFailureForTests(20000);
-        ScriptedPrompt prompt({answer});
-        const bool imported = Import(QStringLiteral("big.csv"), prompt);
-        CCsvFile::SetReadFailureForTests(-1);
-        EXPECT_FALSE(imported);
-        ASSERT_EQ(prompt.asked.size(), 2u);
-        EXPECT_EQ(prompt.asked[1].text, QStringLiteral("Could not read the file %1: Input/output error.")
-                                            .arg(Path(QStringLiteral("big.csv"))));
-        Reopen();
-        EXPECT_EQ(Entries(), before);
-        EXPECT_EQ(CarNames(), QStringList{"My Car"});
+    // The error comes after many lines were read and saved: none of them stays. Past a few
+    // thousand lines the store leaves its read-order index out until the commit; the undone
+    // import must leave it in the file all the same.
+    struct Case {
+        int lines;
+        qint64 failAfter; // bytes
+    };
+    for (const Case c : {Case{3000, 20000}, Case{7000, 90000}}) {
+        QByteArray bytes = "Date\r\n";
+        for (int i = 0; i < c.lines; ++i)
+            bytes += QStringLiteral("3/1/2006,%1\r\n").arg(i + 1).toLatin1();
+        WriteFile(QStringLiteral("big.csv"), bytes);
+        if (Entries().empty())
+            AddSample();
+        const auto before = Entries();
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            CCsvFile::SetReadFailureForTests(c.failAfter);
+            ScriptedPrompt prompt({answer});
+            const bool imported = Import(QStringLiteral("big.csv"), prompt);
+            CCsvFile::SetReadFailureForTests(-1);
+            EXPECT_FALSE(imported) << c.lines;
+            ASSERT_EQ(prompt.asked.size(), 2u);
+            EXPECT_EQ(prompt.asked[1].text, QStringLiteral("Could not read the file %1: Input/output error.")
+                                                .arg(Path(QStringLiteral("big.csv"))));
+            Reopen();
+            EXPECT_EQ(Entries(), before) << c.lines;
+            EXPECT_EQ(CarNames(), QStringList{"My Car"});
+            EXPECT_EQ(
+                RawSql(dir.StoreFile(), "SELECT count(*) FROM sqlite_master WHERE name = 'records_order'"),
+                QStringLiteral("1"));
+        }
     }
+}
+
+// Thousands of lines, each of them twice: the second of each is found among the entries
+// just imported, and a second import of the file adds nothing.
+TEST_F(LogCsvExchangeTest, DuplicatesAreFoundThroughoutALargeImport) {
+    QByteArray bytes = "Date\r\n";
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray line = QStringLiteral("%1/%2/2006,%3,10,5,,note %4,%5\r\n")
+                                    .arg(i % 12 + 1)
+                                    .arg(i % 28 + 1)
+                                    .arg(i + 1)
+                                    .arg(i % 7)
+                                    .arg(i % 3 ? QStringLiteral("Fuel") : QStringLiteral("Wash"))
+                                    .toLatin1();
+        bytes += line + line;
+    }
+    WriteFile(QStringLiteral("twice.csv"), bytes);
+    ScriptedPrompt prompt;
+    ASSERT_TRUE(Import(QStringLiteral("twice.csv"), prompt));
+    Reopen();
+    const auto once = Entries();
+    EXPECT_EQ(once.size(), 5000u);
+    EXPECT_TRUE(std::is_sorted(once.begin(), once.end(), [](const EntryRow& a, const EntryRow& b) {
+        return std::tie(a.dateKey, a.odometer) < std::tie(b.dateKey, b.odometer);
+    }));
+    ScriptedPrompt again({Answer::No});
+    ASSERT_TRUE(Import(QStringLiteral("twice.csv"), again));
+    EXPECT_EQ(Entries(), once);
+    Reopen();
+    EXPECT_EQ(Entries(), once);
+    EXPECT_EQ(RawSql(dir.StoreFile(), "PRAGMA integrity_check"), QStringLiteral("ok"));
 }
 
 TEST_F(LogCsvExchangeTest, OnlyRegularFilesAreImported) {
