@@ -98,10 +98,11 @@ CByteBuffer BufferOf(const uint8_t* data, size_t size) {
 } // namespace
 
 void FuzzLogCsvImport(const uint8_t* data, size_t size) {
-    const Way input = SplitWay(data, size, 2);
+    // Ways: the locale (even, odd), and the export (CSV for 0 and 1, Palm for 2 and 3).
+    const Way input = SplitWay(data, size, 4);
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
     const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), input.data, input.size);
-    InLocale(input.way);
+    InLocale(input.way % 2);
     CFuzzCar car;
     CCarStore& store = car.Store();
     GoOnPrompt intoNew(CPrompt::Answer::Yes);
@@ -109,15 +110,15 @@ void FuzzLogCsvImport(const uint8_t* data, size_t size) {
     GoOnPrompt intoCurrent(CPrompt::Answer::No);
     ImportFile(store, path, intoCurrent, nullptr);
     ComputeEverything(store);
-    ExportFile(store, work.PathOf(QStringLiteral("out.csv")));
-    ExportFile(store, work.PathOf(QStringLiteral("out.pdb")));
+    ExportFile(store, work.PathOf(input.way < 2 ? QStringLiteral("out.csv") : QStringLiteral("out.pdb")));
 }
 
 void FuzzItemCsvImport(const uint8_t* data, size_t size) {
-    const Way input = SplitWay(data, size, 2);
+    // Ways: the locale (even, odd), and the export (both CSV files for 0 and 1, Palm for 2 and 3).
+    const Way input = SplitWay(data, size, 4);
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
     const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), input.data, input.size);
-    InLocale(input.way);
+    InLocale(input.way % 2);
     CFuzzCar car;
     CCarStore& store = car.Store();
     GoOnPrompt prompt(CPrompt::Answer::No);
@@ -131,9 +132,12 @@ void FuzzItemCsvImport(const uint8_t* data, size_t size) {
     if (!store.SaveEntry(entry))
         qFatal("an entry was refused after an item import: %s", qPrintable(store.LastError()));
     ComputeEverything(store);
-    ExportRecurringCosts(store, work.PathOf(QStringLiteral("costs.csv")));
-    ExportReminders(store, work.PathOf(QStringLiteral("reminders.csv")));
-    ExportFile(store, work.PathOf(QStringLiteral("out.pdb")));
+    if (input.way < 2) {
+        ExportRecurringCosts(store, work.PathOf(QStringLiteral("costs.csv")));
+        ExportReminders(store, work.PathOf(QStringLiteral("reminders.csv")));
+    } else {
+        ExportFile(store, work.PathOf(QStringLiteral("out.pdb")));
+    }
 }
 
 void FuzzPalmImport(const uint8_t* data, size_t size) {

@@ -13,11 +13,12 @@
 #include <cstdint>
 
 // The bytes as a log-entry CSV file, imported into an empty car and again into a car that
-// holds entries; the car is then exported as CSV and as a Palm file. Ways: English (US),
-// German locale.
+// holds entries; the car is then exported. Ways: English (US) or German locale, the export
+// as CSV ("0", "1") or as a Palm file ("2", "3").
 void FuzzLogCsvImport(const uint8_t* data, size_t size);
-// The bytes as a recurring-cost file and as a reminder file, each imported and exported.
-// Ways: English (US), German locale.
+// The bytes as a recurring-cost file and as a reminder file, each imported; the car is then
+// exported. Ways: English (US) or German locale, the export as the two CSV files ("0", "1")
+// or as a Palm file ("2", "3").
 void FuzzItemCsvImport(const uint8_t* data, size_t size);
 // The bytes as a Palm database file, imported as a car whose summary, charts and reminders
 // are then computed and which is exported again.
