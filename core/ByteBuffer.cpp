@@ -95,7 +95,29 @@ CDate UnpackPalmDate(uint16_t value) {
     return CDate::FromYmd((value >> 9) + 1904, (value >> 5) & 15, value & 31);
 }
 
+namespace {
+
+// Every code page the handheld used keeps ASCII as it is, so text made of it needs no
+// converter, which would otherwise be made anew for every text.
+bool IsAscii(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsAscii(const char* bytes, qsizetype length) {
+    for (qsizetype i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 QByteArray ToAnsi(const QString& text) {
+    if (IsAscii(text))
+        return text.toLatin1();
     const char* codePage = AnsiCodePageName();
     QStringEncoder encoder(codePage, QStringEncoder::Flag::Stateless);
     if (!encoder.isValid())
@@ -131,6 +153,8 @@ QByteArray ToAnsiCut(const QString& text, qsizetype maxBytes) {
 }
 
 QString FromAnsi(const char* bytes, qsizetype length) {
+    if (IsAscii(bytes, length))
+        return QString::fromLatin1(bytes, length);
     QStringDecoder decoder(AnsiCodePageName(), QStringDecoder::Flag::Stateless);
     if (!decoder.isValid())
         return QString::fromLatin1(bytes, length);

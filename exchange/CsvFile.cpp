@@ -434,7 +434,10 @@ void CCsvFile::WriteAmount(uint32_t value, bool negative) {
 bool CCsvFile::FillInput() {
     if (!m_in || m_readFailed)
         return false;
-    qint64 chunk = kInputChunk;
+    // No more than what is left of the file: the buffer is allocated at the size asked for,
+    // and most files are far smaller than a chunk.
+    qint64 chunk =
+        m_in->isSequential() ? kInputChunk : qBound<qint64>(1, m_in->size() - m_in->pos(), kInputChunk);
     const qint64 failAfter = g_readFailureAfter;
     const bool failNow = failAfter >= 0 && m_bytesRead >= failAfter;
     if (failAfter >= 0)

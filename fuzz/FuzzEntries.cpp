@@ -16,15 +16,16 @@
 #include "core/internal/SqliteFile.h"
 #include "exchange/foreign/CarExchange.h"
 #include "exchange/foreign/ForeignImport.h"
-#include "items/ItemCsv.h"
 #include "fuzz/FuzzCar.h"
 #include "fuzz/FuzzWorkspace.h"
+#include "items/ItemCsv.h"
 #include "items/RecurringCost.h"
 #include "items/Reminder.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QLocale>
+#include <iterator>
 
 namespace {
 
@@ -41,15 +42,34 @@ private:
     Answer m_newCar;
 };
 
+// One input takes one of several ways through its target, picked by its last byte; the bytes
+// before it are the file. libFuzzer mutates that byte like any other, so every way is reached,
+// mostly from inputs that reached something new another way, and an input replays the way it
+// ran. Taking every way for every input instead would make each input cost that many times.
+struct Way {
+    const uint8_t* data;
+    size_t size;
+    unsigned way;
+};
+
+Way SplitWay(const uint8_t* data, size_t size, unsigned ways) {
+    if (size == 0)
+        return {data, 0, 0};
+    return {data, size - 1, unsigned(data[size - 1]) % ways};
+}
+
 // The readers follow the locale's separators; the two families (comma and point, semicolon
-// and comma) are both tried.
-template <typename Run> void InEachLocale(Run run) {
-    for (const QLocale& locale :
-         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
-        QLocale::setDefault(locale);
-        ResetLocaleSeparators();
-        run();
-    }
+// and comma) are both reached, one per input. The separators the program caches are read again
+// only when the locale changes: an input that read them anew would leave them behind, which
+// libFuzzer takes for a possible leak and runs the input again to see.
+void InLocale(unsigned which) {
+    static const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::German, QLocale::Germany)};
+    const QLocale& locale = locales[which % std::size(locales)];
+    if (QLocale() == locale)
+        return;
+    QLocale::setDefault(locale);
+    ResetLocaleSeparators();
 }
 
 // What the main window and the charts compute from a car: every figure walks the entries
@@ -78,42 +98,46 @@ CByteBuffer BufferOf(const uint8_t* data, size_t size) {
 } // namespace
 
 void FuzzLogCsvImport(const uint8_t* data, size_t size) {
+    // Ways: the locale (even, odd), and the export (CSV for 0 and 1, Palm for 2 and 3).
+    const Way input = SplitWay(data, size, 4);
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
-    const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), data, size);
-    InEachLocale([&] {
-        CFuzzCar car;
-        CCarStore& store = car.Store();
-        GoOnPrompt intoNew(CPrompt::Answer::Yes);
-        ImportFile(store, path, intoNew, nullptr);
-        GoOnPrompt intoCurrent(CPrompt::Answer::No);
-        ImportFile(store, path, intoCurrent, nullptr);
-        ComputeEverything(store);
-        ExportFile(store, work.PathOf(QStringLiteral("out.csv")));
-        ExportFile(store, work.PathOf(QStringLiteral("out.pdb")));
-    });
+    const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), input.data, input.size);
+    InLocale(input.way % 2);
+    CFuzzCar car;
+    CCarStore& store = car.Store();
+    GoOnPrompt intoNew(CPrompt::Answer::Yes);
+    ImportFile(store, path, intoNew, nullptr);
+    GoOnPrompt intoCurrent(CPrompt::Answer::No);
+    ImportFile(store, path, intoCurrent, nullptr);
+    ComputeEverything(store);
+    ExportFile(store, work.PathOf(input.way < 2 ? QStringLiteral("out.csv") : QStringLiteral("out.pdb")));
 }
 
 void FuzzItemCsvImport(const uint8_t* data, size_t size) {
+    // Ways: the locale (even, odd), and the export (both CSV files for 0 and 1, Palm for 2 and 3).
+    const Way input = SplitWay(data, size, 4);
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
-    const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), data, size);
-    InEachLocale([&] {
-        CFuzzCar car;
-        CCarStore& store = car.Store();
-        GoOnPrompt prompt(CPrompt::Answer::No);
-        ImportRecurringCosts(store, path, prompt);
-        ImportReminders(store, path, prompt);
-        CLogEntry entry;
-        entry.SetDate(CDate::FromYmd(2006, 3, 1));
-        entry.SetOdometer(123456);
-        entry.SetCategory(QStringLiteral("Fuel"));
-        // Whatever the file held, the store must still take a plain entry: a refusal is a finding.
-        if (!store.SaveEntry(entry))
-            qFatal("an entry was refused after an item import: %s", qPrintable(store.LastError()));
-        ComputeEverything(store);
+    const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), input.data, input.size);
+    InLocale(input.way % 2);
+    CFuzzCar car;
+    CCarStore& store = car.Store();
+    GoOnPrompt prompt(CPrompt::Answer::No);
+    ImportRecurringCosts(store, path, prompt);
+    ImportReminders(store, path, prompt);
+    CLogEntry entry;
+    entry.SetDate(CDate::FromYmd(2006, 3, 1));
+    entry.SetOdometer(123456);
+    entry.SetCategory(QStringLiteral("Fuel"));
+    // Whatever the file held, the store must still take a plain entry: a refusal is a finding.
+    if (!store.SaveEntry(entry))
+        qFatal("an entry was refused after an item import: %s", qPrintable(store.LastError()));
+    ComputeEverything(store);
+    if (input.way < 2) {
         ExportRecurringCosts(store, work.PathOf(QStringLiteral("costs.csv")));
         ExportReminders(store, work.PathOf(QStringLiteral("reminders.csv")));
+    } else {
         ExportFile(store, work.PathOf(QStringLiteral("out.pdb")));
-    });
+    }
 }
 
 void FuzzPalmImport(const uint8_t* data, size_t size) {
@@ -188,26 +212,32 @@ void FuzzClipboardBytes(const uint8_t* data, size_t size) {
 }
 
 void FuzzForeignImport(const uint8_t* data, size_t size) {
+    // The ways: each format read as told (Unknown recognises it from the content), and the
+    // import of a ".zip" file, each in both locales.
+    constexpr ForeignFormat kFormats[] = {ForeignFormat::Unknown, ForeignFormat::Fuelly,
+                                          ForeignFormat::Fuelio, ForeignFormat::LubeLogger,
+                                          ForeignFormat::Spritmonitor};
+    constexpr unsigned kPaths = std::size(kFormats) + 1;
+    const Way input = SplitWay(data, size, 2 * kPaths);
+    InLocale(input.way / kPaths);
+    const unsigned path = input.way % kPaths;
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
-    const QString path = work.WriteInput(QStringLiteral("fuzz.csv"), data, size);
-    const QString zip = work.WriteInput(QStringLiteral("fuzz.zip"), data, size);
-    const ForeignFormat formats[] = {ForeignFormat::Unknown, ForeignFormat::Fuelly, ForeignFormat::Fuelio,
-                                     ForeignFormat::LubeLogger, ForeignFormat::Spritmonitor};
-    InEachLocale([&] {
-        for (const ForeignFormat format : formats) {
-            CFuzzCar car;
-            CCarStore& store = car.Store();
-            GoOnPrompt prompt(CPrompt::Answer::No);
-            ForeignImportSettings settings;
-            settings.format = format;
-            settings.units = ForeignUnits::MilesImperialGallons;
-            CForeignImport(store, prompt, settings).Import(path);
-            ComputeEverything(store);
-        }
+    if (path == std::size(kFormats)) {
+        const QString zip = work.WriteInput(QStringLiteral("fuzz.zip"), input.data, input.size);
         CFuzzCar car;
         GoOnPrompt prompt(CPrompt::Answer::Yes);
         ImportFile(car.Store(), zip, prompt, nullptr);
-    });
+        return;
+    }
+    const QString file = work.WriteInput(QStringLiteral("fuzz.csv"), input.data, input.size);
+    CFuzzCar car;
+    CCarStore& store = car.Store();
+    GoOnPrompt prompt(CPrompt::Answer::No);
+    ForeignImportSettings settings;
+    settings.format = kFormats[path];
+    settings.units = ForeignUnits::MilesImperialGallons;
+    CForeignImport(store, prompt, settings).Import(file);
+    ComputeEverything(store);
 }
 
 namespace {
@@ -233,12 +263,13 @@ void ReadUnpacked(const QString& backup, const QString& copy) {
 } // namespace
 
 void FuzzBackupFile(const uint8_t* data, size_t size) {
+    // Two ways: the file as it is, or as a backup of an earlier version, whose checksum row is
+    // taken out so every record is decoded instead.
+    const Way input = SplitWay(data, size, 2);
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
-    const QString backup = work.WriteInput(QStringLiteral("fuzz.gravelynth-backup"), data, size);
+    const QString backup = work.WriteInput(QStringLiteral("fuzz.gravelynth-backup"), input.data, input.size);
     const QString copy = work.PathOf(QStringLiteral("unpacked.sqlite3"));
-    ReadUnpacked(backup, copy);
-    // As a backup of an earlier version: no checksum, every record decoded instead.
-    {
+    if (input.way == 1) {
         CSqliteFile file;
         if (file.Open(backup, CSqliteFile::Mode::Create))
             file.Exec("DELETE FROM meta WHERE key = 'backup_checksum'");
@@ -248,7 +279,7 @@ void FuzzBackupFile(const uint8_t* data, size_t size) {
 
     const QString folder = work.PathOf(QStringLiteral("lock"));
     QDir().mkpath(folder);
-    work.WriteInput(QStringLiteral("lock/gravelynth.lock"), data, size);
+    work.WriteInput(QStringLiteral("lock/gravelynth.lock"), input.data, input.size);
     {
         CDataLock lock(folder);
         if (lock.Lock() != CDataLock::Result::Locked)

@@ -53,5 +53,7 @@ struct CRecordStore::Impl final : CStoreConnection {
 private:
     // Whether a checkpoint may be kept or restored now; lastError says why not.
     bool CanUseCheckpoint();
+    // The checkpoint's database is attached: asked once, not before every restore.
+    bool checkpointAttached = false;
     bool RetireRecordIds(const char* sql, int64_t value);
 };

@@ -62,8 +62,9 @@ bool CRecordStore::Impl::KeepCheckpoint() {
     if (!CanUseCheckpoint())
         return false;
     // A second in-memory database of the connection's own; it goes with the connection.
-    if (!Attached(*this) && !Exec("ATTACH DATABASE ':memory:' AS checkpoint"))
+    if (!checkpointAttached && !Attached(*this) && !Exec("ATTACH DATABASE ':memory:' AS checkpoint"))
         return false;
+    checkpointAttached = true;
     if (!Exec("BEGIN IMMEDIATE"))
         return false;
     bool ok = Exec(kDropSql);
@@ -77,7 +78,7 @@ bool CRecordStore::Impl::KeepCheckpoint() {
 bool CRecordStore::Impl::RestoreCheckpoint() {
     if (!CanUseCheckpoint())
         return false;
-    if (!Attached(*this)) {
+    if (!checkpointAttached) {
         lastError = QStringLiteral("the store keeps no checkpoint");
         return false;
     }
