@@ -44,8 +44,8 @@ private:
 
 // One input takes one of several ways through its target, picked by its last byte; the bytes
 // before it are the file. libFuzzer mutates that byte like any other, so every way is reached,
-// mostly from inputs that reached something new another way, and an input replays the way it
-// ran. Taking every way for every input instead would make each input cost that many times.
+// and an input replays the way it ran. Taking every way for every input instead would make
+// each input cost that many times.
 struct Way {
     const uint8_t* data;
     size_t size;
