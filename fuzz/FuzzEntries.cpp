@@ -44,8 +44,8 @@ private:
 
 // One input takes one of several ways through its target, picked by its last byte; the bytes
 // before it are the file. libFuzzer mutates that byte like any other, so every way is reached,
-// mostly from inputs that reached something new another way, and an input replays the way it
-// ran. Taking every way for every input instead would make each input cost that many times.
+// and an input replays the way it ran. Taking every way for every input instead would make
+// each input cost that many times.
 struct Way {
     const uint8_t* data;
     size_t size;
@@ -263,23 +263,30 @@ void ReadUnpacked(const QString& backup, const QString& copy) {
 } // namespace
 
 void FuzzBackupFile(const uint8_t* data, size_t size) {
-    // Two ways: the file as it is, or as a backup of an earlier version, whose checksum row is
-    // taken out so every record is decoded instead.
-    const Way input = SplitWay(data, size, 2);
+    // Both ways for every input, unlike the other targets: a mutated file almost never passes
+    // its checksum, so only the copy without it goes deep, and taking one way per input reached
+    // less in the same time.
     CFuzzWorkspace& work = CFuzzWorkspace::Instance();
-    const QString backup = work.WriteInput(QStringLiteral("fuzz.gravelynth-backup"), input.data, input.size);
+    const QString backup = work.WriteInput(QStringLiteral("fuzz.gravelynth-backup"), data, size);
     const QString copy = work.PathOf(QStringLiteral("unpacked.sqlite3"));
-    if (input.way == 1) {
-        CSqliteFile file;
-        if (file.Open(backup, CSqliteFile::Mode::Create))
-            file.Exec("DELETE FROM meta WHERE key = 'backup_checksum'");
-    }
     ReadUnpacked(backup, copy);
+    // As a backup of an earlier version: no checksum, every record decoded instead. A file the
+    // deletion leaves as it was (no database, or no checksum row) would read as it just did.
+    bool removed = false;
+    {
+        CSqliteFile file;
+        qint64 rows = 0;
+        removed = file.Open(backup, CSqliteFile::Mode::Create) &&
+                  file.Exec("DELETE FROM meta WHERE key = 'backup_checksum'") &&
+                  file.Int("SELECT changes()", &rows) && rows > 0;
+    }
+    if (removed)
+        ReadUnpacked(backup, copy);
     CBackupFile::RemoveStoreFiles(copy);
 
     const QString folder = work.PathOf(QStringLiteral("lock"));
     QDir().mkpath(folder);
-    work.WriteInput(QStringLiteral("lock/gravelynth.lock"), input.data, input.size);
+    work.WriteInput(QStringLiteral("lock/gravelynth.lock"), data, size);
     {
         CDataLock lock(folder);
         if (lock.Lock() != CDataLock::Result::Locked)

@@ -34,7 +34,7 @@ void FuzzClipboardBytes(const uint8_t* data, size_t size);
 void FuzzForeignImport(const uint8_t* data, size_t size);
 // The bytes as a backup file, unpacked for a restore: a file that passes the checksum (or, with
 // its checksum row taken out, the decode check of a backup of an earlier version) must open as
-// a store whose every car reads. Ways: the file as it is, with its checksum row taken out.
-// And the same bytes as a lock file nobody holds, which is stale whatever it holds: taking the
-// lock must succeed without reading it.
+// a store whose every car reads. And the same bytes as a lock file nobody holds, which is stale
+// whatever it holds: taking the lock must succeed without reading it. No way byte: every input
+// takes both.
 void FuzzBackupFile(const uint8_t* data, size_t size);

@@ -53,7 +53,12 @@ struct CRecordStore::Impl final : CStoreConnection {
 private:
     // Whether a checkpoint may be kept or restored now; lastError says why not.
     bool CanUseCheckpoint();
+    // The rows of the checkpoint back in the store's tables, in one transaction.
+    bool PutCheckpointBack();
     // The checkpoint's database is attached: asked once, not before every restore.
     bool checkpointAttached = false;
+    // The connection's count of rows written, as it was when the store last matched the
+    // checkpoint: a restore with nothing written since has nothing to put back.
+    int64_t changesAtCheckpoint = -1;
     bool RetireRecordIds(const char* sql, int64_t value);
 };

@@ -7,6 +7,7 @@
 #include "core/internal/RecordStoreImpl.h"
 
 #include <iterator>
+#include <sqlite3.h>
 
 namespace {
 
@@ -70,8 +71,10 @@ bool CRecordStore::Impl::KeepCheckpoint() {
     bool ok = Exec(kDropSql);
     for (const char* sql : kKeepSql)
         ok = ok && Exec(sql);
-    if (ok && Exec("COMMIT"))
+    if (ok && Exec("COMMIT")) {
+        changesAtCheckpoint = sqlite3_total_changes64(db);
         return true;
+    }
     return AbandonPlainTransaction();
 }
 
@@ -82,6 +85,20 @@ bool CRecordStore::Impl::RestoreCheckpoint() {
         lastError = QStringLiteral("the store keeps no checkpoint");
         return false;
     }
+    // Every row written counts, also one rolled back since, so an equal count means the rows
+    // are still those of the checkpoint (after a job whose input was refused at once).
+    if (sqlite3_total_changes64(db) != changesAtCheckpoint) {
+        if (!PutCheckpointBack())
+            return false;
+        changesAtCheckpoint = sqlite3_total_changes64(db);
+    }
+    caches.clear();
+    // Read again from what the rows now hold.
+    highestRecordId = -1;
+    return true;
+}
+
+bool CRecordStore::Impl::PutCheckpointBack() {
     // Prepared once like the store's own statements, since a restore runs once per job.
     bool ok = CStoreQuery(*this, "BEGIN IMMEDIATE").Run();
     if (!ok)
@@ -92,8 +109,5 @@ bool CRecordStore::Impl::RestoreCheckpoint() {
         ok = CStoreQuery(*this, "COMMIT").Run();
     if (!ok)
         return AbandonPlainTransaction();
-    caches.clear();
-    // Read again from what the rows now hold.
-    highestRecordId = -1;
     return true;
 }

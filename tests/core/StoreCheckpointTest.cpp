@@ -3,6 +3,8 @@
 
 #include "RecordStoreFixture.h"
 
+#include <functional>
+
 namespace {
 
 const QString kMemory = QStringLiteral(":memory:");
@@ -63,6 +65,36 @@ TEST(StoreCheckpointTest, RestoreBringsBackTheRowsAndTheIdsToHandOut) {
         ASSERT_TRUE(store.RestoreCheckpoint()) << store.LastError().toStdString();
         EXPECT_EQ(Contents(store), before);
         EXPECT_EQ(job(), first);
+    }
+}
+
+// A restore after a job that left no row changed puts nothing back; one whose writes were
+// rolled back, or that only read, must still leave the ids of the checkpoint to hand out.
+TEST(StoreCheckpointTest, AJobThatLeftNothingWrittenHandsOutTheSameIds) {
+    CRecordStore store(kMemory);
+    const CeOid car = store.CreateDatabase("Car", kCarType, kCarOrder);
+    ASSERT_TRUE(store.KeepCheckpoint());
+    const QString before = Contents(store);
+    auto write = [&] { return store.OpenDatabase(car, {}, true)->WriteRecord(0, Entry(20240101, 1)); };
+    const CeOid first = write();
+    ASSERT_NE(first, 0u);
+
+    const std::function<void()> jobs[] = {
+        [] {},
+        [&] { EXPECT_EQ(Contents(store), before); },
+        [&] {
+            CStoreTransaction tx(store);
+            EXPECT_NE(write(), 0u);
+            EXPECT_NE(store.CreateDatabase("Gone", kCarType, kCarOrder), 0u);
+            tx.Rollback();
+        },
+    };
+    for (const auto& job : jobs) {
+        ASSERT_TRUE(store.RestoreCheckpoint()) << store.LastError().toStdString();
+        job();
+        ASSERT_TRUE(store.RestoreCheckpoint()) << store.LastError().toStdString();
+        EXPECT_EQ(Contents(store), before);
+        EXPECT_EQ(write(), first);
     }
 }
 
