@@ -431,13 +431,16 @@ void CCsvFile::WriteAmount(uint32_t value, bool negative) {
     WriteField(negative ? QLatin1Char('-') + text : text);
 }
 
+qint64 CCsvFile::ReadChunk(const QIODevice& device, qint64 chunk) {
+    if (device.isSequential())
+        return chunk;
+    return qBound<qint64>(1, device.size() - device.pos(), chunk);
+}
+
 bool CCsvFile::FillInput() {
     if (!m_in || m_readFailed)
         return false;
-    // No more than what is left of the file: the buffer is allocated at the size asked for,
-    // and most files are far smaller than a chunk.
-    qint64 chunk =
-        m_in->isSequential() ? kInputChunk : qBound<qint64>(1, m_in->size() - m_in->pos(), kInputChunk);
+    qint64 chunk = ReadChunk(*m_in, kInputChunk);
     const qint64 failAfter = g_readFailureAfter;
     const bool failNow = failAfter >= 0 && m_bytesRead >= failAfter;
     if (failAfter >= 0)

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QFile;
+class QIODevice;
 class QSaveFile;
 class QStringDecoder;
 
@@ -68,6 +69,10 @@ public:
     void WriteUtf8WithMark();
     // Whether the code page of the user's locale holds every character of the text.
     static bool FitsCodePage(const QString& text);
+    // How much one read of a device asks for: at most a chunk, and of a file no more than what is
+    // left of it, since the buffer is allocated at the size asked for and most files are far
+    // smaller than a chunk.
+    static qint64 ReadChunk(const QIODevice& device, qint64 chunk);
     int OpenRead(const QString& path) override;
     int Close() override;
     int CloseFile() override;

@@ -46,6 +46,14 @@ const char* BatchInsertSql() {
     return sql.c_str();
 }
 
+// Binds one row of the records table from parameter `first` on, in kInsertSql's column order.
+void BindRecordRow(CStoreQuery& q, int first, int64_t id, int64_t dbId, const std::array<int64_t, 3>& keys,
+                   const char* props, qsizetype size) {
+    q.Bind(first, id).Bind(first + 1, dbId);
+    q.Bind(first + 2, keys[0]).Bind(first + 3, keys[1]).Bind(first + 4, keys[2]);
+    q.BindBlob(first + 5, props, size);
+}
+
 // One step per schema version; step i brings a file from version i to i + 1.
 bool UpgradeStep(CStoreConnection& d, int from) {
     switch (from) {
@@ -197,8 +205,7 @@ bool CStoreConnection::IsOurs() {
 }
 
 void CStoreConnection::Close() {
-    m_pending.clear(); // a connection closed inside a transaction undoes it
-    m_pendingBytes.resize(0);
+    DropGatheredRows(); // a connection closed inside a transaction undoes it
     for (auto& [sql, stmt] : m_statements)
         sqlite3_finalize(stmt);
     m_statements.clear();
@@ -253,6 +260,10 @@ void CStoreConnection::EndBulkState() {
     m_txInserts = 0;
     m_nextIndexCheck = kFirstIndexCheck;
     m_orderIndexDeferred = false;
+    DropGatheredRows();
+}
+
+void CStoreConnection::DropGatheredRows() {
     m_pending.clear();
     m_pendingBytes.resize(0);
 }
@@ -265,7 +276,7 @@ bool CStoreConnection::InsertRecord(int64_t id, int64_t dbId, const std::array<i
         return m_pending.size() < kInsertBatch || FlushInserts();
     }
     CStoreQuery q(*this, kInsertSql);
-    q.Bind(1, id).Bind(2, dbId).Bind(3, keys[0]).Bind(4, keys[1]).Bind(5, keys[2]).BindBlob(6, props);
+    BindRecordRow(q, 1, id, dbId, keys, props.constData(), props.size());
     if (!q.Run()) {
         WriteFailed();
         return false;
@@ -278,9 +289,8 @@ bool CStoreConnection::FlushInserts() {
         return true;
     m_flushing = true;
     const auto bind = [this](CStoreQuery& q, int first, const PendingInsert& row) {
-        q.Bind(first, row.id).Bind(first + 1, row.dbId);
-        q.Bind(first + 2, row.keys[0]).Bind(first + 3, row.keys[1]).Bind(first + 4, row.keys[2]);
-        q.BindBlob(first + 5, m_pendingBytes.constData() + row.offset, row.size);
+        BindRecordRow(q, first, row.id, row.dbId, row.keys, m_pendingBytes.constData() + row.offset,
+                      row.size);
     };
     bool ok = true;
     size_t next = 0;
@@ -295,8 +305,7 @@ bool CStoreConnection::FlushInserts() {
         bind(q, 1, m_pending[next]);
         ok = q.Run();
     }
-    m_pending.clear();
-    m_pendingBytes.resize(0);
+    DropGatheredRows();
     m_flushing = false;
     if (!ok)
         LoseBulkTransaction();
@@ -445,8 +454,7 @@ void CStoreConnection::Rollback(bool reload) {
     if (txDepth == 0)
         return;
     // Rows gathered since the last statement belong to the part being undone.
-    m_pending.clear();
-    m_pendingBytes.resize(0);
+    DropGatheredRows();
     if (txLost) {
         if (--txDepth == 0) {
             txLost = false;

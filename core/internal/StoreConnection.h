@@ -127,6 +127,8 @@ private:
     bool LandedAfterAll(int64_t mark);
     // Forgets what the transaction that ended knew about its inserts, gathered rows included.
     void EndBulkState();
+    // Forgets the rows gathered for the next statement without writing them.
+    void DropGatheredRows();
     // After gathered rows could not be written: the transaction goes, keeping the reason.
     void LoseBulkTransaction();
     // Builds the read-order index again when the transaction left it out; false when it cannot.

@@ -1,19 +1,13 @@
 #include "exchange/foreign/ForeignCsvReader.h"
 
+#include "exchange/CsvFile.h"
+
 #include <QIODevice>
 #include <QStringDecoder>
 
 namespace {
 
 constexpr qint64 kChunkBytes = 64 * 1024;
-
-// A chunk no larger than what is left of the device: every read allocates the size asked for,
-// and most files are far smaller than a chunk.
-qint64 ChunkBytes(const QIODevice& device) {
-    if (device.isSequential())
-        return kChunkBytes;
-    return qBound<qint64>(1, device.size() - device.pos(), kChunkBytes);
-}
 
 } // namespace
 
@@ -31,7 +25,7 @@ void CForeignCsvReader::DetectEncoding() {
     QStringDecoder probe(QStringDecoder::Utf8);
     QByteArray bytes;
     while (!m_device.atEnd()) {
-        bytes = m_device.read(ChunkBytes(m_device));
+        bytes = m_device.read(CCsvFile::ReadChunk(m_device, kChunkBytes));
         if (bytes.isEmpty())
             break;
         (void)QString(probe(bytes));
@@ -49,7 +43,7 @@ void CForeignCsvReader::DetectEncoding() {
 bool CForeignCsvReader::Fill() {
     if (m_atEnd || m_failed)
         return false;
-    const QByteArray bytes = m_device.read(ChunkBytes(m_device));
+    const QByteArray bytes = m_device.read(CCsvFile::ReadChunk(m_device, kChunkBytes));
     if (bytes.isEmpty()) {
         if (m_device.bytesAvailable() == 0 && m_device.atEnd()) {
             m_atEnd = true;
